@@ -1,0 +1,75 @@
+# Sourced by the test and run scripts: a Wine prefix set up for fast, robust
+# runs, an X display and a persistent wineserver, all stopped on exit.
+
+WINE=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver
+export WINEDEBUG=-all
+# No crash dialog (a crash would hang the run) and no Mono or Gecko installer.
+export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d"
+
+tavrin_started_xvfb=""
+tavrin_started_wineserver=""
+
+tavrin_wine_cleanup() {
+  if [[ -n "$tavrin_started_wineserver" ]]; then
+    "$WINESERVER" -k >/dev/null 2>&1 || true
+    "$WINESERVER" -w >/dev/null 2>&1 || true
+  fi
+  if [[ -n "$tavrin_started_xvfb" ]]; then
+    kill "$tavrin_started_xvfb" >/dev/null 2>&1 || true
+  fi
+}
+
+# Creates the prefix in $WINEPREFIX unless it exists, with the settings that
+# keep windows fast without a window manager and fonts resolvable.
+tavrin_wine_prefix() {
+  if [[ -f "$WINEPREFIX/.tavrin-ready" ]]; then return; fi
+  mkdir -p "$WINEPREFIX"
+  "$WINE" wineboot -i >/dev/null 2>&1
+  local reg="$WINEPREFIX/tavrin-settings.reg"
+  cat >"$reg" <<'REG'
+REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
+"Managed"="N"
+
+[HKEY_CURRENT_USER\Software\Wine\WineDbg]
+"ShowCrashDialog"=dword:00000000
+
+[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
+"Segoe UI"="DejaVu Sans"
+"Arial"="Liberation Sans"
+"Microsoft Sans Serif"="Liberation Sans"
+REG
+  "$WINE" regedit /S "$(winepath_of "$reg")" >/dev/null 2>&1
+  "$WINESERVER" -w
+  touch "$WINEPREFIX/.tavrin-ready"
+}
+
+winepath_of() { echo "Z:${1//\//\\}"; }
+
+# Starts Xvfb when no display is set.
+tavrin_display() {
+  if [[ -n "${DISPLAY:-}" ]]; then return; fi
+  local display=:$((90 + RANDOM % 400))
+  while [[ -e "/tmp/.X11-unix/X${display#:}" ]]; do display=:$((90 + RANDOM % 400)); done
+  Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  tavrin_started_xvfb=$!
+  export DISPLAY=$display
+  for _ in $(seq 50); do
+    [[ -e "/tmp/.X11-unix/X${display#:}" ]] && return
+    sleep 0.1
+  done
+  echo "wine-env: Xvfb did not start on $display" >&2
+  return 1
+}
+
+# A persistent wineserver makes every later process start in tens of
+# milliseconds instead of half a second.
+# Wine's own services start with the first program; starting them here, with
+# their output sent nowhere, keeps them from holding a test's output open.
+tavrin_wineserver() {
+  "$WINESERVER" -p >/dev/null 2>&1
+  tavrin_started_wineserver=1
+  "$WINE" wineboot >/dev/null 2>&1 </dev/null
+}
