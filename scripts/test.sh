@@ -18,5 +18,5 @@ tavrin_display
 tavrin_wine_prefix
 tavrin_wineserver
 
-cd "$root/build"
+cd "${TAVRIN_BUILD_DIR:-$root/build}"
 ctest --output-on-failure -j "$(nproc)" "$@"
