@@ -1,4 +1,5 @@
 #include "include/internal/cef_types.h"
+#include "include/internal/cef_types_browser.h"
 
 #include <windows.h>
 
@@ -27,3 +28,22 @@ CefSettings::~CefSettings() {
     cef_string_clear(text);
   }
 }
+
+CefBrowserSettings::CefBrowserSettings(const CefBrowserSettings& other)
+    : cef_browser_settings_t(other) {
+  standard_font_family = {};
+  CefString(&standard_font_family) = CefString(&other.standard_font_family);
+}
+
+CefBrowserSettings& CefBrowserSettings::operator=(const CefBrowserSettings& other) {
+  if (this != &other) {
+    cef_string_clear(&standard_font_family);
+    cef_string_t font = standard_font_family;
+    static_cast<cef_browser_settings_t&>(*this) = other;
+    standard_font_family = font;
+    CefString(&standard_font_family) = CefString(&other.standard_font_family);
+  }
+  return *this;
+}
+
+CefBrowserSettings::~CefBrowserSettings() { cef_string_clear(&standard_font_family); }
