@@ -32,7 +32,7 @@ CefSettings::~CefSettings() {
 CefBrowserSettings::CefBrowserSettings(const CefBrowserSettings& other)
     : cef_browser_settings_t(other) {
   standard_font_family = {};
-  CefString(&standard_font_family) = CefString(&other.standard_font_family);
+  CefString(&this->standard_font_family) = CefString(&other.standard_font_family);
 }
 
 CefBrowserSettings& CefBrowserSettings::operator=(const CefBrowserSettings& other) {
@@ -41,7 +41,7 @@ CefBrowserSettings& CefBrowserSettings::operator=(const CefBrowserSettings& othe
     cef_string_t font = standard_font_family;
     static_cast<cef_browser_settings_t&>(*this) = other;
     standard_font_family = font;
-    CefString(&standard_font_family) = CefString(&other.standard_font_family);
+    CefString(&this->standard_font_family) = CefString(&other.standard_font_family);
   }
   return *this;
 }
