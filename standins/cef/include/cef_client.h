@@ -1,0 +1,26 @@
+#ifndef CEF_INCLUDE_CEF_CLIENT_H_
+#define CEF_INCLUDE_CEF_CLIENT_H_
+
+#include "include/cef_base.h"
+#include "include/cef_browser.h"
+#include "include/cef_frame.h"
+#include "include/cef_process_message.h"
+
+// The product's handlers for a browser; each browser keeps its client.
+class CefClient : public virtual CefBaseRefCounted {
+ public:
+  // A message from |source_process| for |frame| of |browser|. Returns true
+  // when the message was handled.
+  virtual bool OnProcessMessageReceived(CefRefPtr<CefBrowser> browser,
+                                        CefRefPtr<CefFrame> frame,
+                                        CefProcessId source_process,
+                                        CefRefPtr<CefProcessMessage> message) {
+    (void)browser;
+    (void)frame;
+    (void)source_process;
+    (void)message;
+    return false;
+  }
+};
+
+#endif  // CEF_INCLUDE_CEF_CLIENT_H_
