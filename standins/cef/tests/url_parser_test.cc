@@ -77,6 +77,8 @@ TEST(CefParseURLTest, ConvertsInternationalHostsToPunycode) {
   ExpectSpecs({
       {"http://b\xC3\xBC" "cher.example/", "http://xn--bcher-kva.example/"},
       {"http://b%C3%BC" "cher.example/", "http://xn--bcher-kva.example/"},
+      {"http://B\xC3\x9C" "CHER.Example/", "http://xn--bcher-kva.example/"},
+      {"http://\xEF\xBC\x91\xEF\xBC\x92\xEF\xBC\x97.0.0.1/", "http://127.0.0.1/"},
   });
 }
 
