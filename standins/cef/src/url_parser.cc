@@ -64,8 +64,7 @@ bool StartsWithDrive(std::string_view text) {
 // Splits |input| into scheme and the rest after the colon. A local path such
 // as "C:\x" or "\\server\share" stands for a file URL, as on Windows it does.
 bool SplitScheme(std::string_view input, std::string& scheme, std::string_view& rest) {
-  if (StartsWithDrive(input) ||
-      (input.size() >= 2 && IsSlash(input[0]) && IsSlash(input[1]))) {
+  if (StartsWithDrive(input) || (input.size() >= 2 && IsSlash(input[0]) && IsSlash(input[1]))) {
     scheme = "file";
     rest = input;
     return true;

@@ -67,6 +67,7 @@ TEST(CefParseURLTest, CanonicalisesIpAddresses) {
       {"http://[0:0:0:0:0:0:0:1]:8080/", "http://[::1]:8080/"},
       {"http://[1:0:0:2:0:0:0:3]/", "http://[1:0:0:2::3]/"},
       {"http://[1:0:1:0:1:0:1:0]/", "http://[1:0:1:0:1:0:1:0]/"},
+      {"http://[1:0:0:2:0:0:3:4]/", "http://[1::2:0:0:3:4]/"},
       {"http://[1::]/", "http://[1::]/"},
       {"http://[::]/", "http://[::]/"},
       {"http://[::ffff:192.168.0.1]/", "http://[::ffff:c0a8:1]/"},
@@ -75,9 +76,9 @@ TEST(CefParseURLTest, CanonicalisesIpAddresses) {
 
 TEST(CefParseURLTest, ConvertsInternationalHostsToPunycode) {
   ExpectSpecs({
-      {"http://b\xC3\xBC" "cher.example/", "http://xn--bcher-kva.example/"},
-      {"http://b%C3%BC" "cher.example/", "http://xn--bcher-kva.example/"},
-      {"http://B\xC3\x9C" "CHER.Example/", "http://xn--bcher-kva.example/"},
+      {"http://bücher.example/", "http://xn--bcher-kva.example/"},
+      {"http://b%C3%BCcher.example/", "http://xn--bcher-kva.example/"},
+      {"http://BÜCHER.Example/", "http://xn--bcher-kva.example/"},
       {"http://\xEF\xBC\x91\xEF\xBC\x92\xEF\xBC\x97.0.0.1/", "http://127.0.0.1/"},
   });
 }
