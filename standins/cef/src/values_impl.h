@@ -1,6 +1,8 @@
 #ifndef CEF_SRC_VALUES_IMPL_H_
 #define CEF_SRC_VALUES_IMPL_H_
 
+#include <utility>
+
 #include "include/cef_values.h"
 #include "src/value_node.h"
 

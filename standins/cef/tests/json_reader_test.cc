@@ -39,6 +39,8 @@ TEST(JsonReaderTest, IntegersThatFit32BitsAreIntsEverythingElseDoubles) {
       {"5e-324", VTYPE_DOUBLE, 5e-324},
       {"1e-400", VTYPE_DOUBLE, 0.0},  // too small for a double: zero
       {"0.000123e-330", VTYPE_DOUBLE, 0.0},
+      {"1e-99999999999999999999", VTYPE_DOUBLE, 0.0},
+      {"0e99999999999999999999", VTYPE_DOUBLE, 0.0},
   };
   for (const auto& c : cases) {
     CefRefPtr<CefValue> value = Parse(c.text);
@@ -116,6 +118,7 @@ TEST(JsonReaderTest, RefusesWhatRfc8259Refuses) {
       "0x10",
       "1e400",
       "-1e400",
+      "0.001e99999999999999999999",
       "tru",
       "nul",
       "True",
