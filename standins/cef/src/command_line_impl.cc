@@ -70,6 +70,16 @@ std::wstring QuoteArgument(const std::wstring& arg) {
   return quoted;
 }
 
+// "--name=value" with the value quoted as needed; the whole text when the
+// name itself needs quoting.
+std::wstring QuoteSwitch(const std::wstring& text) {
+  const size_t equals = text.find(L'=');
+  const std::wstring name = text.substr(0, equals);
+  if (QuoteArgument(name) != name) return QuoteArgument(text);
+  if (equals == std::wstring::npos || equals + 1 == text.size()) return text;
+  return name + L"=" + QuoteArgument(text.substr(equals + 1));
+}
+
 struct LocalFreeDeleter {
   void operator()(LPWSTR* argv) const { LocalFree(argv); }
 };
@@ -147,10 +157,8 @@ CefString CommandLineImpl::GetCommandLineString() {
     std::wstring value;
     const bool looks_like_switch = argv_[i] == kSwitchTerminator || ParseSwitch(argv_[i], &key, &value);
     if (i < begin_args_) {
-      const size_t equals = argv_[i].find(L'=');
-      text += equals == std::wstring::npos
-                  ? argv_[i]
-                  : argv_[i].substr(0, equals + 1) + QuoteArgument(argv_[i].substr(equals + 1));
+      // The program (after a wrapper) and the switches.
+      text += looks_like_switch ? QuoteSwitch(argv_[i]) : QuoteArgument(argv_[i]);
       continue;
     }
     // An argument that would read as a switch needs the terminator before it.

@@ -108,6 +108,16 @@ TEST(CefCommandLineTest, KeepsSwitchesBeforeArgumentsInArgv) {
   EXPECT_EQ(ArgumentsOf(command_line), (Arguments{"first", "second"}));
 }
 
+TEST(CefCommandLineTest, QuotesTheProgramBehindAWrapper) {
+  CefRefPtr<CefCommandLine> command_line = CefCommandLine::CreateCommandLine();
+  command_line->SetProgram("C:\\Program Files\\app.exe");
+  command_line->AppendSwitchWithValue("dir", "C:\\a b");
+  command_line->AppendSwitchWithValue("empty", "");
+  command_line->PrependWrapper("gdb --args");
+  EXPECT_EQ(command_line->GetCommandLineString().ToString(),
+            "gdb --args \"C:\\Program Files\\app.exe\" --dir=\"C:\\a b\" --empty");
+}
+
 TEST(CefCommandLineTest, CopyIsIndependentAndResetEmpties) {
   CefRefPtr<CefCommandLine> command_line = Parse("app.exe --a x");
   CefRefPtr<CefCommandLine> copy = command_line->Copy();
