@@ -65,7 +65,11 @@ TEST_F(MessageLoopTest, QuitInsideAModalLoopEndsTheOuterLoopOnce) {
   ASSERT_TRUE(CefPostTask(TID_UI, Closure([&] {
     CefPostTask(TID_UI, Closure([] {
       CefQuitMessageLoop();
-      if (HWND box = FindWindowW(L"#32770", kCaption)) PostMessageW(box, WM_COMMAND, IDOK, 0);
+      // Answered by a timer task, so the box's loop waits idle meanwhile
+      // and would see a WM_QUIT if the quit request were one.
+      CefPostDelayedTask(TID_UI, Closure([] {
+        if (HWND box = FindWindowW(L"#32770", kCaption)) PostMessageW(box, WM_COMMAND, IDOK, 0);
+      }), 20);
     }));
     box_result = MessageBoxW(nullptr, L"quit requested inside", kCaption, MB_OK);
   })));

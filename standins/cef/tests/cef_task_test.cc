@@ -154,6 +154,18 @@ TEST(TaskLifetimeTest, BindOnceCallsMemberFunctionsAndPassesArguments) {
   EXPECT_EQ(std::move(sum).Run(), 42);
 }
 
+TEST(TaskLifetimeTest, ManualClockCanStartAfterInitialize) {
+  CefSettings settings;
+  ASSERT_TRUE(CefInitialize(CefMainArgs(), settings, nullptr, nullptr));
+  bool ran = false;
+  ASSERT_TRUE(CefPostDelayedTask(TID_UI, Closure([&] { ran = true; }), 60000));
+  cef_test::UseManualClock();
+  EXPECT_EQ(cef_test::RunPendingTasks(), 0);
+  cef_test::AdvanceClock(60000);
+  EXPECT_TRUE(ran);
+  CefShutdown();
+}
+
 // A delayed task posted from another thread arrives on the UI thread through
 // the message loop, by the real clock.
 TEST(TaskRealClockTest, DelayedTaskFromAWorkerRunsOnTheUiThread) {
