@@ -6,7 +6,7 @@
 #include "include/cef_frame.h"
 #include "include/cef_process_message.h"
 
-// The product's handlers for a browser; each browser keeps its client.
+// The client of a browser: the source of its handlers.
 class CefClient : public virtual CefBaseRefCounted {
  public:
   // A message from |source_process| for |frame| of |browser|. Returns true
