@@ -1,6 +1,7 @@
 #include <memory>
 #include <utility>
 
+#include "include/wrapper/cef_helpers.h"
 #include "include/wrapper/cef_message_router.h"
 #include "src/router_queries.h"
 #include "src/router_wire.h"
@@ -76,12 +77,17 @@ class MessageRouterBrowserSideImpl : public CefMessageRouterBrowserSide {
   }
 
   // The page that sent these queries is gone, so only the handlers hear of it.
-  void OnBeforeClose(CefRefPtr<CefBrowser> browser) override { CancelForBrowser(browser); }
+  void OnBeforeClose(CefRefPtr<CefBrowser> browser) override {
+    CEF_REQUIRE_UI_THREAD();
+    CancelForBrowser(browser);
+  }
   void OnRenderProcessTerminated(CefRefPtr<CefBrowser> browser) override {
+    CEF_REQUIRE_UI_THREAD();
     CancelForBrowser(browser);
   }
 
   void OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame) override {
+    CEF_REQUIRE_UI_THREAD();
     if (!frame) return;
     if (frame->IsMain()) {
       CancelForBrowser(browser);
@@ -98,6 +104,7 @@ class MessageRouterBrowserSideImpl : public CefMessageRouterBrowserSide {
   bool OnProcessMessageReceived(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                                 CefProcessId source_process,
                                 CefRefPtr<CefProcessMessage> message) override {
+    CEF_REQUIRE_UI_THREAD();
     if (source_process != PID_RENDERER || !message) return false;
     const CefMessageRouterConfig& config = queries_->config();
     const CefString name = message->GetName();

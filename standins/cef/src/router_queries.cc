@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "include/wrapper/cef_helpers.h"
 #include "src/renderer_link.h"
 
 namespace {
@@ -54,6 +55,7 @@ void RouterQueries::Answer(int64_t id, bool success, const CefString& response, 
                            const CefString& error_message) {
   const auto it = open_.find(id);
   if (it == open_.end()) return;
+  CEF_REQUIRE_UI_THREAD();
   OpenQuery query = it->second;
   // The query leaves the table before the page hears of it, so whatever the
   // delivery sets off sees it ended.
@@ -71,6 +73,7 @@ void RouterQueries::Cancel(const Filter& filter, bool notify_page) {
   for (const auto& [id, query] : open_) {
     if (filter(query)) ids.push_back(id);
   }
+  if (!ids.empty()) CEF_REQUIRE_UI_THREAD();
   for (const int64_t id : ids) {
     // An earlier handler's OnQueryCanceled may have ended this one already.
     const auto it = open_.find(id);

@@ -16,6 +16,10 @@
 // Operations that call into handlers can be re-entered from them (a handler
 // may answer, cancel or remove itself from inside a call); callers keep a
 // shared pointer to the table for the length of such a call.
+//
+// Answering or cancelling an open query must happen on the UI thread. Calls
+// that find nothing to do are not checked: the owner of a router may release
+// its handlers and callbacks after CefShutdown, when no query is open.
 class RouterQueries {
  public:
   using Handler = CefMessageRouterBrowserSide::Handler;

@@ -4,11 +4,13 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "include/test/cef_test_query.h"
 #include "router_fakes.h"
 #include "router_recording_handler.h"
+#include "runtime_fixture.h"
 
 namespace {
 
@@ -30,12 +32,23 @@ void ExpectFailure(const std::vector<QueryAnswer>& answers, int code, const std:
   EXPECT_EQ(answers[0].error_message.ToString(), message);
 }
 
-class MessageRouterTest : public ::testing::Test {
+// The router runs on the UI thread, so each test starts the runtime.
+class MessageRouterTest : public RuntimeTest {
  public:
-  void SetUp() override { ASSERT_TRUE(router->AddHandler(&handler, false)); }
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    ASSERT_TRUE(router->AddHandler(&handler, false));
+  }
 
-  // Breaks the cycle browser -> client -> router -> open query -> browser.
-  void TearDown() override { client->DropRouter(); }
+  // Lets go of the router and the kept callbacks while the runtime runs;
+  // dropping the router also breaks the cycle browser -> client -> router ->
+  // open query -> browser.
+  void TearDown() override {
+    handler.callbacks.clear();
+    client->DropRouter();
+    router = nullptr;
+    RuntimeTest::TearDown();
+  }
 
   QueryId Send(const CefString& request, bool persistent = false) {
     return cef_test::SendQuery(browser, browser->GetMainFrame(), request, persistent);
@@ -343,6 +356,18 @@ TEST_F(MessageRouterTest, OnlyTheRoutersOwnMessagesAreTaken) {
       new ForwardingClient(CefMessageRouterBrowserSide::Create(config));
   CefRefPtr<FakeBrowser> elsewhere = new FakeBrowser(3, other_client);
   EXPECT_TRUE(GetAnswers(cef_test::SendQuery(elsewhere, elsewhere->GetMainFrame(), "x")).empty());
+}
+
+using MessageRouterDeathTest = MessageRouterTest;
+
+TEST_F(MessageRouterDeathTest, AnsweringAnOpenQueryOffTheUiThreadEndsTheProcess) {
+  EXPECT_DEATH(
+      {
+        Send("query");
+        CefRefPtr<CefMessageRouterBrowserSide::Callback> callback = handler.last_callback();
+        std::thread([callback] { callback->Success("from a worker"); }).join();
+      },
+      "Check failed");
 }
 
 }  // namespace
