@@ -6,12 +6,18 @@
 
 #include <windows.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "local_ai/local_ai_snapshot.h"
 #include "local_ai/random_hex.h"
 
 namespace local_ai_test {
@@ -61,6 +67,63 @@ inline std::string FixtureContent(std::int64_t size) {
   }
   return bytes;
 }
+
+// Records a download's status reports.
+class Reports {
+ public:
+  // The observer holds a token; the worker releases the observer only after
+  // it has cleared its flag, so a released token means the worker is done.
+  LocalAiStatusObserver Observer() {
+    auto token = std::make_shared<int>(0);
+    token_ = token;
+    return [this, token](const LocalAiSnapshot& snapshot) {
+      std::lock_guard lock(mutex_);
+      snapshots_.push_back(snapshot);
+      times_.push_back(std::chrono::steady_clock::now());
+      changed_.notify_all();
+    };
+  }
+  // The last report once a final one arrived, waiting at most 20 seconds.
+  LocalAiSnapshot WaitForFinal() {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, std::chrono::seconds(20), [this] {
+      return !snapshots_.empty() && snapshots_.back().state != "downloading" &&
+             snapshots_.back().state != "verifying";
+    });
+    return snapshots_.empty() ? LocalAiSnapshot{} : snapshots_.back();
+  }
+  // Waits (at most 20 seconds) for a report that satisfies `done`.
+  template <typename Predicate>
+  bool WaitFor(Predicate done) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(20), [&] {
+      for (const LocalAiSnapshot& snapshot : snapshots_) {
+        if (done(snapshot)) return true;
+      }
+      return false;
+    });
+  }
+  std::vector<LocalAiSnapshot> Snapshots() {
+    std::lock_guard lock(mutex_);
+    return snapshots_;
+  }
+  std::vector<std::chrono::steady_clock::time_point> Times() {
+    std::lock_guard lock(mutex_);
+    return times_;
+  }
+  // True once the worker has ended (waits at most 20 seconds).
+  bool WaitForWorkerEnd() {
+    for (int i = 0; i < 4000 && !token_.expired(); ++i) Sleep(5);
+    return token_.expired();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<LocalAiSnapshot> snapshots_;
+  std::vector<std::chrono::steady_clock::time_point> times_;
+  std::weak_ptr<int> token_;
+};
 
 inline std::wstring EnvironmentText(const wchar_t* name) {
   wchar_t value[1024] = {};
