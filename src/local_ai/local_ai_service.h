@@ -50,7 +50,7 @@ class LocalAiService {
  private:
   void SetStatus(std::string state, std::string error);
   void NotifyObserver(const LocalAiStatusObserver& observer);
-  void FailDownload(const LocalAiStatusObserver& observer, const char* code);
+  void FailDownload(const LocalAiStatusObserver& observer, std::string code);
   void RunModelDownload(LocalAiStatusObserver observer);
   void VerifyAndActivate(const LocalAiStatusObserver& observer);
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "local_ai/file_sha256.h"
 #include "local_ai/file_status.h"
@@ -33,8 +34,8 @@ class ScopedFlagReset {
 
 }  // namespace
 
-void LocalAiService::FailDownload(const LocalAiStatusObserver& observer, const char* code) {
-  SetStatus("error", code);
+void LocalAiService::FailDownload(const LocalAiStatusObserver& observer, std::string code) {
+  SetStatus("error", std::move(code));
   NotifyObserver(observer);
 }
 
@@ -66,10 +67,9 @@ void LocalAiService::RunModelDownload(LocalAiStatusObserver observer) {
     for (int attempt = 0; attempt < 2; ++attempt) {
       response = ModelResponse();
       const std::string failure = SendModelRequest(source, offset, response);
-      if (!failure.empty()) return FailDownload(observer, failure.c_str());
+      if (!failure.empty()) return FailDownload(observer, failure);
       if (response.status != 200 && response.status != 206) {
-        const std::string code = "download-http-" + std::to_string(response.status);
-        return FailDownload(observer, code.c_str());
+        return FailDownload(observer, "download-http-" + std::to_string(response.status));
       }
       if (offset == 0) break;
       if (response.status != 206) {

@@ -80,12 +80,13 @@ class ModelServerTest : public ::testing::Test {
   std::filesystem::path ModelFile() const {
     return dir_.path() / "Local AI" / "Qwen3-4B-Q4_K_M.gguf";
   }
-  std::unique_ptr<LocalAiService> MakeService(ModelSource source = {}) {
+  // A short poll keeps the "never ready" case to about a second; the others
+  // get ten seconds, room enough for a busy machine.
+  std::unique_ptr<LocalAiService> MakeService(ModelSource source = {}, int readinessPasses = 100) {
     LocalAiSettings settings;
     settings.modelSource = std::move(source);
     if (settings.modelSource.sizeBytes == 0) settings.modelSource.sizeBytes = kModelSize;
-    // Keeps the "never ready" case to about a second.
-    settings.readinessPasses = 6;
+    settings.readinessPasses = readinessPasses;
     settings.readinessIntervalMs = 100;
     return std::make_unique<LocalAiService>(dir_.path(), dir_.path() / "ai-runtime", settings);
   }
@@ -140,7 +141,7 @@ TEST_F(ModelServerTest, ServerFailuresReachTheReplyWithTheirCodes) {
   };
   for (const Case& c : cases) {
     SetEnvironmentVariableW(L"TAVRIN_STANDIN_MODE", c.mode);
-    auto service = MakeService();
+    auto service = MakeService({}, std::wstring(c.mode) == L"never-ready" ? 6 : 100);
     const Reply reply = Generate(*service, "{}");
     EXPECT_FALSE(reply.success) << c.status;
     EXPECT_EQ(reply.status, c.status);
