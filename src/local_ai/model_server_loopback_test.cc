@@ -212,6 +212,19 @@ TEST_F(ModelServerTest, ShutdownEndsADownloadAndAChatInFlight) {
   for (int i = 0; i < 200 && !service->GetSnapshot().running; ++i) Sleep(10);
   ASSERT_TRUE(service->GetSnapshot().running);
 
+  // While the chat runs: no second one, no removal, and the idle stop keeps
+  // the server.
+  bool secondCalled = false;
+  EXPECT_FALSE(service->StartGeneration("{}", [&](bool, std::string, std::string) {
+    secondCalled = true;
+  }));
+  std::string error;
+  EXPECT_FALSE(service->RemoveModel(&error));
+  EXPECT_EQ(error, "busy");
+  service->StopRuntimeIfIdle();
+  EXPECT_TRUE(service->GetSnapshot().running);
+  EXPECT_TRUE(service->GetSnapshot().busy);
+
   // With the model file no longer complete, a download may start beside it.
   WriteFileBytes(ModelFile(), "shorter");
   Reports reports;
@@ -227,7 +240,34 @@ TEST_F(ModelServerTest, ShutdownEndsADownloadAndAChatInFlight) {
   const Reply reply = replies.Wait();
   EXPECT_FALSE(reply.success);
   EXPECT_FALSE(service->GetSnapshot().running);
+  EXPECT_FALSE(secondCalled);
   SetEnvironmentVariableW(L"TAVRIN_STANDIN_DELAY_MS", nullptr);
+}
+
+// The stand-in's refusal of any other command line is what makes the
+// successful starts above a check of the product's exact command line.
+TEST_F(ModelServerTest, StandInRefusesAnyOtherCommandLine) {
+  const std::filesystem::path program = dir_.path() / "ai-runtime" / "llama-server.exe";
+  const std::wstring line = BuildServerCommandLine(program.native(), 21000, "0123abcd", 2);
+  const std::pair<std::wstring, DWORD> cases[] = {
+      {line + L" --verbose", 2},
+      {line.substr(0, line.rfind(L" --log-disable")), 2},
+      {line + L" --threads 4", 2},
+  };
+  for (const auto& [commandLine, exitCode] : cases) {
+    std::wstring mutableLine = commandLine;
+    STARTUPINFOW startup{sizeof(startup)};
+    PROCESS_INFORMATION info{};
+    ASSERT_TRUE(CreateProcessW(program.c_str(), mutableLine.data(), nullptr, nullptr, FALSE,
+                               CREATE_NO_WINDOW, nullptr, ModelFile().parent_path().c_str(),
+                               &startup, &info));
+    ScopedHandle process(info.hProcess);
+    ScopedHandle thread(info.hThread);
+    ASSERT_EQ(WaitForSingleObject(process.Get(), 10000), WAIT_OBJECT_0) << commandLine;
+    DWORD code = 0;
+    GetExitCodeProcess(process.Get(), &code);
+    EXPECT_EQ(code, exitCode) << commandLine;
+  }
 }
 
 }  // namespace
