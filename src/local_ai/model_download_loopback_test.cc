@@ -202,6 +202,31 @@ TEST_F(ModelDownloadTest, CancelKeepsThePartialFileForAResume) {
   EXPECT_TRUE(ReadFileBytes(ModelFile()) == content_);
 }
 
+TEST_F(ModelDownloadTest, AModelFileInTheWayFailsTheMoveThenGetsReplaced) {
+  WriteFileBytes(ModelFile(), "an older, shorter model");
+  auto service = MakeService(FixtureSource(L"expect=none"));
+  EXPECT_EQ(service->GetSnapshot().state, "not-installed");
+  {
+    // Held open without delete sharing, the old file can be neither deleted
+    // nor replaced.
+    ScopedHandle held(CreateFileW(ModelFile().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(held);
+    Reports reports;
+    ASSERT_TRUE(service->StartModelDownload(reports.Observer()));
+    EXPECT_EQ(reports.WaitForFinal().error, "model-activate-failed");
+    ASSERT_TRUE(reports.WaitForWorkerEnd());
+  }
+  EXPECT_TRUE(ReadFileBytes(PartFile()) == content_) << "the verified file is kept";
+
+  // The next attempt finds the complete partial file and only moves it.
+  Reports reports;
+  ASSERT_TRUE(service->StartModelDownload(reports.Observer()));
+  EXPECT_EQ(reports.WaitForFinal().state, "ready");
+  EXPECT_TRUE(ReadFileBytes(ModelFile()) == content_);
+  EXPECT_TRUE(service->GetSnapshot().installed);
+}
+
 // Trusts the run's test certificate authority in this (throwaway) prefix.
 bool TrustTestAuthority() {
   const std::string der = ReadFileBytes(EnvironmentText(L"TAVRIN_FIXTURE_CA"));
