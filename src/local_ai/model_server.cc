@@ -96,8 +96,12 @@ bool LocalAiService::LaunchRuntime(std::string& errorOut) {
   // The poll keeps its own handle: shutdown may stop the server, and close
   // the stored handle, while the poll still runs.
   HANDLE duplicate = nullptr;
-  DuplicateHandle(GetCurrentProcess(), server.process.Get(), GetCurrentProcess(), &duplicate,
-                  SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, 0);
+  if (!DuplicateHandle(GetCurrentProcess(), server.process.Get(), GetCurrentProcess(), &duplicate,
+                       SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, 0)) {
+    errorOut = "server-start-failed-" + std::to_string(GetLastError());
+    if (!server.job) TerminateProcess(server.process.Get(), 0);
+    return false;  // Closing the job ends the process.
+  }
   const ScopedHandle process(duplicate);
   {
     std::lock_guard lock(stateMutex);
@@ -110,9 +114,9 @@ bool LocalAiService::LaunchRuntime(std::string& errorOut) {
   errorOut = "server-start-timeout";
   for (int pass = 0; pass < settings.readinessPasses; ++pass) {
     if (shuttingDown) break;
-    if (!process || WaitForSingleObject(process.Get(), 0) != WAIT_TIMEOUT) {
+    if (WaitForSingleObject(process.Get(), 0) != WAIT_TIMEOUT) {
       DWORD exitCode = 0;
-      if (!process || !GetExitCodeProcess(process.Get(), &exitCode)) exitCode = 0;
+      if (!GetExitCodeProcess(process.Get(), &exitCode)) exitCode = 0;
       errorOut = "server-exited-" + std::to_string(exitCode);
       break;
     }
