@@ -231,13 +231,15 @@ TEST_F(ModelDownloadTest, AModelFileInTheWayFailsTheMoveThenGetsReplaced) {
 bool TrustTestAuthority() {
   const std::string der = ReadFileBytes(EnvironmentText(L"TAVRIN_FIXTURE_CA"));
   if (der.empty()) return false;
-  HCERTSTORE store = CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0,
-                                   CERT_SYSTEM_STORE_CURRENT_USER, L"ROOT");
+  struct StoreCloser {
+    void operator()(HCERTSTORE store) const { CertCloseStore(store, 0); }
+  };
+  const std::unique_ptr<void, StoreCloser> store(CertOpenStore(
+      CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, L"ROOT"));
   if (!store) return false;
   const BOOL added = CertAddEncodedCertificateToStore(
-      store, X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
+      store.get(), X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
       static_cast<DWORD>(der.size()), CERT_STORE_ADD_REPLACE_EXISTING, nullptr);
-  CertCloseStore(store, 0);
   return added != FALSE;
 }
 

@@ -43,6 +43,21 @@ std::string Environment(const char* name, const char* fallback) {
   return value ? value : fallback;
 }
 
+// Owns a socket.
+class ScopedSocket {
+ public:
+  explicit ScopedSocket(SOCKET socket) : socket_(socket) {}
+  ScopedSocket(const ScopedSocket&) = delete;
+  ScopedSocket& operator=(const ScopedSocket&) = delete;
+  ~ScopedSocket() {
+    if (socket_ != INVALID_SOCKET) closesocket(socket_);
+  }
+  SOCKET Get() const { return socket_; }
+
+ private:
+  SOCKET socket_;
+};
+
 struct Options {
   std::map<std::string, std::string> values;
   std::set<std::string> flags;
@@ -201,22 +216,23 @@ int main() {
 
   WSADATA wsa;
   if (WSAStartup(MAKEWORD(2, 2), &wsa) != 0) return 4;
-  SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  ScopedSocket listener(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<u_short>(port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (listener == INVALID_SOCKET ||
-      bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-      listen(listener, 8) != 0) {
+  if (listener.Get() == INVALID_SOCKET ||
+      bind(listener.Get(), reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+      listen(listener.Get(), 8) != 0) {
     return 5;
   }
 
   const std::string expectedAuthorization = "Bearer " + options.values["--api-key"];
   int healthRequests = 0;
   for (;;) {
-    SOCKET client = accept(listener, nullptr, nullptr);
-    if (client == INVALID_SOCKET) continue;
+    ScopedSocket accepted(accept(listener.Get(), nullptr, nullptr));
+    const SOCKET client = accepted.Get();
+    if (client == INVALID_SOCKET) return 6;
     DWORD timeoutMs = 10000;
     setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeoutMs),
                sizeof(timeoutMs));
@@ -244,7 +260,6 @@ int main() {
       }
     }
     shutdown(client, SD_SEND);
-    closesocket(client);
     if (crash) TerminateProcess(GetCurrentProcess(), 0xC0000005);
   }
 }
