@@ -19,7 +19,7 @@ std::wstring TestInstanceMutexName() {
 // instance waits for the window instead of handing its URL to nobody.
 ScopedHandle OpenOrCreateWindowReadyEvent() {
   ScopedHandle event(OpenEventW(SYNCHRONIZE, FALSE, kWindowReadyEventName));
-  if (!event) event.reset(CreateEventW(nullptr, TRUE, FALSE, kWindowReadyEventName));
+  if (!event) event.Reset(CreateEventW(nullptr, TRUE, FALSE, kWindowReadyEventName));
   return event;
 }
 
@@ -29,7 +29,7 @@ SingleInstance::~SingleInstance() { Release(false); }
 
 SingleInstance::Role SingleInstance::Claim(bool test_instance, const std::string& start_url) {
   const std::wstring name = test_instance ? TestInstanceMutexName() : kSingleInstanceMutexName;
-  mutex_.reset(CreateMutexW(nullptr, TRUE, name.c_str()));
+  mutex_.Reset(CreateMutexW(nullptr, TRUE, name.c_str()));
   const DWORD create_error = GetLastError();
   if (!mutex_) return Role::kFailed;
   if (test_instance) {
@@ -41,28 +41,28 @@ SingleInstance::Role SingleInstance::Claim(bool test_instance, const std::string
     const ScopedHandle window_ready = OpenOrCreateWindowReadyEvent();
     DWORD wait = WAIT_FAILED;
     if (window_ready) {
-      const HANDLE handles[] = {window_ready.get(), mutex_.get()};
+      const HANDLE handles[] = {window_ready.Get(), mutex_.Get()};
       wait = WaitForMultipleObjects(2, handles, FALSE, kWindowReadyWaitMs);
     }
     if (wait != WAIT_OBJECT_0 + 1 && wait != WAIT_ABANDONED_0 + 1) {
       ActivateRunningInstance(start_url);
-      mutex_.reset();
+      mutex_.Reset();
       return Role::kHandedOver;
     }
     // The first instance ended (or died holding the mutex): this one takes over.
   }
 
   owns_mutex_ = true;
-  window_ready_.reset(CreateEventW(nullptr, TRUE, FALSE, kWindowReadyEventName));
+  window_ready_.Reset(CreateEventW(nullptr, TRUE, FALSE, kWindowReadyEventName));
   // An event of that name may outlive an earlier run; it starts unsignalled.
-  if (window_ready_) ResetEvent(window_ready_.get());
+  if (window_ready_) ResetEvent(window_ready_.Get());
   return Role::kRun;
 }
 
 void SingleInstance::Release(bool reset_event) {
-  if (window_ready_ && reset_event) ResetEvent(window_ready_.get());
-  window_ready_.reset();
-  if (mutex_ && owns_mutex_) ReleaseMutex(mutex_.get());
+  if (window_ready_ && reset_event) ResetEvent(window_ready_.Get());
+  window_ready_.Reset();
+  if (mutex_ && owns_mutex_) ReleaseMutex(mutex_.Get());
   owns_mutex_ = false;
-  mutex_.reset();
+  mutex_.Reset();
 }
