@@ -1,0 +1,94 @@
+#ifndef CEF_TESTS_VIEWS_TEST_SUPPORT_H_
+#define CEF_TESTS_VIEWS_TEST_SUPPORT_H_
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "include/views/cef_browser_view.h"
+#include "include/views/cef_window.h"
+
+namespace views_test {
+
+// Runs every window message and runtime task that is ready, until none is.
+inline void RunPendingWork() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+// A window delegate with settable answers that logs its callbacks.
+class TestWindowDelegate : public CefWindowDelegate {
+ public:
+  explicit TestWindowDelegate(std::vector<std::string>* log = nullptr) : log_(log) {}
+
+  CefSize preferred_size{640, 480};
+  CefSize minimum_size;
+  bool frameless = false;
+  bool can_resize = true;
+  bool can_maximize = true;
+  bool can_minimize = true;
+  std::function<bool(CefRefPtr<CefWindow>)> can_close;
+  std::function<void(CefRefPtr<CefWindow>)> on_created;
+  std::vector<CefRect> bounds_changes;
+
+  CefSize GetPreferredSize(CefRefPtr<CefView>) override { return preferred_size; }
+  CefSize GetMinimumSize(CefRefPtr<CefView>) override { return minimum_size; }
+  bool IsFrameless(CefRefPtr<CefWindow>) override { return frameless; }
+  bool CanResize(CefRefPtr<CefWindow>) override { return can_resize; }
+  bool CanMaximize(CefRefPtr<CefWindow>) override { return can_maximize; }
+  bool CanMinimize(CefRefPtr<CefWindow>) override { return can_minimize; }
+  void OnWindowCreated(CefRefPtr<CefWindow> window) override {
+    Log("OnWindowCreated");
+    if (on_created) on_created(window);
+  }
+  void OnWindowClosing(CefRefPtr<CefWindow>) override { Log("OnWindowClosing"); }
+  void OnWindowDestroyed(CefRefPtr<CefWindow> window) override {
+    Log("OnWindowDestroyed");
+    destroyed_handle_valid = IsWindow(window->GetWindowHandle()) != FALSE;
+  }
+  void OnWindowBoundsChanged(CefRefPtr<CefWindow>, const CefRect& bounds) override {
+    bounds_changes.push_back(bounds);
+  }
+  bool CanClose(CefRefPtr<CefWindow> window) override {
+    const bool answer = can_close ? can_close(window) : true;
+    Log(std::string("CanClose ") + (answer ? "true" : "false"));
+    return answer;
+  }
+
+  bool destroyed_handle_valid = false;
+
+ private:
+  void Log(const std::string& entry) {
+    if (log_) log_->push_back(entry);
+  }
+
+  std::vector<std::string>* log_;
+  IMPLEMENT_REFCOUNTING(TestWindowDelegate);
+};
+
+inline std::wstring ClassNameOf(HWND window) {
+  wchar_t name[128] = {};
+  GetClassNameW(window, name, 128);
+  return name;
+}
+
+inline RECT ClientRectOf(HWND window) {
+  RECT rect{};
+  GetClientRect(window, &rect);
+  return rect;
+}
+
+inline RECT WindowRectOf(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  return rect;
+}
+
+}  // namespace views_test
+
+#endif  // CEF_TESTS_VIEWS_TEST_SUPPORT_H_
