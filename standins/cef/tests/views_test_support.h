@@ -21,6 +21,27 @@ inline void RunPendingWork() {
   }
 }
 
+inline bool& QuitRequested() {
+  static bool quit = false;
+  return quit;
+}
+
+// Ends RunLoopUntilQuit.
+inline void QuitLoop() { QuitRequested() = true; }
+
+// Runs messages and tasks until QuitLoop is called; false when the work ran
+// out first (the loop would have waited for ever).
+inline bool RunLoopUntilQuit() {
+  QuitRequested() = false;
+  MSG message;
+  while (!QuitRequested()) {
+    if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) return false;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return true;
+}
+
 // A window delegate with settable answers that logs its callbacks.
 class TestWindowDelegate : public CefWindowDelegate {
  public:
