@@ -36,6 +36,16 @@ class CefLifeSpanHandler : public virtual CefBaseRefCounted {
                              bool* /*no_javascript_access*/) {
     return false;
   }
+  // A popup that OnBeforePopup allowed was not created after all.
+  virtual void OnBeforePopupAborted(CefRefPtr<CefBrowser> /*browser*/, int /*popup_id*/) {}
+  // DevTools are about to open for |browser|; |client|, |settings| and
+  // |extra_info| may be changed for the DevTools browser.
+  virtual void OnBeforeDevToolsPopup(CefRefPtr<CefBrowser> /*browser*/,
+                                     CefWindowInfo& /*windowInfo*/,
+                                     CefRefPtr<CefClient>& /*client*/,
+                                     CefBrowserSettings& /*settings*/,
+                                     CefRefPtr<CefDictionaryValue>& /*extra_info*/,
+                                     bool* /*use_default_window*/) {}
   virtual void OnAfterCreated(CefRefPtr<CefBrowser> /*browser*/) {}
   // Return true when the application closes the browser's host itself.
   virtual bool DoClose(CefRefPtr<CefBrowser> /*browser*/) { return false; }

@@ -127,7 +127,7 @@ CefRefPtr<BrowserViewImpl> BrowserImpl::CreatePopupView(CefRefPtr<CefClient> cli
   return popup;
 }
 
-void BrowserImpl::ShowDevTools(const CefWindowInfo& /*window_info*/, CefRefPtr<CefClient> client,
+void BrowserImpl::ShowDevTools(const CefWindowInfo& window_info, CefRefPtr<CefClient> client,
                                const CefBrowserSettings& settings,
                                const CefPoint& inspect_element_at) {
   RecordHostCall("ShowDevTools",
@@ -137,8 +137,17 @@ void BrowserImpl::ShowDevTools(const CefWindowInfo& /*window_info*/, CefRefPtr<C
     devtools_view_->RequestFocus();
     return;
   }
-  devtools_view_ = CreatePopupView(client ? client : params_.client, kDevToolsUrl, settings,
-                                   nullptr, /*is_devtools=*/true)
+  CefWindowInfo devtools_window_info = window_info;
+  CefRefPtr<CefClient> devtools_client = client ? client : params_.client;
+  CefBrowserSettings devtools_settings = settings;
+  CefRefPtr<CefDictionaryValue> extra_info;
+  bool use_default_window = false;
+  if (auto handler = LifeSpanHandler()) {
+    handler->OnBeforeDevToolsPopup(this, devtools_window_info, devtools_client, devtools_settings,
+                                   extra_info, &use_default_window);
+  }
+  devtools_view_ = CreatePopupView(devtools_client, kDevToolsUrl, devtools_settings, extra_info,
+                                   /*is_devtools=*/true)
                        .get();
 }
 

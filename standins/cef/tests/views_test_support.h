@@ -48,6 +48,8 @@ class TestWindowDelegate : public CefWindowDelegate {
   explicit TestWindowDelegate(std::vector<std::string>* log = nullptr) : log_(log) {}
 
   CefSize preferred_size{640, 480};
+  CefRect initial_bounds;
+  cef_show_state_t initial_show_state = CEF_SHOW_STATE_NORMAL;
   CefSize minimum_size;
   bool frameless = false;
   bool can_resize = true;
@@ -59,6 +61,8 @@ class TestWindowDelegate : public CefWindowDelegate {
 
   CefSize GetPreferredSize(CefRefPtr<CefView>) override { return preferred_size; }
   CefSize GetMinimumSize(CefRefPtr<CefView>) override { return minimum_size; }
+  CefRect GetInitialBounds(CefRefPtr<CefWindow>) override { return initial_bounds; }
+  cef_show_state_t GetInitialShowState(CefRefPtr<CefWindow>) override { return initial_show_state; }
   bool IsFrameless(CefRefPtr<CefWindow>) override { return frameless; }
   bool CanResize(CefRefPtr<CefWindow>) override { return can_resize; }
   bool CanMaximize(CefRefPtr<CefWindow>) override { return can_maximize; }

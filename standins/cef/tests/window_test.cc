@@ -47,6 +47,17 @@ TEST_F(WindowTest, OpensHiddenWithThePreferredClientSizeAfterOnWindowCreated) {
   EXPECT_TRUE(window_->IsVisible());
 }
 
+TEST_F(WindowTest, InitialBoundsAndShowStateComeFromTheDelegate) {
+  delegate_->initial_bounds = CefRect(50, 60, 500, 300);
+  delegate_->initial_show_state = CEF_SHOW_STATE_MAXIMIZED;
+  ASSERT_TRUE(Create());
+  EXPECT_EQ(window_->GetClientAreaBoundsInScreen(), CefRect(50, 60, 500, 300));
+  window_->Show();
+  EXPECT_TRUE(window_->IsMaximized());
+  window_->Restore();
+  EXPECT_EQ(window_->GetClientAreaBoundsInScreen(), CefRect(50, 60, 500, 300));
+}
+
 TEST_F(WindowTest, MinimumSizeHoldsWhenTheWindowIsMadeSmaller) {
   struct Case {
     bool frameless;
