@@ -10,8 +10,8 @@
 #include "include/cef_process_message.h"
 #include "include/cef_request_handler.h"
 
-// What a browser asks its application for. A handler left out means the
-// runtime's default behaviour.
+// The client of a browser: the source of its handlers. A handler left out
+// means the runtime's default behaviour.
 class CefClient : public virtual CefBaseRefCounted {
  public:
   virtual CefRefPtr<CefDisplayHandler> GetDisplayHandler() { return nullptr; }

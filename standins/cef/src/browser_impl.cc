@@ -106,6 +106,10 @@ FrameImpl* BrowserImpl::FrameFor(CefRefPtr<CefFrame> frame) {
   return nullptr;
 }
 
+CefRefPtr<CefRequestContext> BrowserImpl::GetRequestContext() {
+  return params_.request_context ? params_.request_context : CefRequestContext::GetGlobalContext();
+}
+
 void BrowserImpl::SetFocus(bool focus) {
   RecordHostCall("SetFocus", {Flag(focus)});
   if (focus && render_widget_) ::SetFocus(render_widget_.get());

@@ -69,7 +69,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   cef_window_handle_t GetOpenerWindowHandle() override { return params_.opener_window; }
   bool HasView() override { return true; }
   CefRefPtr<CefClient> GetClient() override { return params_.client; }
-  CefRefPtr<CefRequestContext> GetRequestContext() override { return params_.request_context; }
+  // The context given at creation, else the global one.
+  CefRefPtr<CefRequestContext> GetRequestContext() override;
   double GetZoomLevel() override { return zoom_level_; }
   void SetZoomLevel(double zoom_level) override { zoom_level_ = zoom_level; }
   void RunFileDialog(FileDialogMode mode, const CefString& title,

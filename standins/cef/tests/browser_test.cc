@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/runtime_fixture.h"
+
 #include "include/test/cef_test_browser.h"
 #include "include/views/cef_window.h"
 #include "tests/browser_test_support.h"
@@ -15,9 +17,10 @@ using views_test::TestClient;
 using views_test::TestWindowDelegate;
 
 // A shown window with one browser view whose first load has finished.
-class BrowserTest : public testing::Test {
+class BrowserTest : public RuntimeTest {
  protected:
   void SetUp() override {
+    RuntimeTest::SetUp();
     window_ = CefWindow::CreateTopLevelWindow(new TestWindowDelegate());
     ASSERT_TRUE(window_);
     view_ = CefBrowserView::CreateBrowserView(client_, "https://a.test/", CefBrowserSettings(),
@@ -38,6 +41,7 @@ class BrowserTest : public testing::Test {
     window_->Close();
     RunPendingWork();
     EXPECT_TRUE(cef_test::GetLiveBrowsers().empty());
+    RuntimeTest::TearDown();
   }
 
   std::vector<std::string> log_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/runtime_fixture.h"
+
 #include "include/test/cef_test_browser.h"
 #include "include/views/cef_window.h"
 #include "tests/browser_test_support.h"
@@ -15,9 +17,10 @@ using views_test::TestBrowserViewDelegate;
 using views_test::TestClient;
 using views_test::TestWindowDelegate;
 
-class BrowserViewTest : public testing::Test {
+class BrowserViewTest : public RuntimeTest {
  protected:
   void SetUp() override {
+    RuntimeTest::SetUp();
     window_delegate_->frameless = true;
     window_delegate_->preferred_size = CefSize(800, 600);
     window_ = CefWindow::CreateTopLevelWindow(window_delegate_);
@@ -28,6 +31,7 @@ class BrowserViewTest : public testing::Test {
   void TearDown() override {
     window_->Close();
     RunPendingWork();
+    RuntimeTest::TearDown();
   }
 
   CefRefPtr<CefBrowserView> MakeView(const std::string& url) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/runtime_fixture.h"
+
 #include "include/test/cef_test_browser.h"
 #include "include/views/cef_browser_view.h"
 #include "include/views/cef_window.h"
@@ -16,11 +18,12 @@ using views_test::TestWindowDelegate;
 
 // The usual application: the window hosts one browser view and may close
 // once its browser agrees; the last OnBeforeClose ends the loop.
-class CloseSequenceTest : public testing::Test {
+class CloseSequenceTest : public RuntimeTest {
  protected:
   void SetUp() override {
+    RuntimeTest::SetUp();
     client_->on_before_close = [](CefRefPtr<CefBrowser>) {
-      if (cef_test::GetLiveBrowsers().size() == 1) views_test::QuitLoop();
+      if (cef_test::GetLiveBrowsers().size() == 1) CefQuitMessageLoop();
     };
     view_ = CefBrowserView::CreateBrowserView(client_, "https://ui.test/", CefBrowserSettings(),
                                               nullptr, nullptr, view_delegate_);
@@ -46,6 +49,7 @@ class CloseSequenceTest : public testing::Test {
     if (window_->IsValid()) window_->Close();
     RunPendingWork();
     EXPECT_TRUE(cef_test::GetLiveBrowsers().empty());
+    RuntimeTest::TearDown();
   }
 
   std::vector<std::string> log_;
@@ -100,7 +104,7 @@ TEST_F(CloseSequenceTest, ForcedCloseOfAnOverlayBrowserRemovesItsViewAndSkipsThe
   const HWND overlay_window = GetParent(tab_browser->GetHost()->GetWindowHandle());
   RunPendingWork();
   cef_test::SetLeavePromptRefuses(tab_browser, true);
-  client_->on_before_close = [](CefRefPtr<CefBrowser>) { views_test::QuitLoop(); };
+  client_->on_before_close = [](CefRefPtr<CefBrowser>) { CefQuitMessageLoop(); };
   log_.clear();
 
   tab_browser->GetHost()->CloseBrowser(true);

@@ -4,42 +4,46 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "include/cef_app.h"
+#include "include/test/cef_test_control.h"
 #include "include/views/cef_browser_view.h"
+#include "include/wrapper/cef_closure_task.h"
 #include "include/views/cef_window.h"
 
 namespace views_test {
 
 // Runs every window message and runtime task that is ready, until none is.
 inline void RunPendingWork() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
+  for (;;) {
+    bool ran = cef_test::RunPendingTasks() > 0;
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      ran = true;
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    if (!ran) return;
   }
 }
 
-inline bool& QuitRequested() {
-  static bool quit = false;
-  return quit;
-}
-
-// Ends RunLoopUntilQuit.
-inline void QuitLoop() { QuitRequested() = true; }
-
-// Runs messages and tasks until QuitLoop is called; false when the work ran
-// out first (the loop would have waited for ever).
+// Runs the message loop until CefQuitMessageLoop; false when it had to be
+// ended by the safety stop instead (a sequence that never ends).
 inline bool RunLoopUntilQuit() {
-  QuitRequested() = false;
-  MSG message;
-  while (!QuitRequested()) {
-    if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) return false;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-  return true;
+  auto stopped = std::make_shared<bool>(false);
+  CefPostDelayedTask(TID_UI,
+                     base::BindOnce(
+                         [](std::shared_ptr<bool> flag) {
+                           *flag = true;
+                           CefQuitMessageLoop();
+                         },
+                         stopped),
+                     10000);
+  CefRunMessageLoop();
+  return !*stopped;
 }
 
 // A window delegate with settable answers that logs its callbacks.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/runtime_fixture.h"
+
 #include "tests/png_fixture.h"
 #include "tests/views_test_support.h"
 
@@ -12,8 +14,10 @@ using views_test::RunPendingWork;
 using views_test::TestWindowDelegate;
 using views_test::WindowRectOf;
 
-class WindowTest : public testing::Test {
+class WindowTest : public RuntimeTest {
  protected:
+  void SetUp() override { RuntimeTest::SetUp(); }
+
   CefRefPtr<CefWindow> Create() {
     window_ = CefWindow::CreateTopLevelWindow(delegate_);
     return window_;
@@ -22,6 +26,7 @@ class WindowTest : public testing::Test {
   void TearDown() override {
     if (window_ && !window_->IsClosed()) window_->Close();
     RunPendingWork();
+    RuntimeTest::TearDown();
   }
 
   std::vector<std::string> log_;

@@ -1,0 +1,114 @@
+#include "include/cef_app.h"
+#include "include/cef_task.h"
+
+#include <ole2.h>
+
+#include "src/process_type.h"
+#include "src/request_context_impl.h"
+#include "src/runtime_log.h"
+#include "src/runtime_state.h"
+#include "src/task_queue.h"
+
+namespace cef_internal {
+namespace {
+
+bool Fail(int exit_code) {
+  Runtime().exit_code = exit_code;
+  return false;
+}
+
+CefRefPtr<CommandLineImpl> BuildGlobalCommandLine() {
+  RuntimeState& runtime = Runtime();
+  std::wstring text;
+  {
+    std::lock_guard lock(runtime.mutex);
+    text = runtime.test_command_line.value_or(GetCommandLineW());
+  }
+  CefRefPtr<CommandLineImpl> command_line = new CommandLineImpl();
+  command_line->InitFromString(text);
+  return command_line;
+}
+
+}  // namespace
+}  // namespace cef_internal
+
+int CefExecuteProcess(const CefMainArgs& /*args*/, CefRefPtr<CefApp> application,
+                      void* /*windows_sandbox_info*/) {
+  return cef_internal::ExecuteProcessFor(cef_internal::CommandLineFromProcess(), application);
+}
+
+bool CefInitialize(const CefMainArgs& /*args*/, const CefSettings& settings,
+                   CefRefPtr<CefApp> application, void* /*windows_sandbox_info*/) {
+  using namespace cef_internal;
+  RuntimeState& runtime = Runtime();
+  if (runtime.ui_thread_id != 0) return Fail(CEF_INIT_ERROR_ALREADY_INITIALIZED);
+  if (settings.size != sizeof(cef_settings_t)) return Fail(CEF_INIT_ERROR_BAD_SETTINGS_SIZE);
+  if (settings.multi_threaded_message_loop || settings.external_message_pump) {
+    return Fail(CEF_INIT_ERROR_UNSUPPORTED_MESSAGE_LOOP);
+  }
+  // The UI thread hosts drag and drop and the clipboard, as in the real runtime.
+  if (FAILED(OleInitialize(nullptr))) return Fail(CEF_INIT_ERROR_SYSTEM);
+  auto window = std::make_unique<MessageWindow>();
+  if (!window->handle()) {
+    OleUninitialize();
+    return Fail(CEF_INIT_ERROR_SYSTEM);
+  }
+
+  CefRefPtr<CommandLineImpl> command_line = BuildGlobalCommandLine();
+  if (application) application->OnBeforeCommandLineProcessing(CefString(), command_line.get());
+  command_line->SetReadOnly();
+
+  const CefString cache_path(&settings.cache_path);
+  const CefString root_cache_path(&settings.root_cache_path);
+  SetLogFile(CefString(&settings.log_file).ToWString());
+
+  const HWND window_handle = window->handle();
+  {
+    std::lock_guard lock(runtime.mutex);
+    runtime.app = application;
+    runtime.global_command_line = command_line;
+    runtime.global_context =
+        new RequestContextImpl(cache_path.empty() ? root_cache_path : cache_path);
+    runtime.window = std::move(window);
+  }
+  runtime.exit_code = 0;
+  runtime.quit_requested = false;
+  runtime.ui_thread_id = GetCurrentThreadId();
+  TaskQueue::Get().Open(window_handle);
+
+  // With the single-threaded loop the context is ready before this returns.
+  if (application) {
+    if (CefRefPtr<CefBrowserProcessHandler> handler = application->GetBrowserProcessHandler()) {
+      handler->OnContextInitialized();
+    }
+  }
+  return true;
+}
+
+int CefGetExitCode() { return cef_internal::Runtime().exit_code; }
+
+void CefShutdown() {
+  using namespace cef_internal;
+  RuntimeState& runtime = Runtime();
+  if (!CefCurrentlyOn(TID_UI)) return;
+  TaskQueue::Get().Close();
+  TaskQueue::Get().UseRealClock();
+
+  CefRefPtr<CefApp> app;
+  CefRefPtr<CommandLineImpl> command_line;
+  CefRefPtr<CefRequestContext> context;
+  std::unique_ptr<MessageWindow> window;
+  {
+    std::lock_guard lock(runtime.mutex);
+    app = std::move(runtime.app);
+    command_line = std::move(runtime.global_command_line);
+    context = std::move(runtime.global_context);
+    window = std::move(runtime.window);
+    runtime.test_command_line.reset();
+  }
+  window.reset();
+  runtime.ui_thread_id = 0;
+  runtime.quit_requested = false;
+  SetLogFile(std::wstring());
+  OleUninitialize();
+}
