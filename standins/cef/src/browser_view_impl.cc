@@ -1,5 +1,6 @@
 #include "src/browser_view_impl.h"
 
+#include "include/wrapper/cef_helpers.h"
 #include "src/browser_impl.h"
 #include "src/dpi.h"
 #include "src/window_impl.h"
@@ -26,6 +27,7 @@ CefRefPtr<CefBrowserView> CefBrowserView::CreateBrowserView(
     CefRefPtr<CefClient> client, const CefString& url, const CefBrowserSettings& settings,
     CefRefPtr<CefDictionaryValue> extra_info, CefRefPtr<CefRequestContext> request_context,
     CefRefPtr<CefBrowserViewDelegate> delegate) {
+  CEF_REQUIRE_UI_THREAD();
   return new BrowserViewImpl(client, url, settings, extra_info, request_context, delegate);
 }
 

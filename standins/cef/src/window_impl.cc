@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "include/wrapper/cef_helpers.h"
 #include "src/browser_view_impl.h"
 #include "src/display_impl.h"
 #include "src/dpi.h"
@@ -50,6 +51,7 @@ int ResizeBorder(int dpi) {
 }  // namespace
 
 CefRefPtr<CefWindow> CefWindow::CreateTopLevelWindow(CefRefPtr<CefWindowDelegate> delegate) {
+  CEF_REQUIRE_UI_THREAD();
   return WindowImpl::Create(delegate).get();
 }
 
@@ -263,33 +265,7 @@ void WindowImpl::Close() {
   PostRuntimeTask([self] { self->hwnd_.reset(); });
 }
 
-void WindowImpl::Activate() {
-  if (!hwnd_) return;
-  SetForegroundWindow(hwnd_.get());
-  SetActiveWindow(hwnd_.get());
-}
-
-void WindowImpl::Deactivate() {
-  if (hwnd_ && IsActive()) {
-    SetWindowPos(hwnd_.get(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  }
-}
-
 bool WindowImpl::IsActive() { return hwnd_ && GetActiveWindow() == hwnd_.get(); }
-
-void WindowImpl::BringToTop() {
-  if (hwnd_) SetWindowPos(hwnd_.get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-}
-
-void WindowImpl::SetAlwaysOnTop(bool on_top) {
-  if (!hwnd_) return;
-  SetWindowPos(hwnd_.get(), on_top ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-}
-
-bool WindowImpl::IsAlwaysOnTop() {
-  return hwnd_ && (GetWindowLongPtrW(hwnd_.get(), GWL_EXSTYLE) & WS_EX_TOPMOST);
-}
 
 void WindowImpl::Maximize() {
   if (hwnd_ && !fullscreen_) ShowWindow(hwnd_.get(), SW_MAXIMIZE);

@@ -66,12 +66,7 @@ class WindowImpl : public CefWindow {
   void CenterWindow(const CefSize& size) override;
   void Close() override;
   bool IsClosed() override { return closing_ || !hwnd_; }
-  void Activate() override;
-  void Deactivate() override;
   bool IsActive() override;
-  void BringToTop() override;
-  void SetAlwaysOnTop(bool on_top) override;
-  bool IsAlwaysOnTop() override;
   void Maximize() override;
   void Minimize() override;
   void Restore() override;

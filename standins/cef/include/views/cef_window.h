@@ -29,12 +29,7 @@ class CefWindow : public CefPanel {
   // Asks the delegate's CanClose; when it agrees, the window closes.
   virtual void Close() = 0;
   virtual bool IsClosed() = 0;
-  virtual void Activate() = 0;
-  virtual void Deactivate() = 0;
   virtual bool IsActive() = 0;
-  virtual void BringToTop() = 0;
-  virtual void SetAlwaysOnTop(bool on_top) = 0;
-  virtual bool IsAlwaysOnTop() = 0;
   virtual void Maximize() = 0;
   virtual void Minimize() = 0;
   virtual void Restore() = 0;
