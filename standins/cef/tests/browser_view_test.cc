@@ -11,6 +11,7 @@
 namespace {
 
 using views_test::ClassNameOf;
+using views_test::Px;
 using views_test::RunPendingWork;
 using views_test::Tag;
 using views_test::TestBrowserViewDelegate;
@@ -104,13 +105,14 @@ TEST_F(BrowserViewTest, OverlayStartsHiddenAndFollowsItsController) {
   EXPECT_TRUE(IsWindowVisible(widget));
   RECT placed = views_test::WindowRectOf(overlay_window);
   MapWindowPoints(nullptr, window_->GetWindowHandle(), reinterpret_cast<POINT*>(&placed), 2);
-  EXPECT_EQ(placed.left, 40);
-  EXPECT_EQ(placed.top, 60);
-  EXPECT_EQ(placed.right - placed.left, 300);
-  EXPECT_EQ(placed.bottom - placed.top, 200);
+  const HWND hwnd = window_->GetWindowHandle();
+  EXPECT_EQ(placed.left, Px(hwnd, 40));
+  EXPECT_EQ(placed.top, Px(hwnd, 60));
+  EXPECT_EQ(placed.right - placed.left, Px(hwnd, 300));
+  EXPECT_EQ(placed.bottom - placed.top, Px(hwnd, 200));
   EXPECT_EQ(overlay->GetBounds(), CefRect(40, 60, 300, 200));
   // Above the child view: the overlay is found first at its own points.
-  POINT inside{50, 70};
+  POINT inside{Px(hwnd, 50), Px(hwnd, 70)};
   EXPECT_EQ(ChildWindowFromPointEx(window_->GetWindowHandle(), inside, CWP_SKIPINVISIBLE),
             overlay_window);
 
@@ -158,8 +160,9 @@ TEST_F(BrowserViewTest, ChildViewLetsTheWindowsDragRegionsThrough) {
   window_->SetBounds(CefRect(0, 0, 800, 600));
   window_->SetDraggableRegions({CefDraggableRegion(CefRect(0, 0, 800, 40), true)});
   const HWND widget = view->GetBrowser()->GetHost()->GetWindowHandle();
-  EXPECT_EQ(SendMessageW(widget, WM_NCHITTEST, 0, MAKELPARAM(300, 20)), HTTRANSPARENT);
-  EXPECT_EQ(SendMessageW(widget, WM_NCHITTEST, 0, MAKELPARAM(300, 300)), HTCLIENT);
+  const int x = Px(widget, 300);
+  EXPECT_EQ(SendMessageW(widget, WM_NCHITTEST, 0, MAKELPARAM(x, Px(widget, 20))), HTTRANSPARENT);
+  EXPECT_EQ(SendMessageW(widget, WM_NCHITTEST, 0, MAKELPARAM(x, Px(widget, 300))), HTCLIENT);
 }
 
 TEST_F(BrowserViewTest, ViewVisibilityIsTheNativeWindows) {

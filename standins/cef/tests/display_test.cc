@@ -6,17 +6,20 @@
 
 namespace {
 
-// The test prefix runs at 96 DPI, so DIP and pixels agree.
+// Bounds and work area in DIP, at the system's DPI.
 TEST(CefDisplayTest, PrimaryDisplayReportsTheMonitorAndItsWorkArea) {
   CefRefPtr<CefDisplay> display = CefDisplay::GetPrimaryDisplay();
   ASSERT_TRUE(display);
-  EXPECT_EQ(display->GetDeviceScaleFactor(), 1.0f);
+  const int dpi = static_cast<int>(GetDpiForSystem());
+  EXPECT_EQ(display->GetDeviceScaleFactor(), dpi / 96.0f);
+  const auto dip = [dpi](int pixels) { return MulDiv(pixels, 96, dpi); };
   EXPECT_EQ(display->GetBounds(),
-            CefRect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
+            CefRect(0, 0, dip(GetSystemMetrics(SM_CXSCREEN)), dip(GetSystemMetrics(SM_CYSCREEN))));
   RECT work{};
   ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
   EXPECT_EQ(display->GetWorkArea(),
-            CefRect(work.left, work.top, work.right - work.left, work.bottom - work.top));
+            CefRect(dip(work.left), dip(work.top), dip(work.right) - dip(work.left),
+                    dip(work.bottom) - dip(work.top)));
 }
 
 TEST(CefDisplayTest, MatchingBoundsAndNearestPointFindTheDisplay) {

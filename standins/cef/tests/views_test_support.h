@@ -100,6 +100,9 @@ class TestWindowDelegate : public CefWindowDelegate {
   IMPLEMENT_REFCOUNTING(TestWindowDelegate);
 };
 
+// |dip| in the pixels of |window|'s DPI: the tests hold at any DPI.
+inline int Px(HWND window, int dip) { return MulDiv(dip, GetDpiForWindow(window), 96); }
+
 inline std::wstring ClassNameOf(HWND window) {
   wchar_t name[128] = {};
   GetClassNameW(window, name, 128);

@@ -10,6 +10,7 @@
 namespace {
 
 using views_test::ClientRectOf;
+using views_test::Px;
 using views_test::RunPendingWork;
 using views_test::TestWindowDelegate;
 using views_test::WindowRectOf;
@@ -45,8 +46,8 @@ TEST_F(WindowTest, OpensHiddenWithThePreferredClientSizeAfterOnWindowCreated) {
   EXPECT_EQ(log_, std::vector<std::string>{"OnWindowCreated"});
   EXPECT_FALSE(IsWindowVisible(hwnd));
   const RECT client = ClientRectOf(hwnd);
-  EXPECT_EQ(client.right, 640);
-  EXPECT_EQ(client.bottom, 480);
+  EXPECT_EQ(client.right, Px(hwnd, 640));
+  EXPECT_EQ(client.bottom, Px(hwnd, 480));
   window_->Show();
   EXPECT_TRUE(IsWindowVisible(hwnd));
   EXPECT_TRUE(window_->IsVisible());
@@ -76,8 +77,8 @@ TEST_F(WindowTest, MinimumSizeHoldsWhenTheWindowIsMadeSmaller) {
     const HWND hwnd = window_->GetWindowHandle();
     SetWindowPos(hwnd, nullptr, 0, 0, 100, 50, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     const RECT client = ClientRectOf(hwnd);
-    EXPECT_EQ(client.right, 400);
-    EXPECT_EQ(client.bottom, 300);
+    EXPECT_EQ(client.right, Px(hwnd, 400));
+    EXPECT_EQ(client.bottom, Px(hwnd, 300));
     MINMAXINFO info{};
     SendMessageW(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
     const RECT window = WindowRectOf(hwnd);
@@ -167,22 +168,21 @@ TEST_F(WindowTest, BoundsAreReportedAndSetInScreenDip) {
   const HWND hwnd = window_->GetWindowHandle();
   window_->SetBounds(CefRect(30, 40, 700, 500));
   const RECT pixels = WindowRectOf(hwnd);
-  EXPECT_EQ(pixels.left, 30);
-  EXPECT_EQ(pixels.top, 40);
-  EXPECT_EQ(pixels.right - pixels.left, 700);
+  EXPECT_EQ(pixels.left, Px(hwnd, 30));
+  EXPECT_EQ(pixels.top, Px(hwnd, 40));
+  EXPECT_EQ(pixels.right - pixels.left, Px(hwnd, 700));
   EXPECT_EQ(window_->GetBoundsInScreen(), CefRect(30, 40, 700, 500));
   ASSERT_FALSE(delegate_->bounds_changes.empty());
   EXPECT_EQ(delegate_->bounds_changes.back(), CefRect(30, 40, 700, 500));
 
   // Centred in the work area at the asked client size.
   window_->CenterWindow(CefSize(400, 300));
-  RECT work{};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const CefRect work = window_->GetDisplay()->GetWorkArea();
   const CefRect client = window_->GetClientAreaBoundsInScreen();
   EXPECT_EQ(client.width, 400);
   EXPECT_EQ(client.height, 300);
-  EXPECT_LE(std::abs(client.x + 200 - (work.left + work.right) / 2), 20);
-  EXPECT_LE(std::abs(client.y + 150 - (work.top + work.bottom) / 2), 40);
+  EXPECT_LE(std::abs(client.x + 200 - (work.x + work.width / 2)), 2);
+  EXPECT_LE(std::abs(client.y + 150 - (work.y + work.height / 2)), 2);
 }
 
 TEST_F(WindowTest, CloseAsksCanCloseAndDestroysTheWindowInALaterTask) {
@@ -231,10 +231,11 @@ TEST_F(WindowTest, DraggableRegionsAnswerCaptionUnlessCoveredByANonDraggableOne)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(100 + c.x, 100 + c.y)), c.expected);
+    const LPARAM point = MAKELPARAM(Px(hwnd, 100 + c.x), Px(hwnd, 100 + c.y));
+    EXPECT_EQ(SendMessageW(hwnd, WM_NCHITTEST, 0, point), c.expected);
   }
   window_->Maximize();
-  EXPECT_EQ(SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(1, 200)), HTCLIENT);
+  EXPECT_EQ(SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(1, Px(hwnd, 200))), HTCLIENT);
 }
 
 TEST_F(WindowTest, WindowIconIsMadeFromTheImage) {
@@ -253,7 +254,7 @@ TEST_F(WindowTest, WindowIconIsMadeFromTheImage) {
   ASSERT_TRUE(GetIconInfo(big, &info));
   BITMAP bitmap{};
   GetObjectW(info.hbmColor, sizeof(bitmap), &bitmap);
-  EXPECT_EQ(bitmap.bmWidth, GetSystemMetrics(SM_CXICON));
+  EXPECT_EQ(bitmap.bmWidth, GetSystemMetricsForDpi(SM_CXICON, GetDpiForWindow(hwnd)));
   DeleteObject(info.hbmColor);
   DeleteObject(info.hbmMask);
   EXPECT_TRUE(window_->GetWindowIcon()->IsSame(image));
