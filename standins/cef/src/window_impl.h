@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "include/views/cef_browser_view.h"
 #include "include/views/cef_window.h"
 #include "src/win_handles.h"
 
