@@ -57,7 +57,7 @@ const Bitmap* ImageImpl::BitmapFor(float scale_factor) const {
 }
 
 UniqueIcon CreateIconFromImage(CefRefPtr<CefImage> image, int size) {
-  auto* impl = static_cast<ImageImpl*>(image.get());
+  auto* impl = dynamic_cast<ImageImpl*>(image.get());
   const Bitmap* best = nullptr;
   if (impl && image->GetWidth() > 0) {
     best = impl->BitmapFor(static_cast<float>(size) / static_cast<float>(image->GetWidth()));

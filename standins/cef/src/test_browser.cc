@@ -79,17 +79,17 @@ bool AnswerFileDialog(CefRefPtr<CefBrowser> browser, const std::vector<std::stri
 // The records stay readable after the browser closed, through the caller's
 // reference.
 std::vector<Navigation> GetNavigations(CefRefPtr<CefBrowser> browser) {
-  auto* impl = static_cast<BrowserImpl*>(browser.get());
+  auto* impl = dynamic_cast<BrowserImpl*>(browser.get());
   return impl ? impl->navigations() : std::vector<Navigation>();
 }
 
 std::vector<ExecutedScript> GetExecutedScripts(CefRefPtr<CefBrowser> browser) {
-  auto* impl = static_cast<BrowserImpl*>(browser.get());
+  auto* impl = dynamic_cast<BrowserImpl*>(browser.get());
   return impl ? impl->scripts() : std::vector<ExecutedScript>();
 }
 
 std::vector<HostCall> GetHostCalls(CefRefPtr<CefBrowser> browser) {
-  auto* impl = static_cast<BrowserImpl*>(browser.get());
+  auto* impl = dynamic_cast<BrowserImpl*>(browser.get());
   return impl ? impl->host_calls() : std::vector<HostCall>();
 }
 

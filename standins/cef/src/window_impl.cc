@@ -167,7 +167,7 @@ void WindowImpl::RequestFocus() {
 
 void WindowImpl::AddChildView(CefRefPtr<CefView> view) {
   CefRefPtr<CefBrowserView> browser_view = view ? view->AsBrowserView() : nullptr;
-  auto* child = static_cast<BrowserViewImpl*>(browser_view.get());
+  auto* child = dynamic_cast<BrowserViewImpl*>(browser_view.get());
   if (!child || child->IsAttached() || !hwnd_) return;
   children_.push_back(child);
   child->AttachTo(this, /*overlay=*/false);
@@ -201,7 +201,7 @@ CefRefPtr<CefOverlayController> WindowImpl::AddOverlayView(CefRefPtr<CefView> vi
                                                            cef_docking_mode_t docking_mode,
                                                            bool /*can_activate*/) {
   CefRefPtr<CefBrowserView> browser_view = view ? view->AsBrowserView() : nullptr;
-  auto* contents = static_cast<BrowserViewImpl*>(browser_view.get());
+  auto* contents = dynamic_cast<BrowserViewImpl*>(browser_view.get());
   if (!contents || contents->IsAttached() || !hwnd_) return nullptr;
   CefRefPtr<OverlayControllerImpl> overlay(new OverlayControllerImpl(this, contents, docking_mode));
   overlays_.push_back(overlay);
