@@ -9,11 +9,33 @@ endfunction()
 function(tavrin_add_tests dir)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS ${dir}/*_test.cc)
+  # Tests that need servers started beside them; see tavrin_add_wrapped_tests.
+  list(FILTER test_sources EXCLUDE REGEX "_loopback_test\\.cc$")
   foreach(source ${test_sources})
     get_filename_component(name ${source} NAME_WE)
     add_executable(${name} ${source})
     tavrin_warnings(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
     add_test(NAME ${name} COMMAND ${name})
+  endforeach()
+endfunction()
+
+# One test executable per *_loopback_test.cc file in DIR, run by ctest through
+# the bash script WRAPPER, which gets the test executable and WRAPPER_ARGS and
+# starts and stops the servers the test talks to. DEPENDS names targets the
+# tests need built.
+function(tavrin_add_wrapped_tests dir)
+  cmake_parse_arguments(ARG "" "WRAPPER" "LIBS;WRAPPER_ARGS;DEPENDS" ${ARGN})
+  file(GLOB test_sources CONFIGURE_DEPENDS ${dir}/*_loopback_test.cc)
+  foreach(source ${test_sources})
+    get_filename_component(name ${source} NAME_WE)
+    add_executable(${name} ${source})
+    tavrin_warnings(${name})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+    if(ARG_DEPENDS)
+      add_dependencies(${name} ${ARG_DEPENDS})
+    endif()
+    add_test(NAME ${name}
+             COMMAND bash ${ARG_WRAPPER} $<TARGET_FILE:${name}> ${ARG_WRAPPER_ARGS})
   endforeach()
 endfunction()

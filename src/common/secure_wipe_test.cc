@@ -1,0 +1,31 @@
+#include "common/secure_wipe.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class String>
+void ExpectWholeBufferWiped(String secret) {
+  const auto* buffer = secret.data();
+  const size_t capacity = secret.capacity();
+  SecureWipe(secret);
+  EXPECT_TRUE(secret.empty());
+  EXPECT_EQ(secret.data(), buffer);  // wiped in place, not moved away
+  for (size_t i = 0; i < capacity; ++i) {
+    ASSERT_EQ(buffer[i], 0) << "at " << i;
+  }
+}
+
+TEST(SecureWipeTest, ZeroFillsBeyondTheCurrentLength) {
+  std::string password = "correct horse battery staple, long enough for the heap";
+  password.resize(4);  // what a longer value left behind stays in the buffer
+  ExpectWholeBufferWiped(password);
+
+  std::wstring wide = L"another long secret that lives on the heap for sure";
+  wide.resize(2);
+  ExpectWholeBufferWiped(wide);
+
+  ExpectWholeBufferWiped(std::string("short"));
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "local_ai/gpu_adapters.h"
+#include "local_ai/hardware_measurement.h"
+
+namespace {
+
+TEST(GpuAdaptersTest, PicksTheHardwareAdapterWithMostMemory) {
+  const GpuAdapterInfo only_software[] = {{L"Basic Render Driver", 0, true}};
+  EXPECT_EQ(PickBestAdapter(only_software), nullptr);
+  EXPECT_EQ(PickBestAdapter({}), nullptr);
+
+  const GpuAdapterInfo mixed[] = {{L"Integrated", 0, false},
+                                  {L"Software", 64ull << 30, true},
+                                  {L"Discrete", 8ull << 30, false},
+                                  {L"Smaller", 2ull << 30, false}};
+  ASSERT_NE(PickBestAdapter(mixed), nullptr);
+  EXPECT_EQ(PickBestAdapter(mixed)->description, L"Discrete");
+
+  const GpuAdapterInfo zero_memory[] = {{L"First", 0, false}};
+  ASSERT_NE(PickBestAdapter(zero_memory), nullptr);
+  EXPECT_EQ(PickBestAdapter(zero_memory)->description, L"First");
+
+  const GpuAdapterInfo tie[] = {{L"Earlier", 4ull << 30, false}, {L"Later", 4ull << 30, false}};
+  EXPECT_EQ(PickBestAdapter(tie)->description, L"Later");
+}
+
+TEST(HardwareMeasurementTest, TrimsOnlyTrailingNuls) {
+  EXPECT_EQ(TrimTrailingNuls(std::wstring(L"AMD EPYC  \0\0", 12)), L"AMD EPYC  ");
+  EXPECT_EQ(TrimTrailingNuls(std::wstring(L"a\0b", 3)), std::wstring(L"a\0b", 3));
+  EXPECT_EQ(TrimTrailingNuls(std::wstring(L"\0", 1)), L"");
+}
+
+// The machine's real values differ everywhere; what must hold is that each
+// source is read and agrees with the system's own report.
+TEST(HardwareMeasurementTest, ReadsEverySourceOfThisMachine) {
+  const HardwareProfile profile =
+      MeasureHardware(L"C:\\users\\Public\\Tavrin Test\\Local AI", L"C:\\users\\Public");
+  SYSTEM_INFO system{};
+  GetNativeSystemInfo(&system);
+  EXPECT_EQ(profile.logicalProcessors, system.dwNumberOfProcessors);
+  EXPECT_GT(profile.memoryBytes, 0u);
+  EXPECT_GT(profile.freeDiskBytes, 0u);
+  EXPECT_FALSE(profile.cpuName.empty());
+  EXPECT_TRUE(profile.grade.empty()) << "measuring does not grade";
+
+  const HardwareProfile relative = MeasureHardware(L"Local AI", L"C:\\");
+  EXPECT_GT(relative.freeDiskBytes, 0u) << "a folder without a root asks the root folder";
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#include "local_ai/local_ai_service.h"
+
+#include <utility>
+
+#include "common/string_util.h"
+#include "local_ai/file_status.h"
+#include "local_ai/hardware_measurement.h"
+
+namespace {
+
+constexpr char kModelDisplayName[] = "Qwen3 4B Q4_K_M";
+
+}  // namespace
+
+LocalAiService::LocalAiService(std::filesystem::path root, std::filesystem::path runtime,
+                               LocalAiSettings serviceSettings)
+    : settings(std::move(serviceSettings)),
+      rootDir(std::move(root)),
+      runtimeDir(std::move(runtime)),
+      modelsDir(rootDir / L"Local AI"),
+      modelPath(modelsDir / L"Qwen3-4B-Q4_K_M.gguf"),
+      partPath(modelsDir / L"Qwen3-4B-Q4_K_M.gguf.part") {
+  state = ModelFileComplete() ? "ready" : "not-installed";
+  receivedBytes = IsRegularFile(partPath) ? RegularFileSize(partPath) : 0;
+}
+
+LocalAiService::~LocalAiService() { Shutdown(); }
+
+bool LocalAiService::ModelFileComplete() const {
+  return RegularFileSize(modelPath) == settings.modelSource.sizeBytes;
+}
+
+bool LocalAiService::StartModelDownload(LocalAiStatusObserver observer) {
+  if (downloadThread.joinable() && !downloading) downloadThread.join();
+  std::lock_guard lock(stateMutex);
+  if (shuttingDown || downloading || state == "downloading" || state == "verifying") return false;
+  if (ModelFileComplete()) {
+    state = "ready";
+    return false;
+  }
+  cancelRequested = false;
+  downloading = true;
+  error.clear();
+  state = "downloading";
+  downloadThread = std::thread(&LocalAiService::RunModelDownload, this, std::move(observer));
+  return true;
+}
+
+void LocalAiService::CancelModelDownload() { cancelRequested = true; }
+
+bool LocalAiService::RemoveModel(std::string* errorOut) {
+  std::lock_guard lock(stateMutex);
+  // The downloading flag outlives the worker's last status change, so a
+  // worker that is still finishing counts as busy too.
+  if (downloading || state == "downloading" || state == "verifying" || busy) {
+    if (errorOut) *errorOut = "busy";
+    return false;
+  }
+  StopRuntimeLocked();
+  const bool modelGone = DeleteFileIfPresent(modelPath);
+  const bool partGone = DeleteFileIfPresent(partPath);
+  if (!modelGone || !partGone) {
+    if (errorOut) *errorOut = "remove-failed";
+    return false;
+  }
+  state = "not-installed";
+  error.clear();
+  receivedBytes = 0;
+  bytesPerSecond = 0;
+  return true;
+}
+
+LocalAiSnapshot LocalAiService::GetSnapshot() {
+  std::lock_guard lock(stateMutex);
+  LocalAiSnapshot snapshot;
+  snapshot.state = state;
+  snapshot.modelName = kModelDisplayName;
+  snapshot.modelPath = WideToUtf8(modelPath.native());
+  snapshot.error = error;
+  snapshot.receivedBytes = receivedBytes;
+  snapshot.totalBytes = settings.modelSource.sizeBytes;
+  snapshot.bytesPerSecond = bytesPerSecond;
+  snapshot.installed = ModelFileComplete();
+  snapshot.runtimeAvailable = IsRegularFile(runtimeDir / L"llama-server.exe");
+  snapshot.running = ServerAliveLocked();
+  snapshot.busy = busy;
+  return snapshot;
+}
+
+HardwareProfile LocalAiService::InspectHardware() const {
+  HardwareProfile profile = MeasureHardware(modelsDir, rootDir);
+  GradeHardware(profile);
+  return profile;
+}
+
+void LocalAiService::Shutdown() {
+  if (shuttingDown.exchange(true)) return;
+  cancelRequested = true;
+  // The server goes first: a chat in flight then fails at once instead of
+  // holding the join (and the closing browser) for its full time-out.
+  StopRuntime();
+  if (downloadThread.joinable()) downloadThread.join();
+  if (generationThread.joinable()) generationThread.join();
+  StopRuntime();
+}
+
+void LocalAiService::SetStatus(std::string newState, std::string newError) {
+  std::lock_guard lock(stateMutex);
+  state = std::move(newState);
+  error = std::move(newError);
+}
+
+void LocalAiService::NotifyObserver(const LocalAiStatusObserver& observer) {
+  if (observer) observer(GetSnapshot());
+}

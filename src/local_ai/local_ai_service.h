@@ -1,0 +1,91 @@
+#ifndef TAVRIN_LOCAL_AI_LOCAL_AI_SERVICE_H_
+#define TAVRIN_LOCAL_AI_LOCAL_AI_SERVICE_H_
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "common/scoped_handle.h"
+#include "local_ai/hardware_profile.h"
+#include "local_ai/local_ai_settings.h"
+#include "local_ai/local_ai_snapshot.h"
+
+// The local assistant's model file, its download and the local model server.
+//
+// Every public operation runs on the UI thread. The service runs at most two
+// threads of its own, the download worker and the generation worker; they
+// share the fields marked "locked" with the UI thread under `stateMutex`, and
+// the four flags are atomic.
+class LocalAiService {
+ public:
+  LocalAiService(std::filesystem::path rootDir, std::filesystem::path runtimeDir,
+                 LocalAiSettings settings = {});
+  LocalAiService(const LocalAiService&) = delete;
+  LocalAiService& operator=(const LocalAiService&) = delete;
+  ~LocalAiService();
+
+  // True when a download worker was started. The observer is called on the
+  // worker for each report; when refused it is dropped uncalled.
+  bool StartModelDownload(LocalAiStatusObserver observer);
+  // Asks a running download to stop; returns at once.
+  void CancelModelDownload();
+  // Stops the model server and deletes the model and partial files. On
+  // failure `error` (when given) gets "busy" or "remove-failed".
+  bool RemoveModel(std::string* error);
+  LocalAiSnapshot GetSnapshot();
+  HardwareProfile InspectHardware() const;
+
+  // True when the request was accepted; the callback is then called exactly
+  // once on the generation worker, else dropped uncalled.
+  bool StartGeneration(std::string body, LocalAiReplyCallback callback);
+  // Stops the model server unless a generation is in progress.
+  void StopRuntimeIfIdle();
+  // Stops the server, cancels the download and joins both workers. Only the
+  // first call does anything.
+  void Shutdown();
+
+ private:
+  void SetStatus(std::string state, std::string error);
+  void NotifyObserver(const LocalAiStatusObserver& observer);
+  void FailDownload(const LocalAiStatusObserver& observer, std::string code);
+  void RunModelDownload(LocalAiStatusObserver observer);
+  void VerifyAndActivate(const LocalAiStatusObserver& observer);
+
+  void RunGeneration(std::string body, LocalAiReplyCallback callback);
+  bool LaunchRuntime(std::string& error);
+  bool ServerAliveLocked();
+  void StopRuntime();
+  void StopRuntimeLocked();
+  bool ModelFileComplete() const;
+
+  const LocalAiSettings settings;
+  const std::filesystem::path rootDir;
+  const std::filesystem::path runtimeDir;
+  const std::filesystem::path modelsDir;
+  const std::filesystem::path modelPath;
+  const std::filesystem::path partPath;
+
+  std::mutex stateMutex;
+  std::thread downloadThread;
+  std::thread generationThread;
+  std::atomic<bool> cancelRequested{false};
+  std::atomic<bool> downloading{false};
+  std::atomic<bool> generating{false};
+  std::atomic<bool> shuttingDown{false};
+
+  // Locked.
+  std::string state;
+  std::string error;
+  std::int64_t receivedBytes = 0;
+  double bytesPerSecond = 0;
+  ScopedHandle serverProcess;
+  ScopedHandle serverJob;
+  std::uint16_t serverPort = 0;
+  std::string apiKey;
+  bool busy = false;
+};
+
+#endif  // TAVRIN_LOCAL_AI_LOCAL_AI_SERVICE_H_

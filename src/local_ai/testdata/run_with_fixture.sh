@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Runs one local AI test executable under Wine beside a loopback download
+# fixture (plain HTTP and HTTPS with a per-run test CA), then checks that no
+# stand-in model server the test started is still running.
+# Usage: run_with_fixture.sh TEST_EXE STANDIN_SERVER_EXE [test arguments...]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../../.." && pwd)
+exe=$1
+standin=$2
+shift 2
+
+windows_path() { echo "Z:${1//\//\\}"; }
+
+scratch=$(mktemp -d /tmp/tavrin-local-ai.XXXXXX)
+fixture_pid=""
+cleanup() {
+  if [[ -n "$fixture_pid" ]]; then
+    kill "$fixture_pid" 2>/dev/null || true
+    wait "$fixture_pid" 2>/dev/null || true
+  fi
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# A certificate authority made for this run only, and a certificate for
+# localhost signed by it; the test trusts the authority in its own prefix.
+(
+  cd "$scratch"
+  openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Tavrin Test CA" \
+    -keyout ca.key -out ca.pem -addext "basicConstraints=critical,CA:TRUE" \
+    -addext "keyUsage=critical,keyCertSign,cRLSign"
+  openssl req -newkey rsa:2048 -nodes -subj "/CN=localhost" -keyout leaf.key -out leaf.csr
+  printf 'subjectAltName=DNS:localhost\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n' \
+    >leaf.ext
+  openssl x509 -req -in leaf.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 \
+    -extfile leaf.ext -out leaf.pem
+  openssl x509 -in ca.pem -outform DER -out ca.der
+) >/dev/null 2>&1
+
+python3 "$here/download_fixture.py" --size 1048576 --cert "$scratch/leaf.pem" \
+  --key "$scratch/leaf.key" --ready-file "$scratch/ready" --max-seconds 300 \
+  </dev/null >/dev/null 2>&1 &
+fixture_pid=$!
+for _ in $(seq 100); do
+  [[ -s "$scratch/ready" ]] && break
+  sleep 0.1
+done
+if [[ ! -s "$scratch/ready" ]]; then
+  echo "run_with_fixture: the download fixture did not start" >&2
+  exit 1
+fi
+read -r port tls_port sha256 size <"$scratch/ready"
+
+mkdir -p "$scratch/work"
+export TAVRIN_FIXTURE_PORT=$port TAVRIN_FIXTURE_TLS_PORT=$tls_port
+export TAVRIN_FIXTURE_SHA256=$sha256 TAVRIN_FIXTURE_SIZE=$size
+export TAVRIN_FIXTURE_CA=$(windows_path "$scratch/ca.der")
+export TAVRIN_TEST_TMP=$(windows_path "$scratch/work")
+export TAVRIN_STANDIN_SERVER=$(windows_path "$standin")
+
+rc=0
+timeout 300 "$root/scripts/wine-run" "$exe" "$@" || rc=$?
+
+# Every stand-in server of this run lies below the scratch folder, so its
+# command line names it. Killing the service's job ends them at once; allow
+# a moment for Wine to reap them.
+marker="$(basename "$scratch").*llama-server"
+for _ in $(seq 30); do
+  pgrep -f "$marker" >/dev/null || break
+  sleep 0.1
+done
+if leftover=$(pgrep -f "$marker"); then
+  echo "run_with_fixture: stand-in server still running after the test: $leftover" >&2
+  for pid in $leftover; do kill "$pid" 2>/dev/null || true; done
+  rc=1
+fi
+exit "$rc"

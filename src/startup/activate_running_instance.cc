@@ -1,0 +1,40 @@
+#include "startup/activate_running_instance.h"
+
+#include "common/string_util.h"
+#include "startup/instance_names.h"
+
+BOOL CALLBACK FindMainWindowProc(HWND window, LPARAM found) {
+  if (!GetPropW(window, kMainWindowProperty)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+namespace {
+
+void HandOverStartUrl(HWND window, const std::string& start_url) {
+  std::wstring url = Utf8ToWide(start_url);
+  COPYDATASTRUCT data = {};
+  data.dwData = kStartUrlHandOverTag;
+  data.cbData = static_cast<DWORD>((url.size() + 1) * sizeof(wchar_t));
+  data.lpData = url.data();  // the terminating NUL is counted and sent
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
+                      SMTO_BLOCK | SMTO_ABORTIFHUNG, kHandOverTimeoutMs, &ignored);
+}
+
+}  // namespace
+
+bool ActivateRunningInstance(const std::string& start_url) {
+  HWND window = nullptr;
+  EnumWindows(&FindMainWindowProc, reinterpret_cast<LPARAM>(&window));
+  if (!window) window = FindWindowW(nullptr, kMainWindowTitle);
+  if (!window) return false;
+
+  if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+  ShowWindow(window, SW_SHOW);
+  SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(window);
+
+  if (!start_url.empty()) HandOverStartUrl(window, start_url);
+  return true;
+}

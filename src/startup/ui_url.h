@@ -1,0 +1,11 @@
+#ifndef TAVRIN_STARTUP_UI_URL_H_
+#define TAVRIN_STARTUP_UI_URL_H_
+
+#include <string>
+
+// The interface page's URL: the tavrin-ui-url switch unchanged, else the file
+// URL of app\src\index.html beside the executable with the start URL as its
+// "open" parameter, else about:blank.
+std::string ResolveUiUrl(const std::string& start_url);
+
+#endif  // TAVRIN_STARTUP_UI_URL_H_

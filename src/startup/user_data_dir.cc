@@ -1,0 +1,46 @@
+#include "startup/user_data_dir.h"
+
+#include <windows.h>
+
+#include <shlobj.h>
+
+#include <system_error>
+
+#include "include/cef_command_line.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path SwitchFolder() {
+  CefRefPtr<CefCommandLine> command_line = CefCommandLine::CreateCommandLine();
+  command_line->InitFromString(GetCommandLineW());
+  const std::wstring value = command_line->GetSwitchValue("tavrin-user-data-dir").ToWString();
+  if (value.empty()) return {};
+  // A value the file system cannot resolve counts as absent, so the profile
+  // still has a home; the profile folder's own lookup falls back the same way.
+  std::error_code error;
+  fs::path absolute = fs::absolute(value, error);
+  return error ? fs::path() : absolute;
+}
+
+fs::path BelowLocalAppDataOrTemp() {
+  wchar_t folder[MAX_PATH] = {};
+  if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, 0, folder))) {
+    return fs::path(folder) / L"Tavrin" / L"CEF" / L"User Data";
+  }
+  wchar_t temp[MAX_PATH + 1] = {};
+  GetTempPathW(MAX_PATH + 1, temp);
+  return fs::path(temp) / L"Tavrin" / L"CEF" / L"User Data";
+}
+
+}  // namespace
+
+fs::path GetCefUserDataDir() {
+  if (fs::path from_switch = SwitchFolder(); !from_switch.empty()) return from_switch;
+  return BelowLocalAppDataOrTemp();
+}
+
+fs::path GetCefLogFile(const fs::path& user_data_dir) {
+  return user_data_dir.parent_path() / L"tavrin-cef.log";
+}

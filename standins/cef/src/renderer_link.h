@@ -1,0 +1,23 @@
+#ifndef CEF_SRC_RENDERER_LINK_H_
+#define CEF_SRC_RENDERER_LINK_H_
+
+#include "include/cef_browser.h"
+#include "include/cef_frame.h"
+#include "include/cef_process_message.h"
+
+// The way from the browser process to a frame's renderer. No renderer
+// process runs in this runtime: a message goes to the one receiver that has
+// registered to play the renderer (the test control), or nowhere. UI thread
+// only.
+namespace renderer_link {
+
+using Receiver = void (*)(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+                          CefRefPtr<CefProcessMessage> message);
+
+void SetReceiver(Receiver receiver);
+void SendToRenderer(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+                    CefRefPtr<CefProcessMessage> message);
+
+}  // namespace renderer_link
+
+#endif  // CEF_SRC_RENDERER_LINK_H_

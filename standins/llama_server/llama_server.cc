@@ -1,0 +1,265 @@
+// Stand-in llama-server.exe for tests.
+//
+// Accepts exactly the options the product passes and refuses anything else
+// (exit code 2); the model named by --model must exist in the working folder
+// (else exit code 3). Listens on --host 127.0.0.1 at --port and answers:
+//   GET /health                 401 without the key; 503 the first time,
+//                               then 200
+//   POST /v1/chat/completions   401 without the key; else an OpenAI-style
+//                               answer whose content reports what it got
+// TAVRIN_STANDIN_MODE in the environment makes it misbehave:
+//   exit-at-start      exits with code 1 before listening
+//   never-ready        /health always answers 503
+//   http-500           chat answers 500
+//   too-large          chat answers 2,097,153 bytes
+//   slow               chat answers after TAVRIN_STANDIN_DELAY_MS (30 s)
+//   crash-after-first  ends abruptly (code 0xC0000005) after one chat answer
+
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr size_t kMaxRequestBytes = 1 << 20;
+
+std::string Narrow(const std::wstring& wide) {
+  std::string text;
+  for (wchar_t c : wide) text.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+  return text;
+}
+
+std::string Environment(const char* name, const char* fallback) {
+  const char* value = std::getenv(name);
+  return value ? value : fallback;
+}
+
+// Owns a socket.
+class ScopedSocket {
+ public:
+  explicit ScopedSocket(SOCKET socket) : socket_(socket) {}
+  ScopedSocket(const ScopedSocket&) = delete;
+  ScopedSocket& operator=(const ScopedSocket&) = delete;
+  ~ScopedSocket() {
+    if (socket_ != INVALID_SOCKET) closesocket(socket_);
+  }
+  SOCKET Get() const { return socket_; }
+
+ private:
+  SOCKET socket_;
+};
+
+struct Options {
+  std::map<std::string, std::string> values;
+  std::set<std::string> flags;
+};
+
+// Every option the product passes; true when it takes a value.
+const std::map<std::string, bool>& KnownOptions() {
+  static const std::map<std::string, bool> known = {
+      {"--model", true},       {"--host", true},         {"--port", true},
+      {"--api-key", true},     {"--no-ui", false},       {"--ctx-size", true},
+      {"--parallel", true},    {"--threads", true},      {"--gpu-layers", true},
+      {"--fit", true},         {"--fit-target", true},   {"--reasoning", true},
+      {"--reasoning-budget", true}, {"--cache-prompt", false}, {"--no-slots", false},
+      {"--timeout", true},     {"--log-disable", false}};
+  return known;
+}
+
+bool ParseOptions(Options& options) {
+  int count = 0;
+  LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!argv) return false;
+  std::vector<std::string> args;
+  for (int i = 1; i < count; ++i) args.push_back(Narrow(argv[i]));
+  LocalFree(argv);
+  for (size_t i = 0; i < args.size(); ++i) {
+    const auto known = KnownOptions().find(args[i]);
+    if (known == KnownOptions().end()) return false;
+    if (options.values.count(args[i]) || options.flags.count(args[i])) return false;
+    if (!known->second) {
+      options.flags.insert(args[i]);
+      continue;
+    }
+    if (i + 1 >= args.size()) return false;
+    options.values[args[i]] = args[i + 1];
+    ++i;
+  }
+  return options.values.size() + options.flags.size() == KnownOptions().size() &&
+         options.values["--host"] == "127.0.0.1";
+}
+
+std::string JsonEscape(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out.push_back('\\');
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof(escaped), "\\u%04x", c);
+      out += escaped;
+    } else {
+      out.push_back(static_cast<char>(c));
+    }
+  }
+  return out;
+}
+
+struct Request {
+  std::string method;
+  std::string path;
+  std::string authorization;
+  std::string body;
+};
+
+bool ReadRequest(SOCKET client, Request& request) {
+  std::string data;
+  char buffer[16384];
+  size_t headerEnd = std::string::npos;
+  size_t contentLength = 0;
+  for (;;) {
+    if (headerEnd == std::string::npos) {
+      headerEnd = data.find("\r\n\r\n");
+      if (headerEnd != std::string::npos) {
+        const std::string head = data.substr(0, headerEnd);
+        const size_t lineEnd = head.find("\r\n");
+        const std::string line = head.substr(0, lineEnd);
+        const size_t space1 = line.find(' ');
+        const size_t space2 = line.find(' ', space1 + 1);
+        if (space1 == std::string::npos || space2 == std::string::npos) return false;
+        request.method = line.substr(0, space1);
+        request.path = line.substr(space1 + 1, space2 - space1 - 1);
+        size_t pos = lineEnd;
+        while (pos != std::string::npos && pos < head.size()) {
+          const size_t next = head.find("\r\n", pos + 2);
+          const std::string header = head.substr(pos + 2, next == std::string::npos
+                                                              ? std::string::npos
+                                                              : next - pos - 2);
+          const size_t colon = header.find(':');
+          if (colon != std::string::npos) {
+            std::string name = header.substr(0, colon);
+            for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            std::string value = header.substr(colon + 1);
+            while (!value.empty() && value.front() == ' ') value.erase(0, 1);
+            if (name == "content-length") contentLength = std::strtoull(value.c_str(), nullptr, 10);
+            if (name == "authorization") request.authorization = value;
+          }
+          pos = next;
+        }
+        if (contentLength > kMaxRequestBytes) return false;
+      }
+    }
+    if (headerEnd != std::string::npos && data.size() >= headerEnd + 4 + contentLength) {
+      request.body = data.substr(headerEnd + 4, contentLength);
+      return true;
+    }
+    if (data.size() > kMaxRequestBytes) return false;
+    const int received = recv(client, buffer, sizeof(buffer), 0);
+    if (received <= 0) return false;
+    data.append(buffer, static_cast<size_t>(received));
+  }
+}
+
+void SendAll(SOCKET client, const std::string& data) {
+  size_t sent = 0;
+  while (sent < data.size()) {
+    const int n = send(client, data.data() + sent, static_cast<int>(data.size() - sent), 0);
+    if (n <= 0) return;
+    sent += static_cast<size_t>(n);
+  }
+}
+
+void Respond(SOCKET client, int status, const std::string& body) {
+  const char* reason = status == 200 ? "OK" : status == 401 ? "Unauthorized"
+                     : status == 404 ? "Not Found" : status == 503 ? "Service Unavailable"
+                                                                   : "Internal Server Error";
+  SendAll(client, "HTTP/1.1 " + std::to_string(status) + " " + reason +
+                      "\r\nContent-Type: application/json\r\nContent-Length: " +
+                      std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+}
+
+std::string ChatAnswer(Options& options, const std::string& received) {
+  const std::string content =
+      "stand-in llama-server pid=" + std::to_string(GetCurrentProcessId()) +
+      " port=" + options.values["--port"] + " key=" + options.values["--api-key"] +
+      " model=" + options.values["--model"] + " threads=" + options.values["--threads"] +
+      " received " + std::to_string(received.size()) + " bytes: " + received;
+  return "{\"object\":\"chat.completion\",\"model\":\"stand-in\",\"choices\":[{\"index\":0,"
+         "\"message\":{\"role\":\"assistant\",\"content\":\"" +
+         JsonEscape(content) +
+         "\"},\"finish_reason\":\"stop\"}],\"usage\":{\"prompt_tokens\":" +
+         std::to_string(received.size()) +
+         ",\"completion_tokens\":1,\"total_tokens\":" + std::to_string(received.size() + 1) +
+         "},\"timings\":{\"predicted_per_second\":12.5}}";
+}
+
+}  // namespace
+
+int main() {
+  Options options;
+  if (!ParseOptions(options)) return 2;
+  if (GetFileAttributesA(options.values["--model"].c_str()) == INVALID_FILE_ATTRIBUTES) return 3;
+  const std::string mode = Environment("TAVRIN_STANDIN_MODE", "");
+  if (mode == "exit-at-start") return 1;
+  const int port = std::atoi(options.values["--port"].c_str());
+  if (port <= 0 || port > 65535) return 2;
+
+  WSADATA wsa;
+  if (WSAStartup(MAKEWORD(2, 2), &wsa) != 0) return 4;
+  ScopedSocket listener(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<u_short>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (listener.Get() == INVALID_SOCKET ||
+      bind(listener.Get(), reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+      listen(listener.Get(), 8) != 0) {
+    return 5;
+  }
+
+  const std::string expectedAuthorization = "Bearer " + options.values["--api-key"];
+  int healthRequests = 0;
+  for (;;) {
+    ScopedSocket accepted(accept(listener.Get(), nullptr, nullptr));
+    const SOCKET client = accepted.Get();
+    if (client == INVALID_SOCKET) return 6;
+    DWORD timeoutMs = 10000;
+    setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeoutMs),
+               sizeof(timeoutMs));
+    Request request;
+    bool crash = false;
+    if (ReadRequest(client, request)) {
+      if (request.authorization != expectedAuthorization) {
+        Respond(client, 401, "{\"error\":\"unauthorized\"}");
+      } else if (request.method == "GET" && request.path == "/health") {
+        const bool ready = mode != "never-ready" && ++healthRequests > 1;
+        Respond(client, ready ? 200 : 503,
+                ready ? "{\"status\":\"ok\"}" : "{\"status\":\"loading model\"}");
+      } else if (request.method == "POST" && request.path == "/v1/chat/completions") {
+        if (mode == "http-500") {
+          Respond(client, 500, "{\"error\":\"stand-in told to fail\"}");
+        } else if (mode == "too-large") {
+          Respond(client, 200, std::string(2'097'153, ' '));
+        } else {
+          if (mode == "slow") Sleep(std::atoi(Environment("TAVRIN_STANDIN_DELAY_MS", "30000").c_str()));
+          Respond(client, 200, ChatAnswer(options, request.body));
+          crash = mode == "crash-after-first";
+        }
+      } else {
+        Respond(client, 404, "{\"error\":\"not found\"}");
+      }
+    }
+    shutdown(client, SD_SEND);
+    if (crash) TerminateProcess(GetCurrentProcess(), 0xC0000005);
+  }
+}
