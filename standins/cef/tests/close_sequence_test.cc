@@ -150,4 +150,27 @@ TEST_F(CloseSequenceTest, WindowThatClosesWithoutAskingTakesItsBrowserAlong) {
                                             "OnBeforeClose " + id, "OnBrowserDestroyed " + id}));
 }
 
+TEST_F(CloseSequenceTest, OverlaysDestroyedWhileTheirWindowGoesCloseTheirBrowsersToo) {
+  CefRefPtr<CefBrowserView> tab = CefBrowserView::CreateBrowserView(
+      client_, "", CefBrowserSettings(), nullptr, nullptr, view_delegate_);
+  CefRefPtr<CefOverlayController> overlay =
+      window_->AddOverlayView(tab, CEF_DOCKING_MODE_CUSTOM, true);
+  CefRefPtr<CefBrowser> tab_browser = tab->GetBrowser();
+  window_delegate_->can_close = nullptr;
+  window_delegate_->on_destroyed = [&overlay](CefRefPtr<CefWindow>) {
+    EXPECT_TRUE(overlay->IsValid());
+    overlay->Destroy();
+  };
+  log_.clear();
+  window_->Close();
+  ASSERT_TRUE(RunLoopUntilQuit());
+  EXPECT_FALSE(overlay->IsValid());
+  EXPECT_FALSE(tab_browser->IsValid());
+  EXPECT_FALSE(browser_->IsValid());
+  EXPECT_EQ(log_, (std::vector<std::string>{
+                      "CanClose true", "OnWindowClosing", "OnWindowDestroyed",
+                      "OnBeforeClose " + Tag(tab_browser), "OnBrowserDestroyed " + Tag(tab_browser),
+                      "OnBeforeClose " + Tag(browser_), "OnBrowserDestroyed " + Tag(browser_)}));
+}
+
 }  // namespace

@@ -61,6 +61,7 @@ class TestWindowDelegate : public CefWindowDelegate {
   bool can_minimize = true;
   std::function<bool(CefRefPtr<CefWindow>)> can_close;
   std::function<void(CefRefPtr<CefWindow>)> on_created;
+  std::function<void(CefRefPtr<CefWindow>)> on_destroyed;
   std::vector<CefRect> bounds_changes;
 
   CefSize GetPreferredSize(CefRefPtr<CefView>) override { return preferred_size; }
@@ -79,6 +80,7 @@ class TestWindowDelegate : public CefWindowDelegate {
   void OnWindowDestroyed(CefRefPtr<CefWindow> window) override {
     Log("OnWindowDestroyed");
     destroyed_handle_valid = IsWindow(window->GetWindowHandle()) != FALSE;
+    if (on_destroyed) on_destroyed(window);
   }
   void OnWindowBoundsChanged(CefRefPtr<CefWindow>, const CefRect& bounds) override {
     bounds_changes.push_back(bounds);
