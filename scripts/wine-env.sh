@@ -41,6 +41,11 @@ REGEDIT4
 "Arial"="Liberation Sans"
 "Microsoft Sans Serif"="Liberation Sans"
 REG
+  # TAVRIN_TEST_DPI runs the prefix at another DPI (for example 144).
+  if [[ -n "${TAVRIN_TEST_DPI:-}" ]]; then
+    printf '\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"LogPixels"=dword:%08x\n' \
+      "$TAVRIN_TEST_DPI" >>"$reg"
+  fi
   "$WINE" regedit /S "$(winepath_of "$reg")" >/dev/null 2>&1
   "$WINESERVER" -w
   touch "$WINEPREFIX/.tavrin-ready"

@@ -3,22 +3,27 @@
 
 #include "include/cef_base.h"
 #include "include/cef_browser.h"
+#include "include/cef_display_handler.h"
 #include "include/cef_frame.h"
+#include "include/cef_life_span_handler.h"
+#include "include/cef_load_handler.h"
 #include "include/cef_process_message.h"
+#include "include/cef_request_handler.h"
 
-// The client of a browser: the source of its handlers.
+// The client of a browser: the source of its handlers. A handler left out
+// means the runtime's default behaviour.
 class CefClient : public virtual CefBaseRefCounted {
  public:
+  virtual CefRefPtr<CefDisplayHandler> GetDisplayHandler() { return nullptr; }
+  virtual CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() { return nullptr; }
+  virtual CefRefPtr<CefLoadHandler> GetLoadHandler() { return nullptr; }
+  virtual CefRefPtr<CefRequestHandler> GetRequestHandler() { return nullptr; }
   // A message from |source_process| for |frame| of |browser|. Returns true
   // when the message was handled.
-  virtual bool OnProcessMessageReceived(CefRefPtr<CefBrowser> browser,
-                                        CefRefPtr<CefFrame> frame,
-                                        CefProcessId source_process,
-                                        CefRefPtr<CefProcessMessage> message) {
-    (void)browser;
-    (void)frame;
-    (void)source_process;
-    (void)message;
+  virtual bool OnProcessMessageReceived(CefRefPtr<CefBrowser> /*browser*/,
+                                        CefRefPtr<CefFrame> /*frame*/,
+                                        CefProcessId /*source_process*/,
+                                        CefRefPtr<CefProcessMessage> /*message*/) {
     return false;
   }
 };

@@ -1,0 +1,23 @@
+#ifndef CEF_SRC_BITMAP_H_
+#define CEF_SRC_BITMAP_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// Top-down 32-bit BGRA pixels with straight (not premultiplied) alpha.
+struct Bitmap {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;
+};
+
+// Decodes PNG bytes with the Windows imaging component; nothing when the
+// bytes are not a whole PNG image.
+std::optional<Bitmap> DecodePng(const void* data, size_t size);
+
+// Nearest-neighbour scaling, enough for window icons.
+Bitmap ScaleBitmap(const Bitmap& source, int width, int height);
+
+#endif  // CEF_SRC_BITMAP_H_

@@ -1,0 +1,31 @@
+#include "src/frame_impl.h"
+
+#include "src/browser_impl.h"
+
+FrameImpl::FrameImpl(BrowserImpl* browser, std::string identifier, std::string name, bool is_main)
+    : browser_(browser),
+      identifier_(std::move(identifier)),
+      name_(std::move(name)),
+      is_main_(is_main) {}
+
+bool FrameImpl::IsValid() { return browser_ && !browser_->closed(); }
+
+void FrameImpl::LoadURL(const CefString& url) {
+  if (IsValid()) browser_->Navigate(this, url.ToString(), "load", std::nullopt);
+}
+
+void FrameImpl::ExecuteJavaScript(const CefString& code, const CefString& script_url,
+                                  int start_line) {
+  if (IsValid()) browser_->RecordScript(*this, code, script_url, start_line);
+}
+
+CefRefPtr<CefFrame> FrameImpl::GetParent() {
+  if (is_main_ || !browser_) return nullptr;
+  return browser_->GetMainFrame();
+}
+
+CefRefPtr<CefBrowser> FrameImpl::GetBrowser() { return browser_; }
+
+void FrameImpl::Record(const char* name) {
+  if (IsValid()) browser_->RecordHostCall(name, {}, identifier_);
+}

@@ -1,0 +1,9 @@
+#include "src/runtime_tasks.h"
+
+#include <utility>
+
+#include "include/wrapper/cef_closure_task.h"
+
+void PostRuntimeTask(std::function<void()> task) {
+  CefPostTask(TID_UI, base::BindOnce([](std::function<void()> run) { run(); }, std::move(task)));
+}

@@ -1,0 +1,11 @@
+#ifndef CEF_SRC_RUNTIME_TASKS_H_
+#define CEF_SRC_RUNTIME_TASKS_H_
+
+#include <functional>
+
+// Runs |task| later on the UI thread, after the tasks posted before it, as a
+// CefPostTask task. The runtime's own asynchronous steps (loads, closing) go
+// through here.
+void PostRuntimeTask(std::function<void()> task);
+
+#endif  // CEF_SRC_RUNTIME_TASKS_H_
