@@ -1,7 +1,9 @@
 #include "startup/run_win_main.h"
 
-extern "C" int RunWinMain(HINSTANCE /*instance*/, LPWSTR /*command_line*/, int /*show_command*/,
-                          LauncherSandboxInfo* /*sandbox_info*/,
+#include "startup/run_browser_process.h"
+
+extern "C" int RunWinMain(HINSTANCE instance, LPWSTR /*command_line*/, int /*show_command*/,
+                          LauncherSandboxInfo* sandbox_info,
                           LauncherVersionInfo* /*version_info*/) {
-  return 0;
+  return RunBrowserProcess(instance, sandbox_info);
 }

@@ -1,0 +1,68 @@
+#include "startup/run_browser_process.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "include/cef_app.h"
+#include "include/cef_command_line.h"
+#include "startup/browser_app.h"
+#include "startup/single_instance.h"
+#include "startup/startup_url.h"
+#include "startup/user_data_dir.h"
+
+namespace {
+
+bool IsTestInstance() {
+  CefRefPtr<CefCommandLine> command_line = CefCommandLine::CreateCommandLine();
+  command_line->InitFromString(GetCommandLineW());
+  return command_line->HasSwitch("tavrin-test-instance") &&
+         command_line->HasSwitch("remote-debugging-port") &&
+         command_line->HasSwitch("tavrin-user-data-dir");
+}
+
+void FillSettings(CefSettings& settings, bool no_sandbox) {
+  settings.windowless_rendering_enabled = 0;
+  settings.persist_session_cookies = 1;
+  settings.log_severity = LOGSEVERITY_WARNING;
+  CefString(&settings.locale) = "tr-TR";
+
+  const std::filesystem::path user_data_dir = GetCefUserDataDir();
+  std::error_code ignored;
+  std::filesystem::create_directories(user_data_dir, ignored);
+  CefString(&settings.root_cache_path) = user_data_dir.wstring();
+  CefString(&settings.cache_path) = user_data_dir.wstring();
+  CefString(&settings.log_file) = GetCefLogFile(user_data_dir).wstring();
+  settings.no_sandbox = no_sandbox ? 1 : 0;
+}
+
+}  // namespace
+
+int RunBrowserProcess(HINSTANCE instance, LauncherSandboxInfo* sandbox_info) {
+  const std::string start_url = GetStartupUrl();
+  CefRefPtr<BrowserApp> app(new BrowserApp(start_url));
+  const CefMainArgs main_args(instance);
+
+  const int child_exit_code = CefExecuteProcess(main_args, app, sandbox_info);
+  if (child_exit_code >= 0) return child_exit_code;
+
+  SingleInstance single_instance;
+  switch (single_instance.Claim(IsTestInstance(), start_url)) {
+    case SingleInstance::Role::kFailed:
+      return 1;
+    case SingleInstance::Role::kHandedOver:
+      return 0;
+    case SingleInstance::Role::kRun:
+      break;
+  }
+
+  CefSettings settings;
+  FillSettings(settings, sandbox_info == nullptr);
+  if (!CefInitialize(main_args, settings, app, sandbox_info)) {
+    single_instance.Release(/*reset_event=*/false);
+    return CefGetExitCode();
+  }
+  CefRunMessageLoop();
+  CefShutdown();
+  single_instance.Release(/*reset_event=*/true);
+  return 0;
+}

@@ -1,0 +1,251 @@
+// This test process runs as the browser's first instance, with the real start-up
+// path, while real second instances of the product's executable start beside it.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "browser/initial_window_size.h"
+#include "common/random_id.h"
+#include "common/scoped_handle.h"
+#include "include/test/cef_test_browser.h"
+#include "include/views/cef_display.h"
+#include "include/wrapper/cef_closure_task.h"
+#include "startup/instance_names.h"
+#include "startup/run_browser_process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr DWORD kProcessTimeoutMs = 30000;
+
+fs::path ProductExecutable() {
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  return fs::path(path).parent_path() / L"tavrin.exe";
+}
+
+// Starts the product's executable with |arguments|; empty on failure.
+ScopedHandle StartProduct(const std::wstring& arguments) {
+  std::wstring command_line = L"\"" + ProductExecutable().wstring() + L"\" " + arguments;
+  STARTUPINFOW startup = {sizeof(startup)};
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    return {};
+  }
+  CloseHandle(process.hThread);
+  return ScopedHandle(process.hProcess);
+}
+
+// The exit code, or -1 when the process did not end in time (it is killed).
+int WaitForExit(const ScopedHandle& process) {
+  if (WaitForSingleObject(process.Get(), kProcessTimeoutMs) != WAIT_OBJECT_0) {
+    TerminateProcess(process.Get(), 99);
+    return -1;
+  }
+  DWORD code = 0;
+  GetExitCodeProcess(process.Get(), &code);
+  return static_cast<int>(code);
+}
+
+// The main window of process |pid| (the one carrying the main-window property).
+HWND FindMainWindowOf(DWORD pid) {
+  struct Search {
+    DWORD pid;
+    HWND found;
+  } search = {pid, nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner != s->pid || !GetPropW(window, kMainWindowProperty)) return TRUE;
+        s->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND WaitForMainWindowOf(DWORD pid) {
+  for (int i = 0; i < 300; ++i) {
+    if (HWND window = FindMainWindowOf(pid)) return window;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return nullptr;
+}
+
+bool WaitForWindowReadyEvent() {
+  for (int i = 0; i < 300; ++i) {
+    const ScopedHandle ready(OpenEventW(SYNCHRONIZE, FALSE, kWindowReadyEventName));
+    if (ready && WaitForSingleObject(ready.Get(), 0) == WAIT_OBJECT_0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+LRESULT SendHandOver(HWND window, ULONG_PTR tag, std::wstring text, DWORD bytes) {
+  COPYDATASTRUCT data = {tag, bytes, text.data()};
+  return SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+}
+
+// What the run observed, filled on the driving thread and the UI thread.
+struct Observed {
+  bool window_ready = false;
+  int second_instance_exit = -2;
+  int test_instance_exit = -2;
+  bool test_instance_had_window = false;
+  std::vector<std::string> interface_scripts;
+  CefSize window_size;
+  CefSize expected_window_size;
+  LRESULT malformed_answer = -1;
+  LRESULT well_formed_answer = -1;
+};
+
+// On the UI thread: reads what the interface page received, tries the
+// receiver with two messages, then closes the main window as a user would.
+void InspectAndClose(Observed* observed) {
+  HWND window = FindMainWindowOf(GetCurrentProcessId());
+  for (const CefRefPtr<CefBrowser>& browser : cef_test::GetLiveBrowsers()) {
+    for (const auto& script : cef_test::GetExecutedScripts(browser)) {
+      observed->interface_scripts.push_back(script.code);
+    }
+  }
+  observed->malformed_answer = SendHandOver(window, kStartUrlHandOverTag, std::wstring(L"a\0b", 3), 6);
+  observed->well_formed_answer = SendHandOver(window, kStartUrlHandOverTag, L"ftp://x", 16);
+
+  RECT bounds = {};
+  GetWindowRect(window, &bounds);
+  const UINT dpi = GetDpiForWindow(window);
+  observed->window_size = CefSize(MulDiv(bounds.right - bounds.left, 96, dpi),
+                                  MulDiv(bounds.bottom - bounds.top, 96, dpi));
+  observed->expected_window_size =
+      FitMainWindowToWorkArea(CefDisplay::GetPrimaryDisplay()->GetWorkArea());
+  PostMessageW(window, WM_CLOSE, 0, 0);
+}
+
+void DriveInstances(Observed* observed) {
+  observed->window_ready = WaitForWindowReadyEvent();
+  if (observed->window_ready) {
+    ScopedHandle second = StartProduct(L"--some-switch https://example.com/handed?q=1");
+    observed->second_instance_exit = second ? WaitForExit(second) : -3;
+
+    const fs::path test_profile = fs::temp_directory_path() / ("instance-" + RandomHexId());
+    ScopedHandle test_instance = StartProduct(
+        L"--tavrin-test-instance --remote-debugging-port=9 --tavrin-user-data-dir=\"" +
+        test_profile.wstring() + L"\" https://example.com/test-instance");
+    if (test_instance) {
+      HWND window = WaitForMainWindowOf(GetProcessId(test_instance.Get()));
+      observed->test_instance_had_window = window != nullptr;
+      if (window) PostMessageW(window, WM_CLOSE, 0, 0);
+      observed->test_instance_exit = WaitForExit(test_instance);
+    }
+    std::error_code ignored;
+    fs::remove_all(test_profile, ignored);
+  }
+  CefPostTask(TID_UI, base::BindOnce(&InspectAndClose, observed));
+}
+
+TEST(SingleInstanceProcessTest, SecondInstanceHandsItsUrlToTheRunningOne) {
+  Observed observed;
+  std::thread driver(&DriveInstances, &observed);
+  const int exit_code = RunBrowserProcess(GetModuleHandleW(nullptr), nullptr);
+  driver.join();
+
+  EXPECT_EQ(exit_code, 0);
+  ASSERT_TRUE(observed.window_ready);
+  EXPECT_EQ(observed.second_instance_exit, 0);
+  EXPECT_TRUE(observed.test_instance_had_window);
+  EXPECT_EQ(observed.test_instance_exit, 0);
+  EXPECT_EQ(observed.window_size, observed.expected_window_size);
+
+  int handed_over = 0;
+  for (const std::string& script : observed.interface_scripts) {
+    if (script.find("\"type\":\"external-open\"") == std::string::npos) continue;
+    ++handed_over;
+    EXPECT_NE(script.find("\"url\":\"https://example.com/handed?q=1\""), std::string::npos)
+        << script;
+  }
+  EXPECT_EQ(handed_over, 1);  // the test instance handed nothing over
+  EXPECT_EQ(observed.malformed_answer, 0);
+  EXPECT_EQ(observed.well_formed_answer, 1);  // well formed, though ftp is not opened
+}
+
+// A bare window that stands in for a first instance's main window and keeps
+// the start URL it is handed.
+std::wstring g_received_url;
+
+LRESULT CALLBACK StandInWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_COPYDATA) {
+    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lparam);
+    if (data && data->dwData == kStartUrlHandOverTag && data->lpData) {
+      g_received_url.assign(static_cast<const wchar_t*>(data->lpData), data->cbData / 2);
+      while (!g_received_url.empty() && g_received_url.back() == L'\0') g_received_url.pop_back();
+    }
+    return 1;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+// Pumps this thread's messages until |process| ends; its exit code or -1.
+int PumpUntilExit(const ScopedHandle& process) {
+  const ULONGLONG deadline = GetTickCount64() + kProcessTimeoutMs;
+  while (GetTickCount64() < deadline) {
+    const HANDLE handles[] = {process.Get()};
+    const DWORD wait = MsgWaitForMultipleObjects(1, handles, FALSE, 100, QS_ALLINPUT);
+    if (wait == WAIT_OBJECT_0) {
+      DWORD code = 0;
+      GetExitCodeProcess(process.Get(), &code);
+      return static_cast<int>(code);
+    }
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  }
+  TerminateProcess(process.Get(), 99);
+  return -1;
+}
+
+// A second instance that starts after the first has taken the mutex but
+// before the first has made its window-ready event must wait for the window
+// instead of handing its URL to nobody.
+TEST(SingleInstanceProcessTest, SecondInstanceWaitsForAFirstInstanceThatHasNoWindowYet) {
+  const ScopedHandle mutex(CreateMutexW(nullptr, TRUE, kSingleInstanceMutexName));
+  ASSERT_TRUE(mutex);
+  ScopedHandle second = StartProduct(L"https://example.com/early");
+  ASSERT_TRUE(second);
+
+  ScopedHandle ready;
+  for (int i = 0; i < 300 && !ready; ++i) {
+    ready.Reset(OpenEventW(EVENT_MODIFY_STATE | SYNCHRONIZE, FALSE, kWindowReadyEventName));
+    if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(ready) << "the second instance made no window-ready event to wait on";
+
+  WNDCLASSW window_class = {};
+  window_class.lpfnWndProc = &StandInWindowProc;
+  window_class.hInstance = GetModuleHandleW(nullptr);
+  window_class.lpszClassName = L"TavrinStandInMainWindow";
+  RegisterClassW(&window_class);
+  HWND window = CreateWindowExW(0, window_class.lpszClassName, L"stand-in", WS_OVERLAPPED, 0, 0,
+                                100, 100, nullptr, nullptr, window_class.hInstance, nullptr);
+  ASSERT_TRUE(window);
+  SetPropW(window, kMainWindowProperty, window);
+  SetEvent(ready.Get());
+
+  EXPECT_EQ(PumpUntilExit(second), 0);
+  EXPECT_EQ(g_received_url, L"https://example.com/early");
+
+  RemovePropW(window, kMainWindowProperty);
+  DestroyWindow(window);
+  ResetEvent(ready.Get());
+  ReleaseMutex(mutex.Get());
+}
+
+}  // namespace
