@@ -5,21 +5,15 @@
 function(tavrin_embed_text)
   cmake_parse_arguments(ARG "" "SOURCE;INTO;HEADER;NAME" "" ${ARGN})
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ARG_SOURCE})
-  file(READ ${ARG_SOURCE} text)
-  # The text goes into a raw string literal, which ends at the first
-  # `)tavrin_embedded"`: a file that holds it would close the literal early and
-  # turn the rest of the file into C++.
-  set(delimiter tavrin_embedded)
-  string(FIND "${text}" ")${delimiter}\"" found)
-  if(NOT found EQUAL -1)
-    message(FATAL_ERROR "${ARG_SOURCE} holds \")${delimiter}\"\" and cannot be embedded")
-  endif()
+  # Every byte is written as a \x escape: a raw string literal would lose
+  # carriage returns and could be closed early by the text itself.
+  file(READ ${ARG_SOURCE} hex HEX)
+  string(LENGTH "${hex}" hex_length)
+  math(EXPR TAVRIN_EMBED_SIZE "${hex_length} / 2")
+  string(REGEX REPLACE "(..)" "\\\\x\\1" TAVRIN_EMBED_BYTES "${hex}")
   string(MAKE_C_IDENTIFIER "TAVRIN_${ARG_HEADER}_" guard)
-  string(TOUPPER ${guard} guard)
-  set(TAVRIN_EMBED_GUARD ${guard})
+  string(TOUPPER ${guard} TAVRIN_EMBED_GUARD)
   file(RELATIVE_PATH TAVRIN_EMBED_SOURCE ${CMAKE_SOURCE_DIR} ${ARG_SOURCE})
   set(TAVRIN_EMBED_NAME ${ARG_NAME})
-  set(TAVRIN_EMBED_DELIMITER ${delimiter})
-  set(TAVRIN_EMBED_TEXT "${text}")
   configure_file(${CMAKE_SOURCE_DIR}/cmake/embedded_text.h.in ${ARG_INTO}/${ARG_HEADER} @ONLY)
 endfunction()
