@@ -123,8 +123,7 @@ class CefContextMenuHandler : public virtual CefBaseRefCounted {
 
   // Before the menu is shown: |model| holds the default items and may be
   // changed; a model left empty shows no menu.
-  virtual void OnBeforeContextMenu(CefRefPtr<CefBrowser> /*browser*/,
-                                   CefRefPtr<CefFrame> /*frame*/,
+  virtual void OnBeforeContextMenu(CefRefPtr<CefBrowser> /*browser*/, CefRefPtr<CefFrame> /*frame*/,
                                    CefRefPtr<CefContextMenuParams> /*params*/,
                                    CefRefPtr<CefMenuModel> /*model*/) {}
   // True to show the menu yourself and answer through |callback|; false
@@ -138,8 +137,8 @@ class CefContextMenuHandler : public virtual CefBaseRefCounted {
   // A chosen item; true when handled, false for the runtime's own handling.
   virtual bool OnContextMenuCommand(CefRefPtr<CefBrowser> /*browser*/,
                                     CefRefPtr<CefFrame> /*frame*/,
-                                    CefRefPtr<CefContextMenuParams> /*params*/,
-                                    int /*command_id*/, EventFlags /*event_flags*/) {
+                                    CefRefPtr<CefContextMenuParams> /*params*/, int /*command_id*/,
+                                    EventFlags /*event_flags*/) {
     return false;
   }
   // The menu closed, with or without a choice.

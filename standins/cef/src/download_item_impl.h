@@ -37,8 +37,8 @@ class DownloadItemImpl : public CefDownloadItem {
 
   bool IsValid() override { return valid_; }
   bool IsInProgress() override {
-    return valid_ && (Is(cef_test::DownloadState::kPending) ||
-                      Is(cef_test::DownloadState::kInProgress));
+    return valid_ &&
+           (Is(cef_test::DownloadState::kPending) || Is(cef_test::DownloadState::kInProgress));
   }
   bool IsComplete() override { return Is(cef_test::DownloadState::kComplete); }
   bool IsCanceled() override { return Is(cef_test::DownloadState::kCanceled); }

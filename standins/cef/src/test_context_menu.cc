@@ -42,8 +42,8 @@ std::optional<bool> CloseMenu(std::optional<int> command_id, cef_event_flags_t e
   Menu().reset();
   std::optional<bool> handled;
   if (command_id) {
-    handled = menu.handler->OnContextMenuCommand(menu.browser, menu.frame, menu.params,
-                                                 *command_id, event_flags);
+    handled = menu.handler->OnContextMenuCommand(menu.browser, menu.frame, menu.params, *command_id,
+                                                 event_flags);
   }
   menu.handler->OnContextMenuDismissed(menu.browser, menu.frame);
   menu.params->Detach();
@@ -84,9 +84,8 @@ class RunContextMenuCallbackImpl : public CefRunContextMenuCallback {
 std::vector<cef_test::MenuItem> ItemsOf(const CefRefPtr<CefMenuModel>& model) {
   std::vector<cef_test::MenuItem> items;
   for (size_t i = 0; i < model->GetCount(); ++i) {
-    items.push_back({model->GetCommandIdAt(i), model->GetLabelAt(i).ToString(),
-                     model->GetTypeAt(i), model->IsEnabledAt(i), model->IsVisibleAt(i),
-                     model->IsCheckedAt(i)});
+    items.push_back({model->GetCommandIdAt(i), model->GetLabelAt(i).ToString(), model->GetTypeAt(i),
+                     model->IsEnabledAt(i), model->IsVisibleAt(i), model->IsCheckedAt(i)});
   }
   return items;
 }
@@ -95,8 +94,7 @@ bool IsChoosable(const CefRefPtr<CefMenuModel>& model, int command_id) {
   for (size_t i = 0; i < model->GetCount(); ++i) {
     const MenuItemType type = model->GetTypeAt(i);
     if ((type == MENUITEMTYPE_COMMAND || type == MENUITEMTYPE_CHECK) &&
-        model->GetCommandIdAt(i) == command_id && model->IsVisibleAt(i) &&
-        model->IsEnabledAt(i)) {
+        model->GetCommandIdAt(i) == command_id && model->IsVisibleAt(i) && model->IsEnabledAt(i)) {
       return true;
     }
   }

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -45,10 +46,9 @@ CefRefPtr<CefDownloadHandler> DownloadHandlerOf(const CefRefPtr<CefBrowser>& bro
 
 DownloadItemData DataOf(const Download& download) {
   const SimulatedDownload& record = download.record;
-  return {record.id,          record.url,          record.suggested_name,
-          record.full_path,   record.state,        record.paused,
-          download.interrupt_reason, record.received_bytes, record.total_bytes,
-          download.start_time, download.end_time};
+  return {record.id,          record.url,          record.suggested_name,     record.full_path,
+          record.state,       record.paused,       download.interrupt_reason, record.received_bytes,
+          record.total_bytes, download.start_time, download.end_time};
 }
 
 // Moves |download| to |state|, with what comes with it.
@@ -64,8 +64,6 @@ void Enter(Download& download, DownloadState state) {
   }
   if (HasEnded(state)) download.end_time = CefBaseTime::Now();
 }
-
-class DownloadItemCallbackImpl;
 
 // OnDownloadUpdated with the download as it is now.
 void ReportUpdate(uint32_t id);
@@ -160,8 +158,8 @@ class BeforeDownloadCallbackImpl : public CefBeforeDownloadCallback {
     record.continued = true;
     record.target_path = download_path.ToString();
     record.show_dialog = show_dialog;
-    record.full_path = download_path.empty() ? TempPathFor(record.suggested_name)
-                                             : record.target_path;
+    record.full_path =
+        download_path.empty() ? TempPathFor(record.suggested_name) : record.target_path;
     Enter(*download, DownloadState::kInProgress);
     PostUpdate(id_);
   }

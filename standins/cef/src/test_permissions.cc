@@ -107,9 +107,10 @@ std::shared_ptr<const MediaAccessAnswer> RequestMediaAccess(CefRefPtr<CefBrowser
   return answer;
 }
 
-std::shared_ptr<const PermissionPromptAnswer> ShowPermissionPrompt(
-    CefRefPtr<CefBrowser> browser, uint64_t prompt_id, const std::string& origin,
-    uint32_t requested_permissions) {
+std::shared_ptr<const PermissionPromptAnswer> ShowPermissionPrompt(CefRefPtr<CefBrowser> browser,
+                                                                   uint64_t prompt_id,
+                                                                   const std::string& origin,
+                                                                   uint32_t requested_permissions) {
   auto answer = std::make_shared<PermissionPromptAnswer>();
   CefRefPtr<CefPermissionHandler> handler = PermissionHandlerOf(browser);
   if (!handler) return answer;

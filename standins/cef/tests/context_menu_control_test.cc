@@ -38,11 +38,16 @@ class FakeMenuHandler : public CefContextMenuHandler {
                            CefRefPtr<CefContextMenuParams> params,
                            CefRefPtr<CefMenuModel> model) override {
     frame_id = frame->GetIdentifier().ToString();
-    seen = {params->GetXCoord(),          params->GetYCoord(),
-            params->GetTypeFlags(),       params->GetLinkUrl().ToString(),
-            params->GetSourceUrl().ToString(), params->GetPageUrl().ToString(),
-            params->GetFrameUrl().ToString(),  params->GetSelectionText().ToString(),
-            params->GetMediaType(),       params->GetEditStateFlags(),
+    seen = {params->GetXCoord(),
+            params->GetYCoord(),
+            params->GetTypeFlags(),
+            params->GetLinkUrl().ToString(),
+            params->GetSourceUrl().ToString(),
+            params->GetPageUrl().ToString(),
+            params->GetFrameUrl().ToString(),
+            params->GetSelectionText().ToString(),
+            params->GetMediaType(),
+            params->GetEditStateFlags(),
             params->IsEditable()};
     count_on_entry = model->GetCount();
     kept_params = params;
@@ -156,10 +161,8 @@ TEST_F(ContextMenuControlTest, ParametersFollowTheTarget) {
 }
 
 TEST_F(ContextMenuControlTest, RecordsTheModelTheHandlerBuilt) {
-  const cef_test::ShownContextMenu shown =
-      cef_test::ShowContextMenu(browser, static_cast<router_fakes::FakeBrowser*>(browser.get())
-                                             ->sub_frame(),
-                                {});
+  const cef_test::ShownContextMenu shown = cef_test::ShowContextMenu(
+      browser, static_cast<router_fakes::FakeBrowser*>(browser.get())->sub_frame(), {});
   EXPECT_TRUE(shown.handler_called);
   EXPECT_FALSE(shown.run_by_client);
   EXPECT_EQ(handler->count_on_entry, 0u);
@@ -195,8 +198,7 @@ TEST_F(ContextMenuControlTest, ChosenCommandThenDismissal) {
 TEST_F(ContextMenuControlTest, HandlerAnswerFalseIsReported) {
   handler->command_answer = false;
   Show();
-  EXPECT_EQ(cef_test::ChooseContextMenuCommand(MENU_ID_USER_FIRST + 4),
-            std::optional<bool>(false));
+  EXPECT_EQ(cef_test::ChooseContextMenuCommand(MENU_ID_USER_FIRST + 4), std::optional<bool>(false));
 }
 
 TEST_F(ContextMenuControlTest, OnlyShownEnabledCommandsCanBeChosen) {

@@ -67,9 +67,8 @@ class FakeDownloadHandler : public CefDownloadHandler {
                          CefRefPtr<CefDownloadItemCallback> callback) override {
     updates.push_back({item->GetId(), item->IsValid(), item->IsInProgress(), item->IsComplete(),
                        item->IsCanceled(), item->IsInterrupted(), item->IsPaused(),
-                       item->GetInterruptReason(), item->GetReceivedBytes(),
-                       item->GetTotalBytes(), item->GetPercentComplete(),
-                       item->GetFullPath().ToString()});
+                       item->GetInterruptReason(), item->GetReceivedBytes(), item->GetTotalBytes(),
+                       item->GetPercentComplete(), item->GetFullPath().ToString()});
     item_callback = callback;
   }
 

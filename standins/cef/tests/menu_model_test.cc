@@ -1,11 +1,10 @@
-#include "include/cef_menu_model.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "include/cef_menu_model.h"
 #include "include/test/cef_test_handlers.h"
 
 namespace {
@@ -57,21 +56,18 @@ TEST(MenuModelTest, OperationsTable) {
       {"remove unknown id", [](CefMenuModel& m) { return m.Remove(7); }, false, "1:a - 2:b 3:c"},
       {"remove separator by index", [](CefMenuModel& m) { return m.RemoveAt(1); }, true,
        "1:a 2:b 3:c"},
-      {"remove bad index", [](CefMenuModel& m) { return m.RemoveAt(4); }, false,
-       "1:a - 2:b 3:c"},
+      {"remove bad index", [](CefMenuModel& m) { return m.RemoveAt(4); }, false, "1:a - 2:b 3:c"},
       {"relabel", [](CefMenuModel& m) { return m.SetLabel(3, "Kopyala"); }, true,
        "1:a - 2:b 3:Kopyala"},
       {"relabel unknown", [](CefMenuModel& m) { return m.SetLabel(8, "x"); }, false,
        "1:a - 2:b 3:c"},
-      {"disable", [](CefMenuModel& m) { return m.SetEnabled(2, false); }, true,
-       "1:a - !2:b 3:c"},
+      {"disable", [](CefMenuModel& m) { return m.SetEnabled(2, false); }, true, "1:a - !2:b 3:c"},
       {"disable unknown", [](CefMenuModel& m) { return m.SetEnabled(8, false); }, false,
        "1:a - 2:b 3:c"},
       {"hide", [](CefMenuModel& m) { return m.SetVisible(1, false); }, true, "~1:a - 2:b 3:c"},
       {"check a command item", [](CefMenuModel& m) { return m.SetChecked(1, true); }, false,
        "1:a - 2:b 3:c"},
-      {"separator has no id", [](CefMenuModel& m) { return m.Remove(-1); }, false,
-       "1:a - 2:b 3:c"},
+      {"separator has no id", [](CefMenuModel& m) { return m.Remove(-1); }, false, "1:a - 2:b 3:c"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);

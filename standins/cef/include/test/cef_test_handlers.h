@@ -210,7 +210,7 @@ std::shared_ptr<const MediaAccessAnswer> RequestMediaAccess(CefRefPtr<CefBrowser
                                                             uint32_t requested_permissions);
 
 struct PermissionPromptAnswer {
-  bool handled = false;  // OnShowPermissionPrompt answered true
+  bool handled = false;                                   // OnShowPermissionPrompt answered true
   std::optional<cef_permission_request_result_t> result;  // the first answer
   int ignored_answers = 0;                                // answers after it
   bool released_unanswered = false;
@@ -219,9 +219,10 @@ struct PermissionPromptAnswer {
 // A page asks for other permissions: OnShowPermissionPrompt. The first
 // answer of a handled prompt is followed by OnDismissPermissionPrompt with
 // it.
-std::shared_ptr<const PermissionPromptAnswer> ShowPermissionPrompt(
-    CefRefPtr<CefBrowser> browser, uint64_t prompt_id, const std::string& origin,
-    uint32_t requested_permissions);
+std::shared_ptr<const PermissionPromptAnswer> ShowPermissionPrompt(CefRefPtr<CefBrowser> browser,
+                                                                   uint64_t prompt_id,
+                                                                   const std::string& origin,
+                                                                   uint32_t requested_permissions);
 
 }  // namespace cef_test
 
