@@ -1,0 +1,37 @@
+#ifndef TAVRIN_BROWSER_DOWNLOAD_NAMES_H_
+#define TAVRIN_BROWSER_DOWNLOAD_NAMES_H_
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "browser/download_record.h"
+#include "include/internal/cef_string.h"
+
+// Candidates tried for one download before it is refused.
+inline constexpr int kMaxDownloadNameAttempts = 1000;
+
+// The file-name part of the runtime's suggested name (what follows the last
+// separator, never a drive), or "download" when that is empty.
+std::filesystem::path DownloadFileName(const CefString& suggested_name);
+
+// The record's path and |candidate| name the same file: both lexically
+// normalised, compared ignoring the case of A to Z.
+bool IsSameDownloadPath(const std::filesystem::path& candidate, const DownloadRecord& record);
+
+// Something exists at |path|, or the test failed (such as access denied):
+// a path that cannot be checked is not safe to write to.
+bool PathExistsOrUnknown(const std::filesystem::path& path);
+
+// A candidate is taken when something exists there or a record, whatever
+// its state, uses it: a running download has not written its file yet.
+bool IsDownloadPathTaken(const std::filesystem::path& candidate, const DownloadMap& downloads);
+
+// The first free path of "name.ext", "name (1).ext", "name (2).ext"... in
+// |folder|; nothing when kMaxDownloadNameAttempts candidates are taken.
+std::optional<std::filesystem::path> ChooseUniqueDownloadPath(
+    const std::filesystem::path& folder,
+    const std::filesystem::path& name,
+    const std::function<bool(const std::filesystem::path&)>& is_taken);
+
+#endif  // TAVRIN_BROWSER_DOWNLOAD_NAMES_H_
