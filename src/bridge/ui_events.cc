@@ -27,3 +27,32 @@ void TavrinHandler::NotifyExternalOpen(const std::string& url) {
   event->SetString("url", url);
   DispatchUiEvent(event);
 }
+
+void TavrinHandler::NotifyNavigationState(const std::string& tab_id) {
+  const auto found = tabs.find(tab_id);
+  if (found == tabs.end()) return;
+  const TabRecord& tab = found->second;
+  CefRefPtr<CefDictionaryValue> event = CefDictionaryValue::Create();
+  event->SetString("type", "navigation");
+  event->SetString("tabId", tab_id);
+  event->SetString("url", tab.url);
+  event->SetString("title", tab.title);
+  event->SetBool("canGoBack", tab.canGoBack);
+  event->SetBool("canGoForward", tab.canGoForward);
+  event->SetBool("isLoading", tab.isLoading);
+  DispatchUiEvent(event);
+}
+
+void TavrinHandler::NotifyNavigationCommand(const std::string& command) {
+  CefRefPtr<CefDictionaryValue> event = CefDictionaryValue::Create();
+  event->SetString("type", "navigation-command");
+  event->SetString("command", command);
+  DispatchUiEvent(event);
+}
+
+void TavrinHandler::NotifyDownloadChanged(const DownloadRecord& record) {
+  CefRefPtr<CefDictionaryValue> event = CefDictionaryValue::Create();
+  event->SetString("type", "download");
+  event->SetDictionary("item", DownloadRecordToValue(record));
+  DispatchUiEvent(event);
+}

@@ -14,8 +14,14 @@
 #include "browser/download_record.h"
 #include "browser/render_widget_search.h"
 #include "browser/tab_record.h"
+#include "browser/shell_open.h"
+#include "browser/shortcuts.h"
 #include "include/cef_client.h"
+#include "include/cef_context_menu_handler.h"
 #include "include/cef_display_handler.h"
+#include "include/cef_download_handler.h"
+#include "include/cef_drag_handler.h"
+#include "include/cef_keyboard_handler.h"
 #include "include/cef_life_span_handler.h"
 #include "include/cef_load_handler.h"
 #include "include/cef_request_handler.h"
@@ -29,6 +35,7 @@
 #include "services/password_record.h"
 #include "services/pending_media_request.h"
 
+class HandlersTestPeer;
 class TavrinHandlerTestPeer;
 
 // The one client of the browser process: every browser is made with it, it
@@ -37,7 +44,11 @@ class TavrinHandlerTestPeer;
 // is used there, and its last reference is released there, after its last
 // browser has closed.
 class TavrinHandler : public CefClient,
+                      public CefContextMenuHandler,
                       public CefDisplayHandler,
+                      public CefDownloadHandler,
+                      public CefDragHandler,
+                      public CefKeyboardHandler,
                       public CefLifeSpanHandler,
                       public CefLoadHandler,
                       public CefRequestHandler,
@@ -52,7 +63,11 @@ class TavrinHandler : public CefClient,
   static TavrinHandler* GetClientInstance();
 
   // CefClient:
+  CefRefPtr<CefContextMenuHandler> GetContextMenuHandler() override { return this; }
   CefRefPtr<CefDisplayHandler> GetDisplayHandler() override { return this; }
+  CefRefPtr<CefDownloadHandler> GetDownloadHandler() override { return this; }
+  CefRefPtr<CefDragHandler> GetDragHandler() override { return this; }
+  CefRefPtr<CefKeyboardHandler> GetKeyboardHandler() override { return this; }
   CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
   CefRefPtr<CefLoadHandler> GetLoadHandler() override { return this; }
   CefRefPtr<CefRequestHandler> GetRequestHandler() override { return this; }
@@ -121,8 +136,79 @@ class TavrinHandler : public CefClient,
   bool IsUiBrowser(CefRefPtr<CefBrowser> browser) const;
   bool IsPopoverBrowser(CefRefPtr<CefBrowser> browser) const;
 
+  // ---- Navigation, load and display ----
+  // Tabs keep their URL, title and history flags and report each change to
+  // the interface page; a failed load shows the error page in its frame.
+
+  // CefDisplayHandler:
+  void OnAddressChange(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+                       const CefString& url) override;
+  void OnTitleChange(CefRefPtr<CefBrowser> browser, const CefString& title) override;
+  void OnFullscreenModeChange(CefRefPtr<CefBrowser> browser, bool fullscreen) override;
+  // CefLoadHandler:
+  void OnLoadingStateChange(CefRefPtr<CefBrowser> browser, bool isLoading, bool canGoBack,
+                            bool canGoForward) override;
+  void OnLoadEnd(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+                 int httpStatusCode) override;
+  void OnLoadError(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, ErrorCode errorCode,
+                   const CefString& errorText, const CefString& failedUrl) override;
+  // CefDragHandler: the interface page's regions drag the frameless window.
+  void OnDraggableRegionsChanged(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+                                 const std::vector<CefDraggableRegion>& regions) override;
+  // Raises "navigation" with the tab's state; nothing for an unknown tab.
+  void NotifyNavigationState(const std::string& tab_id);
+
+  // ---- Native context menu ----
+  // CefContextMenuHandler: the Turkish menu of every browser.
+  void OnBeforeContextMenu(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+                           CefRefPtr<CefContextMenuParams> params,
+                           CefRefPtr<CefMenuModel> model) override;
+  bool OnContextMenuCommand(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+                            CefRefPtr<CefContextMenuParams> params, int command_id,
+                            EventFlags event_flags) override;
+  void OnContextMenuDismissed(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame) override;
+
+  // ---- Keyboard shortcuts ----
+  // CefKeyboardHandler: interface shortcuts become navigation commands, the
+  // page's are carried out on the tab; the interface page keeps zoom 0.
+  bool OnPreKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEvent& event,
+                     CefEventHandle os_event, bool* is_keyboard_shortcut) override;
+  // Raises "navigation-command" with |command|.
+  void NotifyNavigationCommand(const std::string& command);
+
+  // ---- Downloads ----
+  // CefDownloadHandler: only tabs download, without a dialog, under a name
+  // no file and no other download uses.
+  bool OnBeforeDownload(CefRefPtr<CefBrowser> browser, CefRefPtr<CefDownloadItem> download_item,
+                        const CefString& suggested_name,
+                        CefRefPtr<CefBeforeDownloadCallback> callback) override;
+  void OnDownloadUpdated(CefRefPtr<CefBrowser> browser, CefRefPtr<CefDownloadItem> download_item,
+                         CefRefPtr<CefDownloadItemCallback> callback) override;
+  // Raises "download" with the record's JSON form.
+  void NotifyDownloadChanged(const DownloadRecord& record);
+  // The interface page's download actions; each answers whether it was
+  // carried out.
+  // Every record's JSON form, by ascending id.
+  CefRefPtr<CefListValue> ListDownloads() const;
+  // Downloads an http(s) |url| in the tab |tab_id|.
+  bool StartDownloadInTab(const std::string& tab_id, const std::string& url);
+  // "pause", "resume", "cancel", "open", "show-in-folder" or "retry" on the
+  // record whose id text is |id|.
+  bool RunDownloadCommand(const std::string& id, const std::string& command);
+  // Opens the download folder, creating it first.
+  bool OpenDownloadsFolder();
+  // The popovers' way: the folder in Explorer, whatever the outcome.
+  void OpenDownloadsFolderFromPopover();
+
  private:
+  friend class HandlersTestPeer;
   friend class TavrinHandlerTestPeer;
+
+  // Keyboard shortcuts: carries out |shortcut| for the tab's |browser|;
+  // true when the key is consumed.
+  bool RunTabShortcut(CefRefPtr<CefBrowser> browser, const TabShortcutMatch& shortcut);
+  // Downloads: the record whose id text is |id|, or null.
+  DownloadRecord* FindDownload(const std::string& id);
 
   void CloseAllBrowsers();
   void FinishCloseAll();
@@ -166,7 +252,10 @@ class TavrinHandler : public CefClient,
   int32_t contextMenuDismissalCount = 0;
   uint64_t layoutRevision = 0;
   int32_t draggableRegionCount = 0;
-  int32_t draggableRegionArea = 0;
+  // 64-bit and saturated: the regions' summed area cannot wrap around.
+  int64_t draggableRegionArea = 0;
+  // Opens files and folders through the shell; tests replace it.
+  ShellOpener shellOpen = ShellOpenNormal;
   bool popoverRounded = false;
   bool contentVisible = false;
   bool closingAll = false;

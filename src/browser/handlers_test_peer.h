@@ -1,0 +1,32 @@
+#ifndef TAVRIN_BROWSER_HANDLERS_TEST_PEER_H_
+#define TAVRIN_BROWSER_HANDLERS_TEST_PEER_H_
+
+#include <cstdint>
+
+#include "browser/tavrin_handler.h"
+
+// Tests of the load, display, drag, context-menu, keyboard and download
+// handlers read what they keep and replace the shell.
+class HandlersTestPeer {
+ public:
+  static DownloadMap& Downloads(TavrinHandler& handler) { return handler.downloads; }
+  static const ContextMenuState& ContextMenu(const TavrinHandler& handler) {
+    return handler.contextMenu;
+  }
+  static int32_t ContextMenuCount(const TavrinHandler& handler) { return handler.contextMenuCount; }
+  static int32_t ContextMenuDismissalCount(const TavrinHandler& handler) {
+    return handler.contextMenuDismissalCount;
+  }
+  static int32_t DraggableRegionCount(const TavrinHandler& handler) {
+    return handler.draggableRegionCount;
+  }
+  static int64_t DraggableRegionArea(const TavrinHandler& handler) {
+    return handler.draggableRegionArea;
+  }
+  static void SetShellOpen(TavrinHandler& handler, ShellOpener opener) {
+    handler.shellOpen = std::move(opener);
+  }
+  static void ClearActiveTab(TavrinHandler& handler) { handler.activeTabId.clear(); }
+};
+
+#endif  // TAVRIN_BROWSER_HANDLERS_TEST_PEER_H_
