@@ -2,6 +2,7 @@
 #define TAVRIN_BROWSER_HANDLERS_TEST_PEER_H_
 
 #include <cstdint>
+#include <string>
 
 #include "browser/tavrin_handler.h"
 
@@ -27,6 +28,23 @@ class HandlersTestPeer {
     handler.shellOpen = std::move(opener);
   }
   static void ClearActiveTab(TavrinHandler& handler) { handler.activeTabId.clear(); }
+
+  // Shows a popover page of |kind| at |url| in an overlay of the main
+  // window, as the popover controller does; its browser starts loading.
+  static CefRefPtr<CefBrowser> OpenPopover(TavrinHandler& handler,
+                                           const std::string& kind,
+                                           const std::string& url) {
+    handler.popoverKind = kind;
+    handler.popoverPageUrl = url;
+    handler.popoverBrowserView = CefBrowserView::CreateBrowserView(
+        &handler, url, CefBrowserSettings(), nullptr, nullptr, nullptr);
+    handler.popoverOverlay = handler.mainWindow->AddOverlayView(
+        handler.popoverBrowserView, CEF_DOCKING_MODE_CUSTOM, /*can_activate=*/true);
+    return handler.popoverBrowserView->GetBrowser();
+  }
+  static CefRefPtr<CefOverlayController> PopoverOverlay(const TavrinHandler& handler) {
+    return handler.popoverOverlay;
+  }
 };
 
 #endif  // TAVRIN_BROWSER_HANDLERS_TEST_PEER_H_
