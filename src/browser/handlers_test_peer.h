@@ -42,6 +42,9 @@ class HandlersTestPeer {
         handler.popoverBrowserView, CEF_DOCKING_MODE_CUSTOM, /*can_activate=*/true);
     return handler.popoverBrowserView->GetBrowser();
   }
+  static void SetPopoverPageUrl(TavrinHandler& handler, const std::string& url) {
+    handler.popoverPageUrl = url;
+  }
   static CefRefPtr<CefOverlayController> PopoverOverlay(const TavrinHandler& handler) {
     return handler.popoverOverlay;
   }
