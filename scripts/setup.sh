@@ -8,7 +8,12 @@ packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   googletest
   wine64 xvfb xauth
+  chromium
 )
+# Node may come from elsewhere (its own npm included); Debian's packages are
+# installed only when the commands are missing.
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for package in "${packages[@]}"; do
@@ -23,4 +28,14 @@ if ((${#missing[@]})); then
   "${sudo[@]}" apt-get update -q
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends \
     "${missing[@]}"
+fi
+
+# The engine checks drive Debian's chromium with playwright-core, pinned by the
+# lock file. playwright-core has no install step, and browser downloads are
+# switched off all the same: the checks use /usr/bin/chromium only.
+engine="$(cd "$(dirname "$0")/.." && pwd)/tests/engine"
+if [[ ! -d "$engine/node_modules/playwright-core" ||
+      "$engine/package-lock.json" -nt "$engine/node_modules/.package-lock.json" ]]; then
+  echo "setup: installing the engine checks' node modules"
+  (cd "$engine" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund)
 fi

@@ -8,6 +8,7 @@
 #include "src/runtime_log.h"
 #include "src/runtime_state.h"
 #include "src/task_queue.h"
+#include "src/test_handlers_state.h"
 
 namespace cef_internal {
 namespace {
@@ -91,6 +92,10 @@ void CefShutdown() {
   using namespace cef_internal;
   RuntimeState& runtime = Runtime();
   if (!CefCurrentlyOn(TID_UI)) return;
+  // What the handler test controls hold goes while the runtime still runs,
+  // so that releasing it behaves as it would at any other time.
+  ForgetContextMenu();
+  ForgetDownloads();
   TaskQueue::Get().Close();
   TaskQueue::Get().UseRealClock();
 
