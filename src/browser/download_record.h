@@ -19,8 +19,8 @@ struct DownloadRecord {
   int64_t receivedBytes = 0;
   int64_t totalBytes = 0;
   bool paused = false;
-  // Controls the running download; empty before its first update and once
-  // it has finished.
+  // Pauses, resumes or cancels the download while it runs; empty before its
+  // first update and once it has finished.
   CefRefPtr<CefDownloadItemCallback> callback;
 };
 
