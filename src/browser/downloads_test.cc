@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "browser/download_names.h"
 #include "browser/handlers_test_peer.h"
 #include "browser/tavrin_handler_test_peer.h"
 #include "browser/test_browser_process.h"
@@ -132,6 +133,22 @@ TEST_F(DownloadsTest, OnlyTabsDownload) {
     ASSERT_TRUE(downloads().contains(id));
     EXPECT_EQ(Record(id).state, "cancelled");
   }
+}
+
+TEST_F(DownloadsTest, ANameWithEveryNumberTakenIsRefusedBeforeAnyRecord) {
+  fs::create_directories(folder_);
+  std::ofstream(folder_ / L"a.pdf") << "x";
+  for (int n = 1; n < kMaxDownloadNameAttempts; ++n) {
+    std::ofstream(folder_ / (L"a (" + std::to_wstring(n) + L").pdf")) << "x";
+  }
+  const uint32_t id = cef_test::StartDownload(tab_, "https://a.example/a.pdf", "a.pdf", 1);
+  EXPECT_FALSE(cef_test::GetDownload(id)->taken);
+  EXPECT_FALSE(downloads().contains(id));
+  EXPECT_TRUE(process_.UiEvents("download").empty());
+
+  // One more free number and it is taken.
+  fs::remove(folder_ / (L"a (" + std::to_wstring(kMaxDownloadNameAttempts - 1) + L").pdf"));
+  EXPECT_TRUE(cef_test::GetDownload(Download("a.pdf"))->taken);
 }
 
 TEST_F(DownloadsTest, StateFollowsTheRuntimeAndTheCommands) {
