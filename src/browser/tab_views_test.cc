@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
+#include "browser/layout_math.h"
 #include "browser/scoped_region.h"
 #include "browser/tavrin_handler_test_peer.h"
 #include "browser/test_browser_process.h"
@@ -185,6 +187,20 @@ TEST_F(TabViewsTest, ClosesTabsAndAsksARefusingPageAgain) {
   EXPECT_EQ(Tab("b"), nullptr);
   EXPECT_FALSE(refusing->IsValid());
   EXPECT_EQ(Peer::BrowserCount(handler()), 1u);
+}
+
+TEST_F(TabViewsTest, FarOffLayoutValuesAreBoundedBeforeTheyReachTheWindows) {
+  ASSERT_TRUE(handler().OpenUrlInTab("t", "https://a.example/", /*activate=*/true));
+  // The interface page bounds the size but not the position.
+  Peer::SetLayout(handler(), CefRect(INT_MAX, INT_MAX, 16384, 16384), /*visible=*/true);
+  const int limit = static_cast<int>(kLayoutCoordinateLimit);
+  EXPECT_EQ(Tab("t")->overlay->GetBounds(), CefRect(limit, limit, 16384, 16384));
+  EXPECT_TRUE(Shown("t"));
+
+  // Back in view, the page is rounded again.
+  Peer::SetLayout(handler(), kContent, /*visible=*/true);
+  EXPECT_EQ(Tab("t")->overlay->GetBounds(), kContent);
+  EXPECT_TRUE(Tab("t")->contentRounded);
 }
 
 TEST_F(TabViewsTest, TellsBrowsersApartByRole) {
