@@ -203,6 +203,38 @@ TEST_F(TabViewsTest, FarOffLayoutValuesAreBoundedBeforeTheyReachTheWindows) {
   EXPECT_TRUE(Tab("t")->contentRounded);
 }
 
+class RecordingQueryCallback : public CefMessageRouterBrowserSide::Callback {
+ public:
+  void Success(const CefString& /*response*/) override { ++answers; }
+  void Failure(int error_code, const CefString& error_message) override {
+    ++answers;
+    code = error_code;
+    message = error_message.ToString();
+  }
+  int answers = 0;
+  int code = 0;
+  std::string message;
+
+ private:
+  IMPLEMENT_REFCOUNTING(RecordingQueryCallback);
+};
+
+TEST_F(TabViewsTest, PageContextRequestsOfAClosedTabFailAtOnce) {
+  ASSERT_TRUE(handler().OpenUrlInTab("a", "https://a.example/", /*activate=*/false));
+  ASSERT_TRUE(handler().OpenUrlInTab("b", "https://b.example/", /*activate=*/false));
+  CefRefPtr<RecordingQueryCallback> for_a(new RecordingQueryCallback());
+  CefRefPtr<RecordingQueryCallback> for_b(new RecordingQueryCallback());
+  Peer::AddContextRequest(handler(), "1-a", {"a", for_a});
+  Peer::AddContextRequest(handler(), "2-b", {"b", for_b});
+
+  handler().CloseTab("a");
+  EXPECT_EQ(for_a->answers, 1);
+  EXPECT_EQ(for_a->code, 410);
+  EXPECT_EQ(for_a->message, "The requested tab was closed.");
+  EXPECT_EQ(for_b->answers, 0);
+  EXPECT_EQ(Peer::ContextRequestCount(handler()), 1u);
+}
+
 TEST_F(TabViewsTest, TellsBrowsersApartByRole) {
   ASSERT_TRUE(handler().OpenUrlInTab("t-1", "https://a.example/", /*activate=*/false));
   CefRefPtr<CefBrowser> tab = process_.TabBrowser("t-1");
