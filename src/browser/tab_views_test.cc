@@ -130,7 +130,8 @@ TEST_F(TabViewsTest, RefusesInvalidIdsAndUrls) {
       {"script", "javascript:alert(1)", false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(handler().OpenUrlInTab(c.id, c.url, /*activate=*/true), c.opened) << c.id << " " << c.url;
+    EXPECT_EQ(handler().OpenUrlInTab(c.id, c.url, /*activate=*/true), c.opened)
+        << c.id << " " << c.url;
     EXPECT_EQ(Tab(c.id) != nullptr, c.opened) << c.id;
     if (!c.opened) {
       EXPECT_NE(Peer::ActiveTabId(handler()), c.id);
