@@ -3,17 +3,32 @@
 #include <algorithm>
 
 #include "browser/tavrin_handler.h"
+#include "common/url_util.h"
 #include "include/cef_app.h"
 #include "include/wrapper/cef_closure_task.h"
+#include "startup/ui_url.h"
 
 void TavrinHandler::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
   browsers.push_back(browser);
-  // The interface page keeps its own size whatever zoom a site had.
-  if (IsUiBrowser(browser)) browser->GetHost()->SetZoomLevel(0.0);
+  if (IsUiBrowser(browser)) {
+    // The interface page keeps its own size whatever zoom a site had.
+    browser->GetHost()->SetZoomLevel(0.0);
+    return;
+  }
+  const std::string tab_id = TabIdForBrowser(browser);
+  if (tab_id.empty()) return;
+  const auto found = tabs.find(tab_id);
+  if (found != tabs.end()) {
+    found->second.browserReady = true;
+    found->second.contentRounded = false;
+  }
+  LayoutTabViews();
+  const auto tab = tabs.find(tab_id);
+  if (tab != tabs.end() && tab_id == activeTabId) tab->second.browserView->RequestFocus();
 }
 
-bool TavrinHandler::OnBeforePopup(CefRefPtr<CefBrowser> /*browser*/, CefRefPtr<CefFrame> /*frame*/,
-                                  int /*popup_id*/, const CefString& /*target_url*/,
+bool TavrinHandler::OnBeforePopup(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> /*frame*/,
+                                  int /*popup_id*/, const CefString& target_url,
                                   const CefString& /*target_frame_name*/,
                                   WindowOpenDisposition /*target_disposition*/,
                                   bool /*user_gesture*/, const CefPopupFeatures& /*popup_features*/,
@@ -21,13 +36,28 @@ bool TavrinHandler::OnBeforePopup(CefRefPtr<CefBrowser> /*browser*/, CefRefPtr<C
                                   CefBrowserSettings& /*settings*/,
                                   CefRefPtr<CefDictionaryValue>& /*extra_info*/,
                                   bool* /*no_javascript_access*/) {
-  // No page opens a window of its own.
+  // No page opens a window of its own; the interface page decides what a
+  // tab's web popup becomes.
+  const std::string url = target_url.ToString();
+  if (!TabIdForBrowser(browser).empty() && IsHttpUrl(url)) {
+    CefRefPtr<CefDictionaryValue> event = CefDictionaryValue::Create();
+    event->SetString("type", "popup");
+    event->SetString("url", url);
+    DispatchUiEvent(event);
+  }
   return true;
 }
 
 bool TavrinHandler::OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
-                                   CefRefPtr<CefRequest> /*request*/, bool /*user_gesture*/,
+                                   CefRefPtr<CefRequest> request, bool /*user_gesture*/,
                                    bool /*is_redirect*/) {
+  // The interface browser holds the interface's rights over passwords and
+  // updates, so it shows the interface page and nothing else. The page stays,
+  // so its open queries stay too.
+  if (frame && frame->IsMain() && IsUiBrowser(browser) &&
+      !IsInterfacePageUrl(request ? request->GetURL().ToString() : std::string())) {
+    return true;
+  }
   if (messageRouter) messageRouter->OnBeforeBrowse(browser, frame);
   return false;
 }
@@ -41,9 +71,17 @@ bool TavrinHandler::OnProcessMessageReceived(CefRefPtr<CefBrowser> browser,
 }
 
 void TavrinHandler::OnRenderProcessTerminated(CefRefPtr<CefBrowser> browser,
-                                              TerminationStatus /*status*/, int /*error_code*/,
+                                              TerminationStatus status, int error_code,
                                               const CefString& /*error_string*/) {
   if (messageRouter) messageRouter->OnRenderProcessTerminated(browser);
+  const std::string tab_id = TabIdForBrowser(browser);
+  if (tab_id.empty()) return;
+  CefRefPtr<CefDictionaryValue> event = CefDictionaryValue::Create();
+  event->SetString("type", "tab-crashed");
+  event->SetString("tabId", tab_id);
+  event->SetInt("status", static_cast<int>(status));
+  event->SetInt("errorCode", error_code);
+  DispatchUiEvent(event);
 }
 
 bool TavrinHandler::DoClose(CefRefPtr<CefBrowser> browser) {
@@ -65,16 +103,33 @@ bool TavrinHandler::CanCloseMainWindow(CefRefPtr<CefBrowser> browser) {
 
 void TavrinHandler::CloseAllBrowsers() {
   if (closingAll) {
+    // An interface page that refused to unload is asked again, so that the
+    // window can always be closed.
+    if (uiCloseRequested && !mayCloseMainWindow) {
+      if (CefRefPtr<CefBrowser> ui_browser = uiBrowserView ? uiBrowserView->GetBrowser() : nullptr) {
+        PostUiBrowserClose(ui_browser);
+      }
+      return;
+    }
     FinishCloseAll();
     return;
   }
   contentVisible = false;
   closingAll = true;
+  CancelPendingMediaRequests();
 
   std::vector<CefRefPtr<CefBrowser>> others;
   for (const CefRefPtr<CefBrowser>& browser : browsers) {
     if (browser && !IsUiBrowser(browser)) others.push_back(browser);
   }
+
+  if (popoverOverlay && popoverOverlay->IsValid()) popoverOverlay->SetVisible(false);
+  if (nativePopover) nativePopover->Hide();
+  for (auto& [id, tab] : tabs) {
+    tab.requestedVisible = false;
+    if (tab.overlay && tab.overlay->IsValid()) tab.overlay->SetVisible(false);
+  }
+
   // Tabs, popover and DevTools close at once; their pages may not refuse.
   for (const CefRefPtr<CefBrowser>& browser : others) {
     browser->GetHost()->CloseBrowser(/*force_close=*/true);
@@ -91,26 +146,62 @@ void TavrinHandler::FinishCloseAll() {
   CefRefPtr<CefBrowser> ui_browser = uiBrowserView ? uiBrowserView->GetBrowser() : nullptr;
   if (ui_browser) {
     uiCloseRequested = true;
-    // The interface page closes last, and its unload handlers run.
-    CefPostTask(TID_UI, base::BindOnce(
-                            [](CefRefPtr<CefBrowser> browser) {
-                              if (browser->IsValid()) browser->GetHost()->CloseBrowser(false);
-                            },
-                            ui_browser));
+    PostUiBrowserClose(ui_browser);
   } else if (browsers.empty()) {
     CefQuitMessageLoop();
   }
 }
 
+void TavrinHandler::PostUiBrowserClose(CefRefPtr<CefBrowser> ui_browser) {
+  // The interface page closes last, and its unload handlers run.
+  CefPostTask(TID_UI, base::BindOnce(
+                          [](CefRefPtr<CefBrowser> browser) {
+                            if (browser->IsValid()) browser->GetHost()->CloseBrowser(false);
+                          },
+                          ui_browser));
+}
+
 void TavrinHandler::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
   const bool was_ui_browser = IsUiBrowser(browser);
+  const bool was_popover_browser = IsPopoverBrowser(browser);
   if (messageRouter) messageRouter->OnBeforeClose(browser);
+  const std::string tab_id = TabIdForBrowser(browser);
+
+  // Media requests of the closed page can no longer be answered.
+  std::erase_if(pendingMediaRequests,
+                [&](const auto& entry) {
+                  return entry.second.browser && entry.second.browser->IsSame(browser);
+                });
+
+  if (!tab_id.empty()) {
+    const auto tab = tabs.find(tab_id);
+    if (tab != tabs.end()) {
+      if (tab->second.overlay && tab->second.overlay->IsValid()) tab->second.overlay->Destroy();
+      tabs.erase(tab);
+    }
+  }
+  if (was_popover_browser) {
+    if (popoverOverlay && popoverOverlay->IsValid()) popoverOverlay->Destroy();
+    popoverOverlay = nullptr;
+    popoverBrowserView = nullptr;
+    popoverKind.clear();
+    popoverPageUrl.clear();
+    popoverToken.clear();
+    popoverRounded = false;
+  }
+  if (contextMenu.browser && contextMenu.browser->IsSame(browser)) contextMenu = {};
 
   const auto found = std::find_if(browsers.begin(), browsers.end(),
                                   [&](const auto& listed) { return listed->IsSame(browser); });
   if (found != browsers.end()) browsers.erase(found);
 
-  if (closingAll && !was_ui_browser) FinishCloseAll();
-  // The last browser to close ends the application, whatever closed it.
-  if (browsers.empty()) CefQuitMessageLoop();
+  if (!browsers.empty()) {
+    if (closingAll && !was_ui_browser) FinishCloseAll();
+    return;
+  }
+  // The last browser to close ends the application, whatever closed it. The
+  // model server and the workers stop here, on this thread, while the loop
+  // still runs.
+  if (localAi) localAi->Shutdown();
+  CefQuitMessageLoop();
 }

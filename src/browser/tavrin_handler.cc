@@ -5,8 +5,10 @@
 
 #include "bridge/router_config.h"
 #include "common/folders.h"
+#include "common/secure_wipe.h"
 #include "include/cef_path_util.h"
 #include "include/wrapper/cef_helpers.h"
+#include "services/update_files.h"
 
 namespace {
 
@@ -32,15 +34,23 @@ TavrinHandler::TavrinHandler() {
   std::error_code ignored;
   std::filesystem::remove(GetProfileDir() / L"tavrin.config.json", ignored);
 
+  CleanStaleUpdateFiles();
+  LoadSitePermissions();
+  LoadPasswordVault();
   localAi = MakeLocalAiService();
 }
 
 TavrinHandler::~TavrinHandler() {
+  // Workers only post tasks that look the client up on the UI thread, so the
+  // last reference is always released here.
+  CEF_REQUIRE_UI_THREAD();
   if (localAi) {
     localAi->Shutdown();
     localAi.reset();
   }
   if (messageRouter) messageRouter->RemoveHandler(this);
+  for (PasswordRecord& record : passwords) SecureWipe(record.password);
+  for (auto& [token, offer] : credentialOffers) SecureWipe(offer.password);
   g_instance = nullptr;
 }
 
@@ -53,16 +63,30 @@ void TavrinHandler::SetMainWindow(CefRefPtr<CefWindow> window, CefRefPtr<CefBrow
 
 void TavrinHandler::OnMainWindowDestroyed() {
   contentVisible = false;
+  CancelPendingMediaRequests();
+  if (nativePopover) nativePopover->Hide();
+  if (popoverOverlay && popoverOverlay->IsValid()) popoverOverlay->Destroy();
+  popoverOverlay = nullptr;
+  popoverBrowserView = nullptr;
+  popoverKind.clear();
+  popoverPageUrl.clear();
+  popoverToken.clear();
+  popoverRounded = false;
+  // The records stay until their browsers have closed.
+  for (auto& [id, tab] : tabs) {
+    if (tab.overlay && tab.overlay->IsValid()) tab.overlay->Destroy();
+    tab.overlay = nullptr;
+  }
   mainWindow = nullptr;
   uiBrowserView = nullptr;
 }
 
-void TavrinHandler::DismissPopoverOnWindowChange() {
-  // The native popover follows the main window; there is none yet.
+void TavrinHandler::CancelPendingMediaRequests() {
+  // The chooser's requests are answered by the device chooser; none can be
+  // waiting before it exists.
+  pendingMediaRequests.clear();
 }
 
-bool TavrinHandler::IsUiBrowser(CefRefPtr<CefBrowser> browser) const {
-  if (!browser || !uiBrowserView) return false;
-  CefRefPtr<CefBrowser> ui_browser = uiBrowserView->GetBrowser();
-  return ui_browser && ui_browser->IsSame(browser);
+void TavrinHandler::DismissPopoverOnWindowChange() {
+  // The native popover follows the main window; there is none yet.
 }

@@ -1,24 +1,45 @@
 #ifndef TAVRIN_BROWSER_TAVRIN_HANDLER_H_
 #define TAVRIN_BROWSER_TAVRIN_HANDLER_H_
 
+#include <windows.h>
+
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bridge/pending_context_request.h"
+#include "browser/context_menu_state.h"
+#include "browser/download_record.h"
+#include "browser/render_widget_search.h"
+#include "browser/tab_record.h"
 #include "include/cef_client.h"
+#include "include/cef_display_handler.h"
 #include "include/cef_life_span_handler.h"
+#include "include/cef_load_handler.h"
 #include "include/cef_request_handler.h"
 #include "include/views/cef_browser_view.h"
+#include "include/views/cef_overlay_controller.h"
 #include "include/views/cef_window.h"
 #include "include/wrapper/cef_message_router.h"
 #include "local_ai/local_ai_service.h"
+#include "popover/toolbar_popover.h"
+#include "services/credential_offer.h"
+#include "services/password_record.h"
+#include "services/pending_media_request.h"
+
+class TavrinHandlerTestPeer;
 
 // The one client of the browser process: every browser is made with it, it
 // answers the runtime's handler calls and the bridge's queries, and it holds
-// the browser's shared state. UI thread only; the last reference is released
-// after the last browser has closed.
+// the browser's shared state. UI thread only: it is made there, every member
+// is used there, and its last reference is released there, after its last
+// browser has closed.
 class TavrinHandler : public CefClient,
+                      public CefDisplayHandler,
                       public CefLifeSpanHandler,
+                      public CefLoadHandler,
                       public CefRequestHandler,
                       public CefMessageRouterBrowserSide::Handler {
  public:
@@ -31,7 +52,9 @@ class TavrinHandler : public CefClient,
   static TavrinHandler* GetClientInstance();
 
   // CefClient:
+  CefRefPtr<CefDisplayHandler> GetDisplayHandler() override { return this; }
   CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
+  CefRefPtr<CefLoadHandler> GetLoadHandler() override { return this; }
   CefRefPtr<CefRequestHandler> GetRequestHandler() override { return this; }
   bool OnProcessMessageReceived(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                                 CefProcessId source_process,
@@ -58,6 +81,7 @@ class TavrinHandler : public CefClient,
 
   // The main window and the interface view it hosts.
   void SetMainWindow(CefRefPtr<CefWindow> window, CefRefPtr<CefBrowserView> view);
+  // Drops everything that lives on the main window.
   void OnMainWindowDestroyed();
   // Whether the main window may close now; while it may not, closes every
   // browser in order, the interface browser last.
@@ -71,21 +95,85 @@ class TavrinHandler : public CefClient,
   // A URL handed over by a second instance, when the browser opens it.
   void NotifyExternalOpen(const std::string& url);
 
+  // Tabs. Opens |url| (http, https or file) in the tab |tab_id|, creating
+  // the tab when it does not exist; false when nothing was opened, and then
+  // the active tab stays as it was.
+  bool OpenUrlInTab(const std::string& tab_id, const std::string& url, bool activate);
+  void SetActiveTab(const std::string& tab_id);
+  // Asks the tab's page to close; asked again for a tab whose page refused.
+  void CloseTab(const std::string& tab_id);
+  // Places every tab in the content rectangle and shows only the active one.
+  void LayoutTabViews();
+
+  // Cuts a rounded region, |corner_size| DIP wide and high per corner, into
+  // the render widget of |browser| that covers |bounds| (DIP, relative to the
+  // client area of |main_window|). False when no such widget was found or
+  // the region could not be set.
+  static bool ApplyRoundedCorners(CefRefPtr<CefBrowser> browser, const CefRect& bounds,
+                                  HWND main_window, int corner_size);
+  // EnumChildWindows callback over a RenderWidgetSearch (|param|); keeps the
+  // best render widget so far and always continues.
+  static BOOL CALLBACK FindRenderWidgetProc(HWND window, LPARAM param);
+
+  // Browser roles: the tab id of a tab's browser (empty for any other), and
+  // whether a browser is the interface browser.
+  std::string TabIdForBrowser(CefRefPtr<CefBrowser> browser) const;
   bool IsUiBrowser(CefRefPtr<CefBrowser> browser) const;
+  bool IsPopoverBrowser(CefRefPtr<CefBrowser> browser) const;
 
  private:
+  friend class TavrinHandlerTestPeer;
+
   void CloseAllBrowsers();
   void FinishCloseAll();
+  // Posts the non-forced close of the interface browser.
+  void PostUiBrowserClose(CefRefPtr<CefBrowser> ui_browser);
+  void CancelPendingMediaRequests();
+  bool CreateTab(const std::string& tab_id, const std::string& url);
+
+  // Seams of the services: each fills its member at construction.
+  void LoadSitePermissions();
+  void LoadPasswordVault();
 
   std::vector<CefRefPtr<CefBrowser>> browsers;
+  std::map<std::string, TabRecord> tabs;
+  std::map<uint32_t, DownloadRecord> downloads;
+  std::map<std::string, std::string> sitePermissions;
+  std::vector<PasswordRecord> passwords;
+  std::map<std::string, PendingContextRequest> pendingContextRequests;
+  std::map<std::string, CefRefPtr<CefMessageRouterBrowserSide::Callback>> pendingAiCommands;
+  std::map<std::string, CredentialOffer> credentialOffers;
+  std::map<std::string, PendingMediaRequest> pendingMediaRequests;
   CefRefPtr<CefWindow> mainWindow;
   CefRefPtr<CefBrowserView> uiBrowserView;
+  std::unique_ptr<ToolbarPopover> nativePopover;
   std::unique_ptr<LocalAiService> localAi;
+  CefRefPtr<CefBrowserView> popoverBrowserView;
+  CefRefPtr<CefOverlayController> popoverOverlay;
   CefRefPtr<CefMessageRouterBrowserSide> messageRouter;
+  CefRect contentBounds;
+  ContextMenuState contextMenu;
+  std::string activeTabId;
+  std::string popoverKind;
+  std::string popoverPageUrl;
+  std::string popoverToken;
+  uint64_t contextRequestCounter = 0;
+  uint64_t aiCommandCounter = 0;
+  uint64_t localAiRequestCounter = 0;
+  uint64_t credentialOfferCounter = 0;
+  uint64_t mediaRequestCounter = 0;
+  int32_t contextMenuCount = 0;
+  int32_t contextMenuDismissalCount = 0;
+  uint64_t layoutRevision = 0;
+  int32_t draggableRegionCount = 0;
+  int32_t draggableRegionArea = 0;
+  bool popoverRounded = false;
   bool contentVisible = false;
   bool closingAll = false;
   bool uiCloseRequested = false;
   bool mayCloseMainWindow = false;
+  bool darkTheme = false;
+  std::string uiLanguage = "tr";
 
   IMPLEMENT_REFCOUNTING(TavrinHandler);
 };

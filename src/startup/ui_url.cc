@@ -22,3 +22,21 @@ std::string ResolveUiUrl(const std::string& start_url) {
   if (start_url.empty()) return index_url;
   return index_url + "?open=" + CefURIEncode(start_url, false).ToString();
 }
+
+namespace {
+
+// The URL without its query and fragment, canonical; empty when invalid.
+std::string PageOf(const std::string& url) {
+  CefURLParts parts;
+  if (!CefParseURL(url, parts)) return {};
+  const auto part = [](const cef_string_t& value) { return CefString(&value).ToString(); };
+  return part(parts.scheme) + ":" + part(parts.username) + ":" + part(parts.password) + "@" +
+         part(parts.host) + ":" + part(parts.port) + part(parts.path);
+}
+
+}  // namespace
+
+bool IsInterfacePageUrl(const std::string& url) {
+  const std::string page = PageOf(url);
+  return !page.empty() && page == PageOf(ResolveUiUrl(std::string()));
+}

@@ -8,4 +8,7 @@
 // "open" parameter, else about:blank.
 std::string ResolveUiUrl(const std::string& start_url);
 
+// Whether |url| is the interface page, whatever its query and fragment.
+bool IsInterfacePageUrl(const std::string& url);
+
 #endif  // TAVRIN_STARTUP_UI_URL_H_
