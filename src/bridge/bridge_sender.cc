@@ -1,6 +1,8 @@
 #include "bridge/bridge_sender.h"
 
+#include "include/cef_command_line.h"
 #include "include/cef_parser.h"
+#include "startup/ui_url.h"
 
 namespace {
 
@@ -36,7 +38,14 @@ BridgeSender ClassifySender(const BridgeSenderFacts& facts) {
   return BridgeSender::kWebPage;
 }
 
-bool IsInterfacePageUrl(std::string_view page_url, const InterfacePage& page) {
+InterfacePage CurrentInterfacePage() {
+  CefRefPtr<CefCommandLine> command_line = CefCommandLine::GetGlobalCommandLine();
+  const bool from_switch = command_line && command_line->HasSwitch("tavrin-ui-url") &&
+                           !command_line->GetSwitchValue("tavrin-ui-url").empty();
+  return {ResolveUiUrl(std::string()), from_switch};
+}
+
+bool ShowsInterfacePage(std::string_view page_url, const InterfacePage& page) {
   const ParsedUrl sender = Parse(page_url);
   const ParsedUrl expected = Parse(page.url);
   if (!sender.valid || !expected.valid) return false;

@@ -30,6 +30,9 @@ struct InterfacePage {
 // Whether |page_url| is the interface page: the same file for the built-in
 // page (its query and fragment aside), the same origin for a page given on
 // the command line (the same file when that page is a file).
-bool IsInterfacePageUrl(std::string_view page_url, const InterfacePage& page);
+// The page that this process opens as its interface.
+InterfacePage CurrentInterfacePage();
+
+bool ShowsInterfacePage(std::string_view page_url, const InterfacePage& page);
 
 #endif  // TAVRIN_BRIDGE_BRIDGE_SENDER_H_

@@ -52,7 +52,7 @@ TEST(BridgeSenderTest, InterfacePageIsTheSameFileOrTheSameOrigin) {
       {&file_from_switch, "file:///D:/ui/attack.html", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(IsInterfacePageUrl(c.url, *c.page), c.expected) << c.page->url << " vs " << c.url;
+    EXPECT_EQ(ShowsInterfacePage(c.url, *c.page), c.expected) << c.page->url << " vs " << c.url;
   }
 }
 

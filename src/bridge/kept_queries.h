@@ -5,56 +5,48 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
+#include <utility>
 
-#include "bridge/bridge_reply.h"
-#include "include/cef_base.h"
+// Queries and offers that wait for a later answer are kept in ordered maps
+// under tokens. Each kind numbers its tokens with its own counter, which
+// starts at 0, is incremented before use and never goes back, so a token is
+// never reused. UI thread only, as the maps are.
 
-// Queries that wait for a later answer: each is kept under a token until it is
-// taken by its answer or failed by its time-out, whichever comes first, so
-// it is answered once. The time-out is posted to the UI thread when the query
-// is kept and is never cancelled: if the token is gone by then it does
-// nothing. UI thread only.
-class KeptQueries : public CefBaseRefCounted {
- public:
-  struct Entry {
-    std::string tab_id;
-    CefRefPtr<BridgeCallback> callback;
-  };
+inline constexpr size_t kKeptEntryLimit = 4;
 
-  struct Options {
-    // Tokens are |prefix| and the number; with an empty prefix, the number,
-    // "-" and the entry's tab id.
-    std::string prefix;
-    size_t limit = 4;
-    int64_t timeout_ms = 0;
-    BridgeFailure timeout_failure = BridgeFailure::kAiCommandTimedOut;
-  };
+inline constexpr int64_t kPageContextTimeoutMs = 4000;
+inline constexpr int64_t kAiCommandTimeoutMs = 180000;
+inline constexpr int64_t kCredentialOfferTimeoutMs = 60000;
+inline constexpr int64_t kMediaRequestTimeoutMs = 60000;
+inline constexpr int64_t kModelServerIdleStopMs = 300000;
 
-  explicit KeptQueries(Options table_options);
-  KeptQueries(const KeptQueries&) = delete;
-  KeptQueries& operator=(const KeptQueries&) = delete;
+// "ai-3", "credential-3", "media-3".
+std::string PrefixedToken(std::string_view prefix, uint64_t number);
+// "3-tab7".
+std::string TabToken(uint64_t number, std::string_view tab_id);
 
-  // The new token, or nothing when the table is full; then nothing is kept,
-  // no number is used and the caller answers the query itself.
-  std::optional<std::string> Keep(CefRefPtr<BridgeCallback> callback, std::string tab_id = {});
-  // Removes the entry and hands it over for its one answer.
-  std::optional<Entry> Take(const std::string& token);
-  // Removes every entry of a tab, in token order.
-  std::vector<Entry> TakeAllForTab(const std::string& tab_id);
+// Stores |entry| under the token that |make_token| makes from the next
+// number. When |table| already holds the limit, nothing is stored and no
+// number is used.
+template <typename Entry, typename MakeToken>
+std::optional<std::string> KeepEntry(std::map<std::string, Entry>& table, uint64_t& counter,
+                                     Entry entry, MakeToken make_token) {
+  if (table.size() >= kKeptEntryLimit) return std::nullopt;
+  std::string token = make_token(++counter);
+  table.insert_or_assign(token, std::move(entry));
+  return token;
+}
 
-  size_t size() const { return entries.size(); }
-  // The number of the last token made; 0 before the first.
-  uint64_t counter() const { return lastNumber; }
-
- private:
-  void Expire(const std::string& token);
-
-  const Options options;
-  uint64_t lastNumber = 0;
-  std::map<std::string, Entry> entries;
-
-  IMPLEMENT_REFCOUNTING(KeptQueries);
-};
+// Removes the entry and hands it over for its one answer; nothing when it
+// was answered, expired or dropped before.
+template <typename Entry>
+std::optional<Entry> TakeEntry(std::map<std::string, Entry>& table, const std::string& token) {
+  const auto found = table.find(token);
+  if (found == table.end()) return std::nullopt;
+  Entry entry = std::move(found->second);
+  table.erase(found);
+  return entry;
+}
 
 #endif  // TAVRIN_BRIDGE_KEPT_QUERIES_H_

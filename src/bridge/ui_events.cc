@@ -1,23 +1,16 @@
 // Events from native code to the interface page.
 
+#include "bridge/ui_event_script.h"
 #include "browser/tavrin_handler.h"
-#include "common/json_util.h"
 #include "common/url_util.h"
-#include "include/cef_parser.h"
-
-namespace {
-constexpr char kEventScriptPrefix[] = "window.dispatchEvent(new CustomEvent('tavrin-cef-event',{detail:";
-constexpr char kEventScriptSuffix[] = "}));";
-}  // namespace
 
 void TavrinHandler::DispatchUiEvent(CefRefPtr<CefDictionaryValue> event) {
   CefRefPtr<CefBrowser> browser = uiBrowserView ? uiBrowserView->GetBrowser() : nullptr;
   CefRefPtr<CefFrame> frame = browser ? browser->GetMainFrame() : nullptr;
   if (!frame) return;
-  const std::string json = CefWriteJSON(DictionaryToValue(event), JSON_WRITER_DEFAULT).ToString();
-  // An event that cannot be written is dropped rather than sent as a broken script.
-  if (json.empty()) return;
-  frame->ExecuteJavaScript(kEventScriptPrefix + json + kEventScriptSuffix, frame->GetURL(), 0);
+  const std::string script = BuildUiEventScript(event);
+  if (script.empty()) return;
+  frame->ExecuteJavaScript(script, frame->GetURL(), 0);
 }
 
 void TavrinHandler::NotifyExternalOpen(const std::string& url) {
@@ -25,5 +18,27 @@ void TavrinHandler::NotifyExternalOpen(const std::string& url) {
   CefRefPtr<CefDictionaryValue> event = CefDictionaryValue::Create();
   event->SetString("type", "external-open");
   event->SetString("url", url);
+  DispatchUiEvent(event);
+}
+
+void TavrinHandler::NotifyNavigationState(const std::string& tab_id) {
+  const auto found = tabs.find(tab_id);
+  if (found == tabs.end()) return;
+  const TabRecord& tab = found->second;
+  CefRefPtr<CefDictionaryValue> event = CefDictionaryValue::Create();
+  event->SetString("type", "navigation");
+  event->SetString("tabId", tab_id);
+  event->SetString("url", tab.url);
+  event->SetString("title", tab.title);
+  event->SetBool("canGoBack", tab.canGoBack);
+  event->SetBool("canGoForward", tab.canGoForward);
+  event->SetBool("isLoading", tab.isLoading);
+  DispatchUiEvent(event);
+}
+
+void TavrinHandler::NotifyNavigationCommand(const std::string& command) {
+  CefRefPtr<CefDictionaryValue> event = CefDictionaryValue::Create();
+  event->SetString("type", "navigation-command");
+  event->SetString("command", command);
   DispatchUiEvent(event);
 }
