@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "browser/tavrin_handler_test_peer.h"
+#include "browser/test_browser_process.h"
+#include "startup/ui_url.h"
+
+namespace {
+
+using Peer = TavrinHandlerTestPeer;
+
+class LifeSpanTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(process_.Start());
+    ASSERT_TRUE(handler().OpenUrlInTab("t1", "https://site.example/", /*activate=*/true));
+    TestBrowserProcess::RunTasks();
+    tab_ = process_.TabBrowser("t1");
+    ASSERT_NE(tab_, nullptr);
+  }
+  void TearDown() override {
+    tab_ = nullptr;
+    EXPECT_TRUE(process_.CloseAsUserAndRunLoop());
+    process_.Shutdown();
+  }
+
+  TavrinHandler& handler() { return process_.handler(); }
+
+  TestBrowserProcess process_;
+  CefRefPtr<CefBrowser> tab_;
+};
+
+TEST_F(LifeSpanTest, NoPopupOpensAndATabsWebPopupBecomesAnEvent) {
+  const struct {
+    bool from_tab;
+    std::string url;
+    bool raises_event;
+  } cases[] = {
+      {true, "https://popup.example/page?x=1", true},
+      {true, "HTTP://popup.example/", true},
+      {true, "about:blank", false},
+      {true, "javascript:void(0)", false},
+      {true, "file:///C:/x.html", false},
+      {false, "https://popup.example/from-interface", false},
+  };
+  for (const auto& c : cases) {
+    const size_t before = process_.UiEvents("popup").size();
+    CefRefPtr<CefBrowser> opener = c.from_tab ? tab_ : process_.ui_browser();
+    EXPECT_FALSE(cef_test::RequestPopup(opener, c.url)) << c.url;
+    TestBrowserProcess::RunTasks();
+    const auto events = process_.UiEvents("popup");
+    ASSERT_EQ(events.size(), before + (c.raises_event ? 1 : 0)) << c.url;
+    if (c.raises_event) {
+      EXPECT_NE(events.back().find("\"url\":\"" + c.url + "\""), std::string::npos) << events.back();
+    }
+  }
+  EXPECT_EQ(cef_test::GetLiveBrowsers().size(), 2u);
+}
+
+TEST_F(LifeSpanTest, ATabsRendererCrashIsReportedAndTheTabStays) {
+  cef_test::CrashRenderer(tab_, TS_PROCESS_OOM, 7);
+  const auto events = process_.UiEvents("tab-crashed");
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_NE(events[0].find("\"tabId\":\"t1\""), std::string::npos) << events[0];
+  EXPECT_NE(events[0].find("\"status\":" + std::to_string(TS_PROCESS_OOM)), std::string::npos);
+  EXPECT_NE(events[0].find("\"errorCode\":7"), std::string::npos);
+  EXPECT_EQ(Peer::Tabs(handler()).count("t1"), 1u);
+
+  // The interface page's own crash is nobody's tab.
+  cef_test::CrashRenderer(process_.ui_browser());
+  EXPECT_EQ(process_.UiEvents("tab-crashed").size(), 1u);
+}
+
+TEST_F(LifeSpanTest, TheInterfaceBrowserShowsOnlyTheInterfacePage) {
+  CefRefPtr<CefFrame> main_frame = process_.ui_browser()->GetMainFrame();
+  const std::string interface_url = ResolveUiUrl(std::string());
+  ASSERT_TRUE(IsInterfacePageUrl(main_frame->GetURL().ToString()));
+
+  const struct {
+    std::string url;
+    bool allowed;
+  } cases[] = {
+      {"https://evil.example/", false},
+      {"file:///C:/Users/x/Downloads/dropped.html", false},
+      {interface_url + "x", false},
+      {interface_url + "?open=https%3A%2F%2Fa.example%2F", true},
+      {interface_url + "#settings", true},
+  };
+  for (const auto& c : cases) {
+    const std::string before = main_frame->GetURL().ToString();
+    main_frame->LoadURL(c.url);
+    TestBrowserProcess::RunTasks();
+    EXPECT_EQ(main_frame->GetURL().ToString(), c.allowed ? c.url : before) << c.url;
+  }
+
+  // Frames inside the interface page and the tabs go anywhere.
+  CefRefPtr<CefFrame> sub_frame =
+      cef_test::AddSubFrame(process_.ui_browser(), "embed", "https://embed.example/");
+  sub_frame->LoadURL("https://other.example/");
+  tab_->GetMainFrame()->LoadURL("https://other.example/");
+  TestBrowserProcess::RunTasks();
+  EXPECT_EQ(sub_frame->GetURL().ToString(), "https://other.example/");
+  EXPECT_EQ(tab_->GetMainFrame()->GetURL().ToString(), "https://other.example/");
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+#ifndef TAVRIN_BROWSER_TAVRIN_HANDLER_TEST_PEER_H_
+#define TAVRIN_BROWSER_TAVRIN_HANDLER_TEST_PEER_H_
+
+#include <map>
+#include <string>
+
+#include "browser/tavrin_handler.h"
+
+// Tests read the client's state and set the content layout, which the
+// interface page otherwise sets through the bridge.
+class TavrinHandlerTestPeer {
+ public:
+  static void SetLayout(TavrinHandler& handler, const CefRect& bounds, bool visible) {
+    handler.contentBounds = bounds;
+    handler.contentVisible = visible;
+    handler.LayoutTabViews();
+  }
+  static const std::string& ActiveTabId(const TavrinHandler& handler) {
+    return handler.activeTabId;
+  }
+  static const std::map<std::string, TabRecord>& Tabs(const TavrinHandler& handler) {
+    return handler.tabs;
+  }
+  static size_t BrowserCount(const TavrinHandler& handler) { return handler.browsers.size(); }
+};
+
+#endif  // TAVRIN_BROWSER_TAVRIN_HANDLER_TEST_PEER_H_
