@@ -195,6 +195,7 @@ class TavrinHandler : public CefClient,
   void NotifyNavigationCommand(const std::string& command);
 
  private:
+  friend class BridgeTestPeer;
   using BridgeAction = void (TavrinHandler::*)(const BridgeQuery& query);
 
   BridgeSender ClassifyQuerySender(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame) const;
