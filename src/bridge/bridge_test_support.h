@@ -66,7 +66,9 @@ class BridgeTest : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(process_.Start()); }
   void TearDown() override {
-    EXPECT_TRUE(process_.CloseAsUserAndRunLoop());
+    if (!closed_) {
+      EXPECT_TRUE(process_.CloseAsUserAndRunLoop());
+    }
     process_.Shutdown();
   }
 
@@ -107,6 +109,7 @@ class BridgeTest : public testing::Test {
   static constexpr char kNotOk[] = R"({"ok":false,"runtime":"cef"})";
 
   TestBrowserProcess process_;
+  bool closed_ = false;  // the test closed the browser itself
 };
 
 #endif  // TAVRIN_BRIDGE_BRIDGE_TEST_SUPPORT_H_
