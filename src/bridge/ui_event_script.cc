@@ -10,7 +10,7 @@ constexpr char kEventScriptSuffix[] = "}));";
 }  // namespace
 
 std::string BuildUiEventScript(CefRefPtr<CefDictionaryValue> event) {
-  if (!event) return {};
+  if (!event || !event->IsValid()) return {};
   const std::string json = CefWriteJSON(DictionaryToValue(event), JSON_WRITER_DEFAULT).ToString();
   if (json.empty()) return {};
   return kEventScriptPrefix + json + kEventScriptSuffix;
