@@ -167,11 +167,13 @@ void TavrinHandler::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
   if (messageRouter) messageRouter->OnBeforeClose(browser);
   const std::string tab_id = TabIdForBrowser(browser);
 
-  // Media requests of the closed page can no longer be answered.
-  std::erase_if(pendingMediaRequests,
-                [&](const auto& entry) {
-                  return entry.second.browser && entry.second.browser->IsSame(browser);
-                });
+  // Media requests of the closed page can no longer be granted.
+  std::erase_if(pendingMediaRequests, [&](const auto& entry) {
+    const PendingMediaRequest& request = entry.second;
+    if (!request.browser || !request.browser->IsSame(browser)) return false;
+    if (request.callback) request.callback->Cancel();
+    return true;
+  });
 
   if (!tab_id.empty()) {
     const auto tab = tabs.find(tab_id);

@@ -21,7 +21,9 @@ class LifeSpanTest : public testing::Test {
   }
   void TearDown() override {
     tab_ = nullptr;
-    EXPECT_TRUE(process_.CloseAsUserAndRunLoop());
+    if (!closed_) {
+      EXPECT_TRUE(process_.CloseAsUserAndRunLoop());
+    }
     process_.Shutdown();
   }
 
@@ -29,6 +31,21 @@ class LifeSpanTest : public testing::Test {
 
   TestBrowserProcess process_;
   CefRefPtr<CefBrowser> tab_;
+  bool closed_ = false;
+};
+
+class RecordingMediaCallback : public CefMediaAccessCallback {
+ public:
+  void Continue(uint32_t /*allowed_permissions*/) override { ++answers; }
+  void Cancel() override {
+    ++answers;
+    ++cancels;
+  }
+  int answers = 0;
+  int cancels = 0;
+
+ private:
+  IMPLEMENT_REFCOUNTING(RecordingMediaCallback);
 };
 
 TEST_F(LifeSpanTest, NoPopupOpensAndATabsWebPopupBecomesAnEvent) {
@@ -102,6 +119,30 @@ TEST_F(LifeSpanTest, TheInterfaceBrowserShowsOnlyTheInterfacePage) {
   TestBrowserProcess::RunTasks();
   EXPECT_EQ(sub_frame->GetURL().ToString(), "https://other.example/");
   EXPECT_EQ(tab_->GetMainFrame()->GetURL().ToString(), "https://other.example/");
+}
+
+TEST_F(LifeSpanTest, MediaRequestsAreCancelledWithTheirBrowserAndWhenClosingBegins) {
+  CefRefPtr<RecordingMediaCallback> from_tab(new RecordingMediaCallback());
+  CefRefPtr<RecordingMediaCallback> from_interface(new RecordingMediaCallback());
+  Peer::AddMediaRequest(handler(), "media-1", {tab_, from_tab, "https://site.example", "media",
+                                               CEF_MEDIA_PERMISSION_DEVICE_VIDEO_CAPTURE, {}});
+  Peer::AddMediaRequest(handler(), "media-2",
+                        {process_.ui_browser(), from_interface, "", "media",
+                         CEF_MEDIA_PERMISSION_DEVICE_AUDIO_CAPTURE, {}});
+
+  handler().CloseTab("t1");
+  TestBrowserProcess::RunTasks();
+  EXPECT_EQ(from_tab->cancels, 1);
+  EXPECT_EQ(from_interface->answers, 0);
+  EXPECT_EQ(Peer::MediaRequestCount(handler()), 1u);
+
+  // Closing the window cancels what is left before any page closes.
+  cef_test::CloseWindowAsUser(process_.window());
+  EXPECT_EQ(from_interface->cancels, 1);
+  EXPECT_EQ(from_tab->answers, 1);
+  closed_ = true;
+  tab_ = nullptr;
+  EXPECT_TRUE(process_.RunLoopToEnd());
 }
 
 }  // namespace

@@ -82,8 +82,9 @@ void TavrinHandler::OnMainWindowDestroyed() {
 }
 
 void TavrinHandler::CancelPendingMediaRequests() {
-  // The chooser's requests are answered by the device chooser; none can be
-  // waiting before it exists.
+  for (auto& [token, request] : pendingMediaRequests) {
+    if (request.callback) request.callback->Cancel();
+  }
   pendingMediaRequests.clear();
 }
 

@@ -21,6 +21,13 @@ class TavrinHandlerTestPeer {
   static const std::map<std::string, TabRecord>& Tabs(const TavrinHandler& handler) {
     return handler.tabs;
   }
+  static void AddMediaRequest(TavrinHandler& handler, const std::string& token,
+                              PendingMediaRequest request) {
+    handler.pendingMediaRequests.emplace(token, std::move(request));
+  }
+  static size_t MediaRequestCount(const TavrinHandler& handler) {
+    return handler.pendingMediaRequests.size();
+  }
   static size_t BrowserCount(const TavrinHandler& handler) { return handler.browsers.size(); }
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "include/cef_browser.h"
+#include "include/cef_permission_handler.h"
 
 // A capture device the chooser offers: kind "camera", "microphone" or
 // "screen".
@@ -19,6 +20,7 @@ struct MediaDeviceInfo {
 // under "media-" and a counter; one at a time.
 struct PendingMediaRequest {
   CefRefPtr<CefBrowser> browser;
+  CefRefPtr<CefMediaAccessCallback> callback;
   std::string origin;  // normalised
   std::string permissionKind;
   uint32_t requestedMedia = 0;  // the runtime's media permission bits

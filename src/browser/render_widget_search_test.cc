@@ -1,0 +1,126 @@
+#include "browser/render_widget_search.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "browser/tavrin_handler.h"
+
+namespace {
+
+constexpr wchar_t kRenderWidgetClass[] = L"Chrome_RenderWidgetHostHWND";
+constexpr wchar_t kOtherClass[] = L"TavrinTestOtherChild";
+
+void RegisterClasses() {
+  for (const wchar_t* name : {kRenderWidgetClass, kOtherClass, L"TavrinTestParent"}) {
+    WNDCLASSW window_class = {};
+    window_class.lpfnWndProc = &DefWindowProcW;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.lpszClassName = name;
+    RegisterClassW(&window_class);  // already registered is fine
+  }
+}
+
+// A child window to find: its offset from the target's top-left corner in
+// pixels, its size change, its class and visibility.
+struct Child {
+  int dx = 0;
+  int dy = 0;
+  int dwidth = 0;
+  int dheight = 0;
+  bool render_widget = true;
+  bool visible = true;
+};
+
+struct Case {
+  const char* name;
+  std::vector<Child> children;
+  bool visible_only;
+  bool dip_rect_is_target;  // else the physical rectangle is
+  // Index into children, -1 for none, or kFirstEnumerated when two are
+  // equally good.
+  int best;
+  int score;
+};
+
+constexpr int kFirstEnumerated = -2;
+constexpr int kWidth = 300;
+constexpr int kHeight = 200;
+constexpr int kLeft = 40;
+constexpr int kTop = 30;
+
+class RenderWidgetSearchTest : public testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    RegisterClasses();
+    parent_ = CreateWindowExW(0, L"TavrinTestParent", L"", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600,
+                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(parent_, nullptr);
+  }
+  void TearDown() override { DestroyWindow(parent_); }
+
+  HWND parent_ = nullptr;
+};
+
+TEST_P(RenderWidgetSearchTest, KeepsTheNearestRenderWidget) {
+  const Case& c = GetParam();
+  std::vector<HWND> windows;
+  for (const Child& child : c.children) {
+    windows.push_back(CreateWindowExW(
+        0, child.render_widget ? kRenderWidgetClass : kOtherClass, L"",
+        WS_CHILD | (child.visible ? WS_VISIBLE : 0), kLeft + child.dx, kTop + child.dy,
+        kWidth + child.dwidth, kHeight + child.dheight, parent_, nullptr,
+        GetModuleHandleW(nullptr), nullptr));
+    ASSERT_NE(windows.back(), nullptr);
+  }
+  // Children are enumerated in z order; ties go to the one met first.
+  std::vector<HWND> order;
+  EnumChildWindows(
+      parent_,
+      [](HWND window, LPARAM param) -> BOOL {
+        reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&order));
+
+  POINT origin = {kLeft, kTop};
+  ClientToScreen(parent_, &origin);
+  const RECT target = {origin.x, origin.y, origin.x + kWidth, origin.y + kHeight};
+  const RECT far_away = {-5000, -5000, -4000, -4000};
+  RenderWidgetSearch search;
+  search.physicalRect = c.dip_rect_is_target ? far_away : target;
+  search.dipRect = c.dip_rect_is_target ? target : far_away;
+  search.visibleOnly = c.visible_only;
+  EnumChildWindows(parent_, &TavrinHandler::FindRenderWidgetProc,
+                   reinterpret_cast<LPARAM>(&search));
+
+  if (c.best == -1) {
+    EXPECT_EQ(search.bestWindow, nullptr);
+    EXPECT_EQ(search.bestScore, INT_MAX);
+    return;
+  }
+  const HWND expected =
+      c.best == kFirstEnumerated ? order.front() : windows[static_cast<size_t>(c.best)];
+  EXPECT_EQ(search.bestWindow, expected);
+  EXPECT_EQ(search.bestScore, c.score);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RenderWidgetSearchTest,
+    testing::Values(
+        Case{"Exact", {Child{}}, false, false, 0, 0},
+        Case{"ExactDipRectangle", {Child{}}, false, true, 0, 0},
+        Case{"ThirtyOff", {Child{30}}, false, false, 0, 30},
+        Case{"NearerWins", {Child{24}, Child{0, -10}}, false, false, 1, 10},
+        Case{"SizeCounts", {Child{0, 0, 10, -5}}, false, false, 0, 15},
+        Case{"TieGoesToTheFirst", {Child{}, Child{}}, false, false, kFirstEnumerated, 0},
+        Case{"HiddenSkippedWhenVisibleOnly",
+             {Child{0, 0, 0, 0, true, false}, Child{5}}, true, false, 1, 5},
+        Case{"HiddenTakenOtherwise", {Child{0, 0, 0, 0, true, false}, Child{5}}, false, false, 0,
+             0},
+        Case{"OtherClassIgnored", {Child{0, 0, 0, 0, false, true}}, false, false, -1, 0}),
+    [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+
+}  // namespace
