@@ -55,6 +55,9 @@ class BridgeTestPeer {
                                                                  const std::string& token) {
     return TakeEntry(handler.pendingContextRequests, token);
   }
+  static void SetLocalAiRun(TavrinHandler& handler, uint64_t run) {
+    handler.localAiRequestCounter = run;
+  }
   static size_t PendingAiCommands(const TavrinHandler& handler) {
     return handler.pendingAiCommands.size();
   }

@@ -85,3 +85,26 @@ TEST_F(KeptQueryHandlersTest, AnAnswerBeforeTheTimeOutLeavesItNothingToDo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KeptQueryHandlersTest, OnlyTheLatestRunsIdleStopActsAfterFiveMinutes) {
+  BridgeTestPeer::SetLocalAiRun(handler(), 1);
+  handler().ArmModelServerIdleStop(1);
+  cef_test::AdvanceClock(100000);
+  BridgeTestPeer::SetLocalAiRun(handler(), 2);
+  handler().ArmModelServerIdleStop(2);
+
+  // The first run's stop finds a later run and does nothing.
+  cef_test::AdvanceClock(200000);
+  EXPECT_TRUE(process_.UiEvents("local-ai-status").empty());
+  cef_test::AdvanceClock(99999);
+  EXPECT_TRUE(process_.UiEvents("local-ai-status").empty());
+  cef_test::AdvanceClock(1);
+  const auto events = process_.UiEvents("local-ai-status");
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_NE(events[0].find(R"("running":false)"), std::string::npos);
+  EXPECT_NE(events[0].find(R"("busy":false)"), std::string::npos);
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 // Events from native code to the interface page.
 
+#include "bridge/local_ai_status_value.h"
 #include "bridge/ui_event_script.h"
 #include "browser/tavrin_handler.h"
 #include "common/url_util.h"
@@ -40,5 +41,12 @@ void TavrinHandler::NotifyNavigationCommand(const std::string& command) {
   CefRefPtr<CefDictionaryValue> event = CefDictionaryValue::Create();
   event->SetString("type", "navigation-command");
   event->SetString("command", command);
+  DispatchUiEvent(event);
+}
+
+void TavrinHandler::NotifyLocalAiStatus(const LocalAiSnapshot& snapshot) {
+  CefRefPtr<CefDictionaryValue> event = CefDictionaryValue::Create();
+  event->SetString("type", "local-ai-status");
+  event->SetDictionary("status", LocalAiSnapshotToValue(snapshot));
   DispatchUiEvent(event);
 }

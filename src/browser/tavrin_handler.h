@@ -208,6 +208,12 @@ class TavrinHandler : public CefClient,
   void NotifyNavigationState(const std::string& tab_id);
   // "navigation-command" from a keyboard shortcut.
   void NotifyNavigationCommand(const std::string& command);
+  // "local-ai-status" with the assistant's status.
+  void NotifyLocalAiStatus(const LocalAiSnapshot& snapshot);
+
+  // After an accepted question of run |run|: once the idle time has passed
+  // with no later run, stops the model server and raises its status.
+  void ArmModelServerIdleStop(uint64_t run);
 
  private:
   friend class BridgeTestPeer;
@@ -225,6 +231,7 @@ class TavrinHandler : public CefClient,
   std::optional<std::string> KeepAiCommand(CefRefPtr<BridgeCallback> callback);
   void ExpireContextRequest(const std::string& token);
   void ExpireAiCommand(const std::string& token);
+  void StopModelServerIfIdle(uint64_t run);
 
   void ActionHello(const BridgeQuery& query);
   void ActionGetRuntimeState(const BridgeQuery& query);
