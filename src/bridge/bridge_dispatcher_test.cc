@@ -176,7 +176,9 @@ TEST_F(BridgeDispatcherTest, RandomRequestsGetExactlyOneAnswerEach) {
                                  "file:///C:/x.pdf", "javascript:alert(1)", "-", "\\u2028"};
 
   std::mt19937 random(20261212);
-  const auto pick = [&](size_t count) { return std::uniform_int_distribution<size_t>(0, count - 1)(random); };
+  const auto pick = [&](size_t count) {
+    return std::uniform_int_distribution<size_t>(0, count - 1)(random);
+  };
   const auto random_value = [&]() -> std::string {
     switch (pick(9)) {
       case 0: return std::to_string(static_cast<int64_t>(random()) - (int64_t{1} << 31));
