@@ -121,6 +121,8 @@ TEST_F(WindowTabActionsTest, ContextMenuCommandRunsOnceOnTheStoredMenu) {
     state.linkUrl = link;
     state.pageUrl = "https://a.example/";
     state.sourceUrl = "data:image/png;base64,AA==";
+    state.x = 12;
+    state.y = 34;
     return state;
   };
   struct Case {
@@ -136,6 +138,8 @@ TEST_F(WindowTabActionsTest, ContextMenuCommandRunsOnceOnTheStoredMenu) {
       {"copy-link", "mailto:a@b.example", kNotOk},
       {"open-link-new-tab", "https://link.example/x", kOk},
       {"open-link-new-tab", "ftp://link.example/x", kNotOk},
+      {"print", "", kOk},
+      {"inspect", "", kOk},
       {"unknown", "", kNotOk},
   };
   for (const Case& c : cases) {
@@ -146,6 +150,14 @@ TEST_F(WindowTabActionsTest, ContextMenuCommandRunsOnceOnTheStoredMenu) {
     // The state serves one command only.
     EXPECT_EQ(Ask(ui(), request), kNotOk) << c.command;
   }
+  std::vector<std::string> host_calls;
+  for (const cef_test::HostCall& call : cef_test::GetHostCalls(tab)) {
+    std::string text = call.name;
+    for (const std::string& arg : call.args) text += " " + arg;
+    host_calls.push_back(text);
+  }
+  EXPECT_EQ(host_calls, (std::vector<std::string>{"Copy", "StartDownload https://a.example/",
+                                                  "Print", "ShowDevTools 12 34"}));
   const auto events = process_.UiEvents("open-url");
   ASSERT_EQ(events.size(), 1u);
   EXPECT_NE(events[0].find(R"("disposition":"new-tab")"), std::string::npos);
