@@ -106,9 +106,8 @@ void TavrinHandler::CloseAllBrowsers() {
     // An interface page that refused to unload is asked again, so that the
     // window can always be closed.
     if (uiCloseRequested && !mayCloseMainWindow) {
-      if (CefRefPtr<CefBrowser> ui_browser = uiBrowserView ? uiBrowserView->GetBrowser() : nullptr) {
-        PostUiBrowserClose(ui_browser);
-      }
+      CefRefPtr<CefBrowser> ui_browser = uiBrowserView ? uiBrowserView->GetBrowser() : nullptr;
+      if (ui_browser) PostUiBrowserClose(ui_browser);
       return;
     }
     FinishCloseAll();
@@ -140,7 +139,7 @@ void TavrinHandler::CloseAllBrowsers() {
 void TavrinHandler::FinishCloseAll() {
   if (!closingAll || uiCloseRequested) return;
   const bool others_left = std::any_of(browsers.begin(), browsers.end(),
-                                       [this](const auto& browser) { return !IsUiBrowser(browser); });
+                                       [this](const auto& listed) { return !IsUiBrowser(listed); });
   if (others_left) return;  // the last of them to close comes back here
 
   CefRefPtr<CefBrowser> ui_browser = uiBrowserView ? uiBrowserView->GetBrowser() : nullptr;

@@ -69,7 +69,8 @@ TEST_F(LifeSpanTest, NoPopupOpensAndATabsWebPopupBecomesAnEvent) {
     const auto events = process_.UiEvents("popup");
     ASSERT_EQ(events.size(), before + (c.raises_event ? 1 : 0)) << c.url;
     if (c.raises_event) {
-      EXPECT_NE(events.back().find("\"url\":\"" + c.url + "\""), std::string::npos) << events.back();
+      EXPECT_NE(events.back().find("\"url\":\"" + c.url + "\""), std::string::npos)
+          << events.back();
     }
   }
   EXPECT_EQ(cef_test::GetLiveBrowsers().size(), 2u);

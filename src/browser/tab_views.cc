@@ -18,10 +18,6 @@ bool IsTabUrl(std::string_view url) {
   return IsHttpUrl(url) || (url.size() >= 7 && url.starts_with("file://"));
 }
 
-bool SameBounds(const CefRect& a, const CefRect& b) {
-  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
-
 }  // namespace
 
 bool TavrinHandler::OpenUrlInTab(const std::string& tab_id, const std::string& url,
@@ -81,11 +77,12 @@ bool TavrinHandler::CreateTab(const std::string& tab_id, const std::string& url)
 
   CefRefPtr<CefOverlayController> overlay =
       mainWindow->AddOverlayView(view, CEF_DOCKING_MODE_CUSTOM, /*can_activate=*/true);
-  if (!overlay || !overlay->IsValid()) {
-    tabs.erase(tab_id);
+  const auto tab = tabs.find(tab_id);
+  if (!overlay || !overlay->IsValid() || tab == tabs.end()) {
+    if (tab != tabs.end()) tabs.erase(tab);
     return false;
   }
-  tabs[tab_id].overlay = overlay;
+  tab->second.overlay = overlay;
   overlay->SetBounds(ClampLayoutRect(contentBounds));
   LayoutTabViews();
   return true;
@@ -103,7 +100,7 @@ void TavrinHandler::LayoutTabViews() {
   const HWND main_window_handle = mainWindow ? mainWindow->GetWindowHandle() : nullptr;
   for (auto& [id, tab] : tabs) {
     if (tab.closing || !tab.overlay || !tab.overlay->IsValid()) continue;
-    if (!SameBounds(tab.overlay->GetBounds(), bounds)) {
+    if (tab.overlay->GetBounds() != bounds) {
       tab.overlay->SetBounds(bounds);
       tab.contentRounded = false;
     }
@@ -133,16 +130,13 @@ void TavrinHandler::CloseTab(const std::string& tab_id) {
   }
   tab.closing = true;
 
-  for (auto request = pendingContextRequests.begin(); request != pendingContextRequests.end();) {
-    if (request->second.tabId != tab_id) {
-      ++request;
-      continue;
-    }
-    if (request->second.callback) {
-      request->second.callback->Failure(410, "The requested tab was closed.");
-    }
-    request = pendingContextRequests.erase(request);
-  }
+  // Their page is gone, so they fail now rather than at their time-out.
+  std::erase_if(pendingContextRequests, [&](const auto& entry) {
+    const PendingContextRequest& request = entry.second;
+    if (request.tabId != tab_id) return false;
+    if (request.callback) request.callback->Failure(410, "The requested tab was closed.");
+    return true;
+  });
 
   if (tab.overlay && tab.overlay->IsValid()) tab.overlay->SetVisible(false);
   if (activeTabId == tab_id) activeTabId.clear();

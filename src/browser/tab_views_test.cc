@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
+#include "browser/layout_math.h"
 #include "browser/scoped_region.h"
 #include "browser/tavrin_handler_test_peer.h"
 #include "browser/test_browser_process.h"
@@ -128,7 +130,8 @@ TEST_F(TabViewsTest, RefusesInvalidIdsAndUrls) {
       {"script", "javascript:alert(1)", false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(handler().OpenUrlInTab(c.id, c.url, /*activate=*/true), c.opened) << c.id << " " << c.url;
+    EXPECT_EQ(handler().OpenUrlInTab(c.id, c.url, /*activate=*/true), c.opened)
+        << c.id << " " << c.url;
     EXPECT_EQ(Tab(c.id) != nullptr, c.opened) << c.id;
     if (!c.opened) {
       EXPECT_NE(Peer::ActiveTabId(handler()), c.id);
@@ -185,6 +188,52 @@ TEST_F(TabViewsTest, ClosesTabsAndAsksARefusingPageAgain) {
   EXPECT_EQ(Tab("b"), nullptr);
   EXPECT_FALSE(refusing->IsValid());
   EXPECT_EQ(Peer::BrowserCount(handler()), 1u);
+}
+
+TEST_F(TabViewsTest, FarOffLayoutValuesAreBoundedBeforeTheyReachTheWindows) {
+  ASSERT_TRUE(handler().OpenUrlInTab("t", "https://a.example/", /*activate=*/true));
+  // The interface page bounds the size but not the position.
+  Peer::SetLayout(handler(), CefRect(INT_MAX, INT_MAX, 16384, 16384), /*visible=*/true);
+  const int limit = static_cast<int>(kLayoutCoordinateLimit);
+  EXPECT_EQ(Tab("t")->overlay->GetBounds(), CefRect(limit, limit, 16384, 16384));
+  EXPECT_TRUE(Shown("t"));
+
+  // Back in view, the page is rounded again.
+  Peer::SetLayout(handler(), kContent, /*visible=*/true);
+  EXPECT_EQ(Tab("t")->overlay->GetBounds(), kContent);
+  EXPECT_TRUE(Tab("t")->contentRounded);
+}
+
+class RecordingQueryCallback : public CefMessageRouterBrowserSide::Callback {
+ public:
+  void Success(const CefString& /*response*/) override { ++answers; }
+  void Failure(int error_code, const CefString& error_message) override {
+    ++answers;
+    code = error_code;
+    message = error_message.ToString();
+  }
+  int answers = 0;
+  int code = 0;
+  std::string message;
+
+ private:
+  IMPLEMENT_REFCOUNTING(RecordingQueryCallback);
+};
+
+TEST_F(TabViewsTest, PageContextRequestsOfAClosedTabFailAtOnce) {
+  ASSERT_TRUE(handler().OpenUrlInTab("a", "https://a.example/", /*activate=*/false));
+  ASSERT_TRUE(handler().OpenUrlInTab("b", "https://b.example/", /*activate=*/false));
+  CefRefPtr<RecordingQueryCallback> for_a(new RecordingQueryCallback());
+  CefRefPtr<RecordingQueryCallback> for_b(new RecordingQueryCallback());
+  Peer::AddContextRequest(handler(), "1-a", {"a", for_a});
+  Peer::AddContextRequest(handler(), "2-b", {"b", for_b});
+
+  handler().CloseTab("a");
+  EXPECT_EQ(for_a->answers, 1);
+  EXPECT_EQ(for_a->code, 410);
+  EXPECT_EQ(for_a->message, "The requested tab was closed.");
+  EXPECT_EQ(for_b->answers, 0);
+  EXPECT_EQ(Peer::ContextRequestCount(handler()), 1u);
 }
 
 TEST_F(TabViewsTest, TellsBrowsersApartByRole) {

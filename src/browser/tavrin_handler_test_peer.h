@@ -28,6 +28,13 @@ class TavrinHandlerTestPeer {
   static size_t MediaRequestCount(const TavrinHandler& handler) {
     return handler.pendingMediaRequests.size();
   }
+  static void AddContextRequest(TavrinHandler& handler, const std::string& token,
+                                PendingContextRequest request) {
+    handler.pendingContextRequests.emplace(token, std::move(request));
+  }
+  static size_t ContextRequestCount(const TavrinHandler& handler) {
+    return handler.pendingContextRequests.size();
+  }
   static size_t BrowserCount(const TavrinHandler& handler) { return handler.browsers.size(); }
 };
 

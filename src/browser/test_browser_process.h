@@ -17,11 +17,12 @@
 // object, the main window and the interface page, on this thread.
 class TestBrowserProcess {
  public:
-  // Starts it with the test instance's switches and |extra_switches|; false when the runtime did not start or made no interface
-  // browser.
+  // Starts it with the test instance's switches and |extra_switches|; false
+  // when the runtime did not start or made no interface browser.
   bool Start(const std::wstring& extra_switches = std::wstring()) {
-    cef_test::SetGlobalCommandLine(
-        L"tavrin.exe --tavrin-test-instance --tavrin-test-window-size=1000x700 " + extra_switches);
+    cef_test::SetGlobalCommandLine(L"tavrin.exe --tavrin-test-instance "
+                                   L"--tavrin-test-window-size=1000x700 " +
+                                   extra_switches);
     app_ = new BrowserApp(std::string());
     if (!CefInitialize(CefMainArgs(GetModuleHandleW(nullptr)), CefSettings(), app_, nullptr)) {
       return false;
