@@ -6,9 +6,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "bridge/bridge_query.h"
+#include "bridge/bridge_sender.h"
 #include "bridge/pending_context_request.h"
 #include "browser/context_menu_state.h"
 #include "browser/download_record.h"
@@ -266,6 +270,67 @@ class TavrinHandler : public CefClient,
   bool mayCloseMainWindow = false;
   bool darkTheme = false;
   std::string uiLanguage = "tr";
+
+
+  // ---- Native bridge: the dispatcher, its actions, events and kept queries
+  // (src/bridge/).
+ public:
+  // CefMessageRouterBrowserSide::Handler: every query is taken; it is
+  // answered once, now or later.
+  bool OnQuery(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, int64_t query_id,
+               const CefString& request, bool persistent,
+               CefRefPtr<Callback> callback) override;
+
+  // "local-ai-status" with the assistant's status.
+  void NotifyLocalAiStatus(const LocalAiSnapshot& snapshot);
+
+  // After an accepted question of run |run|: once the idle time has passed
+  // with no later run, stops the model server and raises its status.
+  void ArmModelServerIdleStop(uint64_t run);
+
+ private:
+  friend class BridgeTestPeer;
+  using BridgeAction = void (TavrinHandler::*)(const BridgeQuery& query);
+
+  BridgeSender ClassifyQuerySender(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame) const;
+  // The action that |sender| may send under |name|; null for one whose work
+  // is not part of the browser yet.
+  static BridgeAction FindBridgeAction(BridgeSender sender, std::string_view name);
+
+  // Kept queries: the token, or nothing when the table is full (the caller
+  // answers 429). The time-out is posted with the token.
+  std::optional<std::string> KeepContextRequest(const std::string& tab_id,
+                                                CefRefPtr<BridgeCallback> callback);
+  std::optional<std::string> KeepAiCommand(CefRefPtr<BridgeCallback> callback);
+  void ExpireContextRequest(const std::string& token);
+  void ExpireAiCommand(const std::string& token);
+  void StopModelServerIfIdle(uint64_t run);
+
+  void ActionHello(const BridgeQuery& query);
+  void ActionGetRuntimeState(const BridgeQuery& query);
+  CefRefPtr<CefDictionaryValue> BuildRuntimeState();
+  void ActionOpenUrlInTab(const BridgeQuery& query);
+  void ActionSetTabMuted(const BridgeQuery& query);
+  void ActionCloseTab(const BridgeQuery& query);
+  void ActionActivateTab(const BridgeQuery& query);
+  void ActionGoBack(const BridgeQuery& query);
+  void ActionGoForward(const BridgeQuery& query);
+  void ActionReload(const BridgeQuery& query);
+  void ActionStop(const BridgeQuery& query);
+  // The browser of the tab that the request names; null when the tab, its
+  // view or its browser is missing.
+  CefRefPtr<CefBrowser> RequestedTabBrowser(const BridgeQuery& query) const;
+  void ActionSetLayout(const BridgeQuery& query);
+  void ActionSetWindowTheme(const BridgeQuery& query);
+  void ActionMinimizeWindow(const BridgeQuery& query);
+  void ActionToggleMaximizeWindow(const BridgeQuery& query);
+  void ActionCloseWindow(const BridgeQuery& query);
+  void ActionOpenDefaultAppsSettings(const BridgeQuery& query);
+  void ActionContextMenuCommand(const BridgeQuery& query);
+  bool RunContextMenuCommand(const std::string& command, const ContextMenuState& menu);
+
+  // The interface page as this process opened it.
+  const InterfacePage interfacePage = CurrentInterfacePage();
 
   IMPLEMENT_REFCOUNTING(TavrinHandler);
 };

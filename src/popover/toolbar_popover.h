@@ -12,6 +12,8 @@ class ToolbarPopover {
   // Hides the window at once. Its window and drawing come with the popover
   // itself; until then there is nothing to hide.
   void Hide() {}
+  // Whether the window is shown; there is no window before the popover's own.
+  bool IsVisible() const { return false; }
 };
 
 #endif  // TAVRIN_POPOVER_TOOLBAR_POPOVER_H_

@@ -1,0 +1,86 @@
+// The bridge's query handler: checks each query in a fixed order, then hands
+// it to the action that its sender may send under that name.
+
+#include <algorithm>
+#include <iterator>
+
+#include "bridge/bridge_actions.h"
+#include "browser/tavrin_handler.h"
+#include "include/wrapper/cef_helpers.h"
+
+bool TavrinHandler::OnQuery(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+                            int64_t /*query_id*/, const CefString& request_text,
+                            bool /*persistent*/, CefRefPtr<Callback> callback) {
+  CEF_REQUIRE_UI_THREAD();
+  if (!frame || !frame->IsMain()) {
+    ReplyFailure(callback, BridgeFailure::kMainFrameRequired);
+    return true;
+  }
+  BridgeRequest request;
+  if (!ParseBridgeRequest(request_text, request)) {
+    ReplyFailure(callback, BridgeFailure::kInvalidJson);
+    return true;
+  }
+  const BridgeSender sender = ClassifyQuerySender(browser, frame);
+  if (std::optional<BridgeFailure> refusal =
+          CheckActionAllowed(sender, request.action, popoverKind)) {
+    ReplyFailure(callback, *refusal);
+    return true;
+  }
+  const BridgeAction action = FindBridgeAction(sender, request.action);
+  if (!action) {
+    // Listed, but its work is not part of the browser yet.
+    ReplyFailure(callback, BridgeFailure::kUnknownAction);
+    return true;
+  }
+  (this->*action)(BridgeQuery{request, browser, frame, callback});
+  return true;
+}
+
+BridgeSender TavrinHandler::ClassifyQuerySender(CefRefPtr<CefBrowser> browser,
+                                                CefRefPtr<CefFrame> frame) const {
+  const std::string page_url = frame->GetURL().ToString();
+  BridgeSenderFacts facts;
+  facts.is_popover_browser = IsPopoverBrowser(browser);
+  facts.shows_popover_page =
+      facts.is_popover_browser && !popoverPageUrl.empty() && page_url == popoverPageUrl;
+  facts.is_ui_browser = IsUiBrowser(browser);
+  facts.shows_ui_page = facts.is_ui_browser && ShowsInterfacePage(page_url, interfacePage);
+  return ClassifySender(facts);
+}
+
+TavrinHandler::BridgeAction TavrinHandler::FindBridgeAction(BridgeSender sender,
+                                                           std::string_view name) {
+  struct Binding {
+    std::string_view name;
+    BridgeAction action;
+  };
+  // The interface page's actions that the browser carries out so far; the
+  // other listed ones answer as unknown until their work is built.
+  static constexpr Binding kInterfaceBindings[] = {
+      {"hello", &TavrinHandler::ActionHello},
+      {"getRuntimeState", &TavrinHandler::ActionGetRuntimeState},
+      {"setWindowTheme", &TavrinHandler::ActionSetWindowTheme},
+      {"minimizeWindow", &TavrinHandler::ActionMinimizeWindow},
+      {"toggleMaximizeWindow", &TavrinHandler::ActionToggleMaximizeWindow},
+      {"closeWindow", &TavrinHandler::ActionCloseWindow},
+      {"openDefaultAppsSettings", &TavrinHandler::ActionOpenDefaultAppsSettings},
+      {"contextMenuCommand", &TavrinHandler::ActionContextMenuCommand},
+      {"createTab", &TavrinHandler::ActionOpenUrlInTab},
+      {"navigate", &TavrinHandler::ActionOpenUrlInTab},
+      {"setTabMuted", &TavrinHandler::ActionSetTabMuted},
+      {"closeTab", &TavrinHandler::ActionCloseTab},
+      {"activateTab", &TavrinHandler::ActionActivateTab},
+      {"setLayout", &TavrinHandler::ActionSetLayout},
+      {"goBack", &TavrinHandler::ActionGoBack},
+      {"goForward", &TavrinHandler::ActionGoForward},
+      {"reload", &TavrinHandler::ActionReload},
+      {"stop", &TavrinHandler::ActionStop},
+  };
+  if (sender != BridgeSender::kInterface) return nullptr;
+  const auto found = std::find_if(std::begin(kInterfaceBindings), std::end(kInterfaceBindings),
+                                  [&](const Binding& binding) { return binding.name == name; });
+  return found == std::end(kInterfaceBindings) ? nullptr : found->action;
+}
+
+void TavrinHandler::ActionHello(const BridgeQuery& query) { ReplyStatus(query.callback, true); }

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bridge/bridge_actions.h"
+#include "bridge/bridge_test_support.h"
+
+namespace {
+
+constexpr char kMainFrame[] = "403 Tavrin native bridge requires a main frame.";
+constexpr char kInvalidJson[] = "400 Invalid JSON request.";
+constexpr char kPopoverRefused[] = "403 Toolbar popover action is not allowed.";
+constexpr char kUiOnly[] = "403 Tavrin native bridge is UI-only.";
+constexpr char kUnknown[] = "404 Unknown Tavrin native action.";
+
+class BridgeDispatcherTest : public BridgeTest {
+ protected:
+  // The kinds of sender, each a browser and a frame.
+  struct Sender {
+    std::string name;
+    CefRefPtr<CefBrowser> browser;
+    CefRefPtr<CefFrame> frame;
+  };
+
+  std::vector<Sender> AllSenders() {
+    std::vector<Sender> senders;
+    senders.push_back({"interface", ui(), ui()->GetMainFrame()});
+    senders.push_back({"interface sub-frame", ui(),
+                       cef_test::AddSubFrame(ui(), "inner", "https://frame.example/")});
+    EXPECT_TRUE(handler().OpenUrlInTab("t1", "https://tab.example/", true));
+    TestBrowserProcess::RunTasks();
+    CefRefPtr<CefBrowser> tab = process_.TabBrowser("t1");
+    senders.push_back({"tab", tab, tab->GetMainFrame()});
+    CefRefPtr<CefBrowser> popover = BridgeTestPeer::ShowPopoverPage(handler(), "ai");
+    senders.push_back({"popover", popover, popover->GetMainFrame()});
+    return senders;
+  }
+};
+
+TEST_F(BridgeDispatcherTest, SenderAndActionTable) {
+  ASSERT_TRUE(handler().OpenUrlInTab("t1", "https://tab.example/", true));
+  TestBrowserProcess::RunTasks();
+  CefRefPtr<CefBrowser> tab = process_.TabBrowser("t1");
+  ASSERT_TRUE(tab);
+  CefRefPtr<CefFrame> ui_sub_frame = cef_test::AddSubFrame(ui(), "inner", "https://f.example/");
+  CefRefPtr<CefFrame> tab_sub_frame = cef_test::AddSubFrame(tab, "inner", "https://f.example/");
+  CefRefPtr<CefBrowser> popover = BridgeTestPeer::ShowPopoverPage(handler(), "ai");
+  ASSERT_TRUE(popover);
+
+  struct Case {
+    const char* sender;
+    const char* popover_kind;  // the kind shown while the query is sent
+    const char* request;
+    const char* answer;
+  };
+  const Case cases[] = {
+      // Sub-frames never reach an action, whatever they send.
+      {"ui-sub", "ai", R"({"action":"hello"})", kMainFrame},
+      {"ui-sub", "ai", "not json", kMainFrame},
+      {"tab-sub", "ai", R"({"action":"offerCredential"})", kMainFrame},
+      // The interface page.
+      {"ui", "ai", R"({"action":"hello"})", BridgeTest::kOk},
+      {"ui", "ai", R"({"action":"Hello"})", kUnknown},
+      {"ui", "ai", R"({"tabId":"t1"})", kUnknown},
+      {"ui", "ai", R"({"action":"deliverPageContext"})", kUnknown},
+      {"ui", "ai", R"({"action":"offerCredential"})", kUnknown},
+      {"ui", "ai", R"({"action":"runAiCommand"})", kUnknown},
+      // Listed, but carried out by a later part of the browser.
+      {"ui", "ai", R"({"action":"getApplicationVersion"})", kUnknown},
+      {"ui", "ai", R"({"action":"activateTab","tabId":"t1"})", BridgeTest::kOk},
+      // A tab page: two actions only.
+      {"tab", "ai", R"({"action":"hello"})", kUiOnly},
+      {"tab", "ai", R"({"action":"setLayout"})", kUiOnly},
+      {"tab", "ai", R"({"action":"runAiCommand"})", kUiOnly},
+      {"tab", "ai", R"({"action":"offerCredential"})", kUnknown},
+      {"tab", "ai", R"({"action":"deliverPageContext"})", kUnknown},
+      // The popover page, gated by the kind that is shown.
+      {"popover", "ai", R"({"action":"hello"})", kPopoverRefused},
+      {"popover", "ai", R"({"action":"offerCredential"})", kPopoverRefused},
+      {"popover", "address-suggestions", R"({"action":"runAiCommand"})", kPopoverRefused},
+      {"popover", "ai", R"({"action":"chooseAddressSuggestion"})", kPopoverRefused},
+      {"popover", "", R"({"action":"saveCredentialOffer"})", kPopoverRefused},
+      {"popover", "ai", R"({"action":"runAiCommand"})", kUnknown},
+      {"popover", "address-suggestions", R"({"action":"chooseAddressSuggestion"})", kUnknown},
+      {"popover", "credential-save", R"({"action":"dismissCredentialOffer"})", kUnknown},
+      {"popover", "device-chooser", R"({"action":"respondToDeviceSelection"})", kUnknown},
+      {"popover", "device-chooser", R"({"action":"hideToolbarPopover"})", kUnknown},
+      {"popover", "", R"({"action":"openDownloads"})", kUnknown},
+  };
+  for (const Case& c : cases) {
+    BridgeTestPeer::SetPopoverKind(handler(), c.popover_kind);
+    const std::string sender = c.sender;
+    std::string answer;
+    if (sender == "ui") answer = Ask(ui(), c.request);
+    if (sender == "ui-sub") answer = Ask(ui(), c.request, ui_sub_frame);
+    if (sender == "tab") answer = Ask(tab, c.request);
+    if (sender == "tab-sub") answer = Ask(tab, c.request, tab_sub_frame);
+    if (sender == "popover") answer = Ask(popover, c.request);
+    EXPECT_EQ(answer, c.answer) << c.sender << " (" << c.popover_kind << ") " << c.request;
+  }
+
+  // A popover browser that has gone to another page speaks as a web page.
+  BridgeTestPeer::SetPopoverKind(handler(), "ai");
+  popover->GetMainFrame()->LoadURL("https://elsewhere.example/");
+  TestBrowserProcess::RunTasks();
+  ASSERT_EQ(popover->GetMainFrame()->GetURL().ToString(), "https://elsewhere.example/");
+  EXPECT_EQ(Ask(popover, R"({"action":"runAiCommand"})"), kUiOnly);
+  EXPECT_EQ(Ask(popover, R"({"action":"hideToolbarPopover"})"), kUiOnly);
+  EXPECT_EQ(Ask(popover, R"({"action":"offerCredential"})"), kUnknown);
+}
+
+TEST_F(BridgeDispatcherTest, BadInputGetsExactlyOneAnswerFromEverySender) {
+  const std::string deep_brackets(100000, '[');
+  std::wstring lone_surrogate = L"{\"action\":\"hello\",\"x\":\"";
+  lone_surrogate += static_cast<wchar_t>(0xD800);
+  lone_surrogate += L"\"}";
+  struct Case {
+    CefString text;
+    const char* interface_answer;  // null: any single answer
+  };
+  const Case cases[] = {
+      {"not json", kInvalidJson},
+      {"", kInvalidJson},
+      {"[1,2]", kInvalidJson},
+      {"\"hello\"", kInvalidJson},
+      {"42", kInvalidJson},
+      {"null", kInvalidJson},
+      {R"({"action":"hello",})", kInvalidJson},
+      {R"({"action":"hello"} x)", kInvalidJson},
+      {deep_brackets, kInvalidJson},
+      {std::string("{\"action\":\"hello\",\"x\":\"\xff\xfe\"}"), nullptr},
+      {lone_surrogate, nullptr},
+      {R"({"action":5})", kUnknown},
+      {R"({"action":["hello"]})", kUnknown},
+      {R"({"action":"hello","tabId":{"a":1}})", BridgeTest::kOk},
+      {R"({"action":"setLayout","x":"1","y":[],"width":{},"height":null,"visible":1})",
+       BridgeTest::kOk},
+      {R"({"action":"navigate","tabId":7,"url":false,"active":"yes"})", BridgeTest::kNotOk},
+      {R"({"action":"setTabMuted","tabId":null,"muted":"true"})", BridgeTest::kNotOk},
+      {R"({"action":"setWindowTheme","theme":1,"language":2})", BridgeTest::kNotOk},
+  };
+  for (const Sender& sender : AllSenders()) {
+    for (const Case& c : cases) {
+      const std::vector<cef_test::QueryAnswer> answers =
+          Answers(sender.browser, c.text, sender.frame);
+      ASSERT_EQ(answers.size(), 1u) << sender.name << ": " << c.text.ToString().substr(0, 60);
+      if (sender.name == "interface" && c.interface_answer) {
+        EXPECT_EQ(Ask(sender.browser, c.text, sender.frame), c.interface_answer)
+            << c.text.ToString().substr(0, 60);
+      }
+      if (sender.name == "interface sub-frame") {
+        EXPECT_EQ(answers[0].error_code, 403);
+      }
+    }
+  }
+}
+
+// Random requests: actions of every table and some that are in none, with
+// fields of random types and sizes. Each gets exactly one answer.
+TEST_F(BridgeDispatcherTest, RandomRequestsGetExactlyOneAnswerEach) {
+  std::vector<std::string> actions = {"", "Hello", "nope", "getruntimestate"};
+  for (const auto& rule : PopoverActions()) actions.emplace_back(rule.action);
+  for (std::string_view action : InterfaceActions()) {
+    // These two leave the test process: one closes the window, the other
+    // opens the system's settings.
+    if (action == "closeWindow" || action == "openDefaultAppsSettings") continue;
+    actions.emplace_back(action);
+  }
+  for (std::string_view action : WebPageActions()) actions.emplace_back(action);
+  const char* const fields[] = {"tabId", "url",   "active", "muted",  "x",       "y",
+                                "width", "height", "visible", "theme", "language", "command",
+                                "token", "index", "kind",    "result", "prompt",  "snapshot"};
+  const char* const samples[] = {"t1", "https://r.example/", "dark", "en", "copy", "ai-1",
+                                 "file:///C:/x.pdf", "javascript:alert(1)", "-", "\\u2028"};
+
+  std::mt19937 random(20261212);
+  const auto pick = [&](size_t count) {
+    return std::uniform_int_distribution<size_t>(0, count - 1)(random);
+  };
+  const auto random_value = [&]() -> std::string {
+    switch (pick(9)) {
+      case 0: return std::to_string(static_cast<int64_t>(random()) - (int64_t{1} << 31));
+      case 1: return pick(2) ? "1e308" : "-2.5e9";
+      case 2: return pick(2) ? "true" : "false";
+      case 3: return "null";
+      case 4: return "[1,\"a\",{}]";
+      case 5: return "{\"k\":[]}";
+      case 6: {
+        std::string text(pick(6000) + 2, 'a' + static_cast<char>(pick(26)));
+        text.front() = text.back() = '"';
+        return text;
+      }
+      default: return std::string("\"") + samples[pick(std::size(samples))] + "\"";
+    }
+  };
+
+  for (const Sender& sender : AllSenders()) {
+    for (int i = 0; i < 2000; ++i) {
+      std::string request = "{\"action\":\"" + actions[pick(actions.size())] + "\"";
+      const size_t field_count = pick(5);
+      for (size_t f = 0; f < field_count; ++f) {
+        request += ",\"" + std::string(fields[pick(std::size(fields))]) + "\":" + random_value();
+      }
+      request += "}";
+      // Now and then a text cut short, which is no JSON.
+      if (pick(20) == 0) request.resize(pick(request.size()));
+      const cef_test::QueryId id = cef_test::SendQuery(sender.browser, sender.frame, request);
+      ASSERT_NE(id, 0);
+      TestBrowserProcess::RunTasks();
+      ASSERT_EQ(cef_test::GetAnswers(id).size(), 1u) << sender.name << ": " << request;
+    }
+  }
+  // The interface still answers as before.
+  EXPECT_EQ(Ask(ui(), R"({"action":"hello"})"), BridgeTest::kOk);
+}
+
+}  // namespace
