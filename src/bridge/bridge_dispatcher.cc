@@ -76,11 +76,23 @@ TavrinHandler::BridgeAction TavrinHandler::FindBridgeAction(BridgeSender sender,
       {"goForward", &TavrinHandler::ActionGoForward},
       {"reload", &TavrinHandler::ActionReload},
       {"stop", &TavrinHandler::ActionStop},
+      {"listDownloads", &TavrinHandler::ActionListDownloads},
+      {"openDownloads", &TavrinHandler::ActionOpenDownloads},
+      {"startDownload", &TavrinHandler::ActionStartDownload},
+      {"downloadAction", &TavrinHandler::ActionDownloadAction},
   };
-  if (sender != BridgeSender::kInterface) return nullptr;
-  const auto found = std::find_if(std::begin(kInterfaceBindings), std::end(kInterfaceBindings),
-                                  [&](const Binding& binding) { return binding.name == name; });
-  return found == std::end(kInterfaceBindings) ? nullptr : found->action;
+  // The popover page's actions that the browser carries out so far.
+  static constexpr Binding kPopoverBindings[] = {
+      {"openDownloads", &TavrinHandler::ActionPopoverOpenDownloads},
+  };
+  const auto find_in = [name](const auto& bindings) -> BridgeAction {
+    const auto found = std::find_if(std::begin(bindings), std::end(bindings),
+                                    [&](const Binding& binding) { return binding.name == name; });
+    return found == std::end(bindings) ? nullptr : found->action;
+  };
+  if (sender == BridgeSender::kInterface) return find_in(kInterfaceBindings);
+  if (sender == BridgeSender::kPopover) return find_in(kPopoverBindings);
+  return nullptr;
 }
 
 void TavrinHandler::ActionHello(const BridgeQuery& query) { ReplyStatus(query.callback, true); }

@@ -87,7 +87,7 @@ TEST_F(BridgeDispatcherTest, SenderAndActionTable) {
       {"popover", "credential-save", R"({"action":"dismissCredentialOffer"})", kUnknown},
       {"popover", "device-chooser", R"({"action":"respondToDeviceSelection"})", kUnknown},
       {"popover", "device-chooser", R"({"action":"hideToolbarPopover"})", kUnknown},
-      {"popover", "", R"({"action":"openDownloads"})", kUnknown},
+      {"popover", "", R"({"action":"openDownloads"})", R"({"ok":true})"},
   };
   for (const Case& c : cases) {
     BridgeTestPeer::SetPopoverKind(handler(), c.popover_kind);

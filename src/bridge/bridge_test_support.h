@@ -3,11 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "bridge/kept_queries.h"
+#include "browser/handlers_test_peer.h"
 #include "browser/main_browser_view_delegate.h"
 #include "browser/test_browser_process.h"
 #include "include/cef_parser.h"
@@ -67,12 +73,27 @@ class BridgeTestPeer {
 // calling window.cefQuery.
 class BridgeTest : public testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(process_.Start()); }
+  // Downloads go to a folder of this test, and the shell only records what
+  // it is asked to open, so no action starts another program.
+  void SetUp() override {
+    download_folder_ = std::filesystem::temp_directory_path() /
+                       (L"tavrin-bridge-downloads-" + std::to_wstring(GetCurrentProcessId()));
+    std::error_code ignored;
+    std::filesystem::remove_all(download_folder_, ignored);
+    ASSERT_TRUE(process_.Start(L"--tavrin-download-dir=\"" + download_folder_.wstring() + L"\""));
+    HandlersTestPeer::SetShellOpen(handler(),
+                                   [this](const std::wstring& file, const std::wstring& params) {
+                                     shell_calls_.emplace_back(file, params);
+                                     return true;
+                                   });
+  }
   void TearDown() override {
     if (!closed_) {
       EXPECT_TRUE(process_.CloseAsUserAndRunLoop());
     }
     process_.Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(download_folder_, ignored);
   }
 
   TavrinHandler& handler() { return process_.handler(); }
@@ -113,6 +134,8 @@ class BridgeTest : public testing::Test {
 
   TestBrowserProcess process_;
   bool closed_ = false;  // the test closed the browser itself
+  std::filesystem::path download_folder_;
+  std::vector<std::pair<std::wstring, std::wstring>> shell_calls_;  // file, parameters
 };
 
 #endif  // TAVRIN_BRIDGE_BRIDGE_TEST_SUPPORT_H_

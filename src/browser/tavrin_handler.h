@@ -317,6 +317,11 @@ class TavrinHandler : public CefClient,
   void ActionGoForward(const BridgeQuery& query);
   void ActionReload(const BridgeQuery& query);
   void ActionStop(const BridgeQuery& query);
+  void ActionListDownloads(const BridgeQuery& query);
+  void ActionOpenDownloads(const BridgeQuery& query);
+  void ActionStartDownload(const BridgeQuery& query);
+  void ActionDownloadAction(const BridgeQuery& query);
+  void ActionPopoverOpenDownloads(const BridgeQuery& query);
   // The browser of the tab that the request names; null when the tab, its
   // view or its browser is missing.
   CefRefPtr<CefBrowser> RequestedTabBrowser(const BridgeQuery& query) const;
