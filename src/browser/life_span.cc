@@ -181,15 +181,7 @@ void TavrinHandler::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
       tabs.erase(tab);
     }
   }
-  if (was_popover_browser) {
-    if (popoverOverlay && popoverOverlay->IsValid()) popoverOverlay->Destroy();
-    popoverOverlay = nullptr;
-    popoverBrowserView = nullptr;
-    popoverKind.clear();
-    popoverPageUrl.clear();
-    popoverToken.clear();
-    popoverRounded = false;
-  }
+  if (was_popover_browser) DropPopoverPage();
   if (contextMenu.browser && contextMenu.browser->IsSame(browser)) contextMenu = {};
 
   const auto found = std::find_if(browsers.begin(), browsers.end(),

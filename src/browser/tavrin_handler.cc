@@ -65,13 +65,7 @@ void TavrinHandler::OnMainWindowDestroyed() {
   contentVisible = false;
   CancelPendingMediaRequests();
   if (nativePopover) nativePopover->Hide();
-  if (popoverOverlay && popoverOverlay->IsValid()) popoverOverlay->Destroy();
-  popoverOverlay = nullptr;
-  popoverBrowserView = nullptr;
-  popoverKind.clear();
-  popoverPageUrl.clear();
-  popoverToken.clear();
-  popoverRounded = false;
+  DropPopoverPage();
   // The records stay until their browsers have closed.
   for (auto& [id, tab] : tabs) {
     if (tab.overlay && tab.overlay->IsValid()) tab.overlay->Destroy();
@@ -86,6 +80,16 @@ void TavrinHandler::CancelPendingMediaRequests() {
     if (request.callback) request.callback->Cancel();
   }
   pendingMediaRequests.clear();
+}
+
+void TavrinHandler::DropPopoverPage() {
+  if (popoverOverlay && popoverOverlay->IsValid()) popoverOverlay->Destroy();
+  popoverOverlay = nullptr;
+  popoverBrowserView = nullptr;
+  popoverKind.clear();
+  popoverPageUrl.clear();
+  popoverToken.clear();
+  popoverRounded = false;
 }
 
 void TavrinHandler::DismissPopoverOnWindowChange() {

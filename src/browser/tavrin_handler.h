@@ -222,6 +222,8 @@ class TavrinHandler : public CefClient,
   // Posts the non-forced close of the interface browser.
   void PostUiBrowserClose(CefRefPtr<CefBrowser> ui_browser);
   void CancelPendingMediaRequests();
+  // Destroys the popover's overlay and forgets the popover page.
+  void DropPopoverPage();
   bool CreateTab(const std::string& tab_id, const std::string& url);
 
   // Seams of the services: each fills its member at construction.
