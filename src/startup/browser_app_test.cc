@@ -78,7 +78,17 @@ TEST(BrowserAppTest, OpensTheInterfaceInTheMainWindowAndClosesEverythingInOrder)
   ASSERT_EQ(windows.size(), 2u);
   const TopLevelWindow& popup = windows[0].is_main ? windows[1] : windows[0];
   EXPECT_FALSE(popup.is_main);
-  EXPECT_EQ(popup.size, CefSize(1200, 760));
+  // Its size in DIP, unless the screen is too small for it at this DPI: then
+  // the system keeps it within the screen.
+  const UINT dpi = GetDpiForWindow(popup.handle);
+  const int screen_height = MulDiv(GetSystemMetrics(SM_CYSCREEN), 96, dpi);
+  EXPECT_EQ(popup.size.width, 1200);
+  if (760 <= screen_height) {
+    EXPECT_EQ(popup.size.height, 760);
+  } else {
+    EXPECT_LE(popup.size.height, 760);
+    EXPECT_GE(popup.size.height, screen_height);
+  }
 
   // The user closes the main window: DevTools close first, then the
   // interface page, then the window; the last browser ends the loop.
