@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <memory>
+#include <type_traits>
+
 #include "common/string_util.h"
 #include "local_ai/gpu_adapters.h"
 
@@ -37,10 +40,12 @@ std::uint64_t FreeDiskBytes(const std::filesystem::path& modelsDir,
 // Only the system folder is searched: a vulkan-1.dll planted beside the
 // executable or in the working folder must not be loaded.
 bool VulkanLoaderPresent() {
-  HMODULE vulkan = LoadLibraryExW(L"vulkan-1.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  if (!vulkan) return false;
-  FreeLibrary(vulkan);
-  return true;
+  struct FreeModule {
+    void operator()(HMODULE module) const { FreeLibrary(module); }
+  };
+  const std::unique_ptr<std::remove_pointer_t<HMODULE>, FreeModule> vulkan(
+      LoadLibraryExW(L"vulkan-1.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
+  return vulkan != nullptr;
 }
 
 }  // namespace
