@@ -33,6 +33,33 @@ TEST(HardwareMeasurementTest, TrimsOnlyTrailingNuls) {
   EXPECT_EQ(TrimTrailingNuls(std::wstring(L"\0", 1)), L"");
 }
 
+TEST(HardwareMeasurementTest, DiskRootIsTheDriveOrShareThatHoldsThePath) {
+  struct Case {
+    const wchar_t* path;
+    const wchar_t* root;
+  };
+  const Case cases[] = {
+      {LR"(C:\Users\ada\AppData\Local\Tavrin\Local AI)", LR"(C:\)"},
+      {L"d:/profiles/Local AI", LR"(d:\)"},
+      {L"C:", LR"(C:\)"},
+      {LR"(\\fileserver\home\ada\Tavrin\Local AI)", LR"(\\fileserver\home\)"},
+      {LR"(\\fileserver\home)", LR"(\\fileserver\home\)"},
+      {L"//fileserver/home/Local AI", LR"(\\fileserver\home\)"},
+      {LR"(\\?\C:\very\long\Local AI)", LR"(\\?\C:\)"},
+      {LR"(\\?\UNC\fileserver\home\Local AI)", LR"(\\?\UNC\fileserver\home\)"},
+      {LR"(\\?\unc\fileserver\home)", LR"(\\?\UNC\fileserver\home\)"},
+      {LR"(\Tavrin\Local AI)", LR"(\)"},
+      // Nothing to ask: the caller falls back to its root folder.
+      {L"Local AI", L""},
+      {L"", L""},
+      {LR"(\\fileserver)", L""},
+      {LR"(\\fileserver\\home)", L""},
+      {LR"(\\?\UNC\fileserver)", L""},
+      {LR"(\\?\Volume{0b1c}\Local AI)", L""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DiskRootOf(c.path), c.root) << c.path;
+}
+
 // The machine's real values differ everywhere; what must hold is that each
 // source is read and agrees with the system's own report.
 TEST(HardwareMeasurementTest, ReadsEverySourceOfThisMachine) {

@@ -31,18 +31,25 @@ bool LocalAiService::ModelFileComplete() const {
 }
 
 bool LocalAiService::StartModelDownload(LocalAiStatusObserver observer) {
-  if (downloadThread.joinable() && !downloading) downloadThread.join();
   std::lock_guard lock(stateMutex);
   if (shuttingDown || downloading || state == "downloading" || state == "verifying") return false;
   if (ModelFileComplete()) {
     state = "ready";
     return false;
   }
+  // The last worker has cleared its flag: it takes no lock any more and is
+  // only returning.
+  if (downloadThread.joinable()) downloadThread.join();
   cancelRequested = false;
   downloading = true;
   error.clear();
   state = "downloading";
-  downloadThread = std::thread(&LocalAiService::RunModelDownload, this, std::move(observer));
+  downloadThread = std::thread([this, observer = std::move(observer)]() mutable {
+    RunModelDownload(observer);
+    // The flag clears last, once the observer has gone.
+    observer = nullptr;
+    downloading = false;
+  });
   return true;
 }
 

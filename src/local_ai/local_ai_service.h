@@ -51,7 +51,7 @@ class LocalAiService {
   void SetStatus(std::string state, std::string error);
   void NotifyObserver(const LocalAiStatusObserver& observer);
   void FailDownload(const LocalAiStatusObserver& observer, std::string code);
-  void RunModelDownload(LocalAiStatusObserver observer);
+  void RunModelDownload(const LocalAiStatusObserver& observer);
   void VerifyAndActivate(const LocalAiStatusObserver& observer);
 
   void RunGeneration(std::string body, LocalAiReplyCallback callback);

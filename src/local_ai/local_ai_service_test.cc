@@ -15,6 +15,7 @@ namespace {
 
 using local_ai_test::Reports;
 using local_ai_test::ScopedTempDir;
+using local_ai_test::StartGenerationOnceFree;
 using local_ai_test::WriteFileBytes;
 
 constexpr std::int64_t kModelSize = 4096;
@@ -165,13 +166,13 @@ TEST_F(LocalAiServiceTest, GenerationNeedsReadyStateAndABodyOfOneTo131072Bytes) 
     std::mutex mutex;
     std::condition_variable done;
     std::vector<std::string> replies;
-    ASSERT_TRUE(service->StartGeneration(
-        std::string(size, 'x'), [&](bool success, std::string status, std::string body) {
-          std::lock_guard lock(mutex);
-          replies.push_back((success ? "ok:" : "failed:") + status + ":" + body);
-          done.notify_all();
-        }))
-        << size;
+    ASSERT_TRUE(StartGenerationOnceFree(*service, std::string(size, 'x'), [&] {
+      return [&](bool success, std::string status, std::string body) {
+        std::lock_guard lock(mutex);
+        replies.push_back((success ? "ok:" : "failed:") + status + ":" + body);
+        done.notify_all();
+      };
+    })) << size;
     std::unique_lock lock(mutex);
     done.wait_for(lock, std::chrono::seconds(10), [&] { return !replies.empty(); });
     ASSERT_EQ(replies.size(), 1u) << size;

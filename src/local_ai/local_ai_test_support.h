@@ -17,6 +17,7 @@
 #include <system_error>
 #include <vector>
 
+#include "local_ai/local_ai_service.h"
 #include "local_ai/local_ai_snapshot.h"
 #include "local_ai/random_hex.h"
 
@@ -124,6 +125,19 @@ class Reports {
   std::vector<std::chrono::steady_clock::time_point> times_;
   std::weak_ptr<int> token_;
 };
+
+// Starts a generation as soon as the service takes one: right after a reply
+// the previous worker may still be returning, and until it has, the service
+// refuses. False when it still refuses after ten seconds.
+template <typename MakeCallback>
+bool StartGenerationOnceFree(LocalAiService& service, const std::string& body,
+                             MakeCallback make_callback) {
+  for (int attempt = 0; attempt < 2000; ++attempt) {
+    if (service.StartGeneration(body, make_callback())) return true;
+    Sleep(5);
+  }
+  return false;
+}
 
 inline std::wstring EnvironmentText(const wchar_t* name) {
   wchar_t value[1024] = {};

@@ -20,18 +20,6 @@ namespace {
 constexpr DWORD kReadBufferBytes = 262'144;
 constexpr auto kReportInterval = std::chrono::milliseconds(250);
 
-// Clears the worker's flag however it ends.
-class ScopedFlagReset {
- public:
-  explicit ScopedFlagReset(std::atomic<bool>& flag) : flag_(flag) {}
-  ScopedFlagReset(const ScopedFlagReset&) = delete;
-  ScopedFlagReset& operator=(const ScopedFlagReset&) = delete;
-  ~ScopedFlagReset() { flag_ = false; }
-
- private:
-  std::atomic<bool>& flag_;
-};
-
 }  // namespace
 
 void LocalAiService::FailDownload(const LocalAiStatusObserver& observer, std::string code) {
@@ -39,8 +27,7 @@ void LocalAiService::FailDownload(const LocalAiStatusObserver& observer, std::st
   NotifyObserver(observer);
 }
 
-void LocalAiService::RunModelDownload(LocalAiStatusObserver observer) {
-  ScopedFlagReset clearDownloading(downloading);
+void LocalAiService::RunModelDownload(const LocalAiStatusObserver& observer) {
   const ModelSource& source = settings.modelSource;
 
   std::error_code ec;

@@ -22,12 +22,14 @@ constexpr DWORD kStopWaitMs = 3'000;
 }  // namespace
 
 bool LocalAiService::StartGeneration(std::string body, LocalAiReplyCallback callback) {
-  if (generationThread.joinable() && !generating) generationThread.join();
   std::lock_guard lock(stateMutex);
   if (shuttingDown || busy || generating || state != "ready" || body.empty() ||
       body.size() > kMaxRequestBytes) {
     return false;
   }
+  // The last worker has cleared its flag: it takes no lock any more and is
+  // only returning.
+  if (generationThread.joinable()) generationThread.join();
   busy = true;
   generating = true;
   generationThread = std::thread(&LocalAiService::RunGeneration, this, std::move(body),
@@ -56,7 +58,13 @@ void LocalAiService::RunGeneration(std::string body, LocalAiReplyCallback callba
       port = serverPort;
       key = apiKey;
     }
-    success = PostChatCompletion(port, key, body, answer, status);
+    if (port == 0 || key.empty()) {
+      // Stopped since it was ready (the browser is closing): never send the
+      // question to whatever else listens on a default port.
+      status = "generation-connection-failed";
+    } else {
+      success = PostChatCompletion(port, key, body, answer, status);
+    }
   }
   {
     std::lock_guard lock(stateMutex);

@@ -18,6 +18,7 @@ namespace {
 using local_ai_test::EnvironmentText;
 using local_ai_test::Reports;
 using local_ai_test::ScopedTempDir;
+using local_ai_test::StartGenerationOnceFree;
 using local_ai_test::WriteFileBytes;
 
 constexpr std::int64_t kModelSize = 2048;
@@ -92,7 +93,9 @@ class ModelServerTest : public ::testing::Test {
   }
   static Reply Generate(LocalAiService& service, const std::string& body) {
     Replies replies;
-    if (!service.StartGeneration(body, replies.Callback())) return {false, "refused", ""};
+    if (!StartGenerationOnceFree(service, body, [&] { return replies.Callback(); })) {
+      return {false, "refused", ""};
+    }
     return replies.Wait();
   }
 
