@@ -52,11 +52,15 @@ bool TavrinHandler::OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefF
                                    CefRefPtr<CefRequest> request, bool /*user_gesture*/,
                                    bool /*is_redirect*/) {
   // The interface browser holds the interface's rights over passwords and
-  // updates, so it shows the interface page and nothing else. The page stays,
-  // so its open queries stay too.
-  if (frame && frame->IsMain() && IsUiBrowser(browser) &&
-      !IsInterfacePageUrl(request ? request->GetURL().ToString() : std::string())) {
-    return true;
+  // updates, so it shows the interface page and nothing else but the error
+  // page of its own failed load. The page stays, so its open queries stay too.
+  if (frame && frame->IsMain() && IsUiBrowser(browser)) {
+    const std::string url = request ? request->GetURL().ToString() : std::string();
+    if (!uiErrorPageUrl.empty() && url == uiErrorPageUrl) {
+      uiErrorPageUrl.clear();
+    } else if (!IsInterfacePageUrl(url)) {
+      return true;
+    }
   }
   if (messageRouter) messageRouter->OnBeforeBrowse(browser, frame);
   return false;

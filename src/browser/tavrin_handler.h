@@ -263,6 +263,9 @@ class TavrinHandler : public CefClient,
   int32_t draggableRegionCount = 0;
   // 64-bit and saturated: the regions' summed area cannot wrap around.
   int64_t draggableRegionArea = 0;
+  // The error page loaded for a failed load of the interface page: the one
+  // other page that the interface browser may show, once.
+  std::string uiErrorPageUrl;
   // Opens files and folders through the shell; tests replace it.
   ShellOpener shellOpen = ShellOpenNormal;
   bool popoverRounded = false;
