@@ -49,6 +49,9 @@ bool ShowsInterfacePage(std::string_view page_url, const InterfacePage& page) {
   const ParsedUrl sender = Parse(page_url);
   const ParsedUrl expected = Parse(page.url);
   if (!sender.valid || !expected.valid) return false;
-  if (page.from_switch && !expected.origin.empty()) return sender.origin == expected.origin;
-  return SameFile(sender, expected);
+  if (!page.from_switch || expected.scheme == "file") return SameFile(sender, expected);
+  // A page served for development: its whole origin, or for a page without
+  // one (a data URL) exactly that page.
+  if (!expected.origin.empty()) return sender.origin == expected.origin;
+  return page_url == page.url;
 }

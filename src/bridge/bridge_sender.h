@@ -27,12 +27,13 @@ struct InterfacePage {
   bool from_switch = false;
 };
 
-// Whether |page_url| is the interface page: the same file for the built-in
-// page (its query and fragment aside), the same origin for a page given on
-// the command line (the same file when that page is a file).
 // The page that this process opens as its interface.
 InterfacePage CurrentInterfacePage();
 
+// Whether |page_url| is the interface page: the same file for the built-in
+// page (its query and fragment aside); for a page given on the command line
+// the same file when it is a file, else the same origin, else (a page
+// without an origin) exactly the same URL.
 bool ShowsInterfacePage(std::string_view page_url, const InterfacePage& page);
 
 #endif  // TAVRIN_BRIDGE_BRIDGE_SENDER_H_

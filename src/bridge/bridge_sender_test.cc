@@ -26,10 +26,11 @@ TEST(BridgeSenderTest, ARoleNeedsItsBrowserAndItsPage) {
   }
 }
 
-TEST(BridgeSenderTest, InterfacePageIsTheSameFileOrTheSameOrigin) {
+TEST(BridgeSenderTest, InterfacePageIsTheSameFileOrTheSameOriginOrTheSamePage) {
   const InterfacePage built_in{"file:///C:/Tavrin/app/src/index.html", false};
   const InterfacePage from_switch{"http://127.0.0.1:5173/", true};
   const InterfacePage file_from_switch{"file:///D:/ui/index.html", true};
+  const InterfacePage data_from_switch{"data:text/html,<b>ui</b>", true};
   struct Case {
     const InterfacePage* page;
     const char* url;
@@ -50,6 +51,9 @@ TEST(BridgeSenderTest, InterfacePageIsTheSameFileOrTheSameOrigin) {
       {&from_switch, "file:///C:/Tavrin/app/src/index.html", false},
       {&file_from_switch, "file:///D:/ui/index.html?open=x", true},
       {&file_from_switch, "file:///D:/ui/attack.html", false},
+      {&data_from_switch, "data:text/html,<b>ui</b>", true},
+      {&data_from_switch, "data:text/html,<b>other</b>", false},
+      {&data_from_switch, "https://example.com/", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ShowsInterfacePage(c.url, *c.page), c.expected) << c.page->url << " vs " << c.url;
