@@ -94,9 +94,12 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   void ExitFullscreen(bool will_cause_resize) override;
   void NotifyMoveOrResizeStarted() override {}
 
-  // Called by frames.
+  // Called by frames. |history_offset| is set for a move within the main
+  // frame's history (-1 back, +1 forward, 0 reload): it applies to the entry
+  // that is current when the load starts, and a move that no longer has an
+  // entry then is dropped.
   void Navigate(FrameImpl* frame, const std::string& url, const char* kind,
-                std::optional<int> history_index);
+                std::optional<int> history_offset);
   void RecordScript(const FrameImpl& frame, const CefString& code, const CefString& script_url,
                     int start_line);
   void RecordHostCall(const char* name, std::vector<std::string> args,
@@ -134,8 +137,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   BrowserImpl(BrowserViewImpl* view, Params params);
   void CreateRenderWidget(HWND parent);
   static LRESULT CALLBACK RenderWidgetProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
-  void StartLoad(CefRefPtr<FrameImpl> frame, const std::string& url,
-                 cef_transition_type_t transition, std::optional<int> history_index);
+  void StartLoad(CefRefPtr<FrameImpl> frame, std::string url, cef_transition_type_t transition,
+                 std::optional<int> history_offset);
   void UpdateLoadingState();
   void RunClose(bool force);
   void CloseHost();

@@ -24,39 +24,32 @@ cef_transition_type_t TransitionFor(const std::string& kind, bool is_main) {
 }  // namespace
 
 void BrowserImpl::Navigate(FrameImpl* frame, const std::string& url, const char* kind,
-                           std::optional<int> history_index) {
+                           std::optional<int> history_offset) {
   if (state_ == State::kClosed || !frame) return;
   navigations_.push_back({frame->identifier(), url, kind});
   CefRefPtr<BrowserImpl> self(this);
   CefRefPtr<FrameImpl> target(frame);
   const cef_transition_type_t transition = TransitionFor(kind, frame->IsMain());
-  PostRuntimeTask([self, target, url, transition, history_index] {
-    self->StartLoad(target, url, transition, history_index);
+  PostRuntimeTask([self, target, url, transition, history_offset] {
+    self->StartLoad(target, url, transition, history_offset);
   });
 }
 
 void BrowserImpl::GoBack() {
-  if (CanGoBack()) {
-    Navigate(frames_.front().get(), history_[history_index_ - 1], "back", history_index_ - 1);
-  }
+  if (CanGoBack()) Navigate(frames_.front().get(), history_[history_index_ - 1], "back", -1);
 }
 
 void BrowserImpl::GoForward() {
-  if (CanGoForward()) {
-    Navigate(frames_.front().get(), history_[history_index_ + 1], "forward", history_index_ + 1);
-  }
+  if (CanGoForward()) Navigate(frames_.front().get(), history_[history_index_ + 1], "forward", 1);
 }
 
 void BrowserImpl::Reload() {
-  if (HasDocument()) {
-    Navigate(frames_.front().get(), history_[history_index_], "reload", history_index_);
-  }
+  if (HasDocument()) Navigate(frames_.front().get(), history_[history_index_], "reload", 0);
 }
 
 void BrowserImpl::ReloadIgnoreCache() {
   if (HasDocument()) {
-    Navigate(frames_.front().get(), history_[history_index_], "reload-ignore-cache",
-             history_index_);
+    Navigate(frames_.front().get(), history_[history_index_], "reload-ignore-cache", 0);
   }
 }
 
@@ -70,9 +63,28 @@ void BrowserImpl::StopLoad() {
   });
 }
 
-void BrowserImpl::StartLoad(CefRefPtr<FrameImpl> frame, const std::string& url,
-                            cef_transition_type_t transition, std::optional<int> history_index) {
+void BrowserImpl::StartLoad(CefRefPtr<FrameImpl> frame, std::string url,
+                            cef_transition_type_t transition, std::optional<int> history_offset) {
   if (state_ >= State::kHostGone) return;
+  // A move within the history goes to the entry next to the current one now;
+  // the history may have changed since it was asked for.
+  std::optional<int> history_target;
+  if (history_offset) {
+    const int target = history_index_ + *history_offset;
+    if (target < 0 || target >= static_cast<int>(history_.size())) return;
+    history_target = target;
+    url = history_[static_cast<size_t>(target)];
+  }
+  if (auto handler = RequestHandler()) {
+    // A navigation cancelled here never starts: the load in progress goes on.
+    if (handler->OnBeforeBrowse(this, frame.get(), CreateNavigationRequest(url, transition),
+                                /*user_gesture=*/false, /*is_redirect=*/false)) {
+      if (auto load = LoadHandler()) {
+        load->OnLoadError(this, frame.get(), ERR_ABORTED, "net::ERR_ABORTED", url);
+      }
+      return;
+    }
+  }
   // A new load of a frame aborts the one in progress.
   if (frame->loading()) {
     frame->set_loading(false);
@@ -80,19 +92,9 @@ void BrowserImpl::StartLoad(CefRefPtr<FrameImpl> frame, const std::string& url,
       handler->OnLoadError(this, frame.get(), ERR_ABORTED, "net::ERR_ABORTED", frame->url());
     }
   }
-  if (auto handler = RequestHandler()) {
-    if (handler->OnBeforeBrowse(this, frame.get(), CreateNavigationRequest(url, transition),
-                                /*user_gesture=*/false, /*is_redirect=*/false)) {
-      if (auto load = LoadHandler()) {
-        load->OnLoadError(this, frame.get(), ERR_ABORTED, "net::ERR_ABORTED", url);
-      }
-      UpdateLoadingState();
-      return;
-    }
-  }
   if (frame->IsMain()) {
-    if (history_index) {
-      history_index_ = *history_index;
+    if (history_target) {
+      history_index_ = *history_target;
     } else {
       history_.resize(static_cast<size_t>(history_index_ + 1));
       history_.push_back(url);

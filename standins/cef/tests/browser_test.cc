@@ -100,6 +100,51 @@ TEST_F(BrowserTest, LoadsKeepHistoryAndRecordEveryNavigation) {
                                                 "reload https://c.test/"}));
 }
 
+TEST_F(BrowserTest, HistoryMovesApplyToTheEntryCurrentWhenTheyStart) {
+  cef_test::SetAutoFinishLoads(true);
+  for (const char* url : {"https://b.test/", "https://c.test/"}) {
+    browser_->GetMainFrame()->LoadURL(url);
+    RunPendingWork();
+  }
+  browser_->GoBack();
+  RunPendingWork();
+  ASSERT_EQ(browser_->GetMainFrame()->GetURL().ToString(), "https://b.test/");
+
+  // Asked for together, before any has started: back to a, then d replaces
+  // the forward entries, so forward has nowhere to go and is dropped.
+  browser_->GoBack();
+  browser_->GetMainFrame()->LoadURL("https://d.test/");
+  browser_->GoForward();
+  RunPendingWork();
+  EXPECT_EQ(browser_->GetMainFrame()->GetURL().ToString(), "https://d.test/");
+  EXPECT_TRUE(browser_->CanGoBack());
+  EXPECT_FALSE(browser_->CanGoForward());
+  browser_->Reload();
+  RunPendingWork();
+  EXPECT_EQ(browser_->GetMainFrame()->GetURL().ToString(), "https://d.test/");
+  browser_->GoBack();
+  RunPendingWork();
+  EXPECT_EQ(browser_->GetMainFrame()->GetURL().ToString(), "https://a.test/");
+  cef_test::SetAutoFinishLoads(false);
+}
+
+TEST_F(BrowserTest, ACancelledNavigationLeavesTheLoadInProgress) {
+  client_->cancel_navigation = [](CefRefPtr<CefRequest> request) {
+    return request->GetURL().ToString() == "https://blocked.test/";
+  };
+  browser_->GetMainFrame()->LoadURL("https://slow.test/");
+  RunPendingWork();
+  log_.clear();
+  browser_->GetMainFrame()->LoadURL("https://blocked.test/");
+  RunPendingWork();
+  EXPECT_EQ(log_, (std::vector<std::string>{
+                      "OnBeforeBrowse " + id_ + " https://blocked.test/",
+                      "OnLoadError " + id_ + " -3 net::ERR_ABORTED https://blocked.test/"}));
+  EXPECT_TRUE(browser_->IsLoading());
+  ASSERT_TRUE(cef_test::FinishLoad(browser_));
+  EXPECT_EQ(log_.back(), "OnLoadingStateChange " + id_ + " loading=0 back=1 forward=0");
+}
+
 TEST_F(BrowserTest, LoadControlsFailRedirectAndCancel) {
   browser_->GetMainFrame()->LoadURL("https://slow.test/");
   RunPendingWork();
