@@ -1,6 +1,8 @@
 #include <memory>
 #include <utility>
 
+#include "include/cef_task.h"
+#include "include/wrapper/cef_closure_task.h"
 #include "include/wrapper/cef_helpers.h"
 #include "include/wrapper/cef_message_router.h"
 #include "src/router_queries.h"
@@ -11,8 +13,23 @@ namespace {
 using Handler = CefMessageRouterBrowserSide::Handler;
 using OpenQuery = RouterQueries::OpenQuery;
 
+// Hands an answer to the router on the UI thread; from any other thread it
+// is posted there first, as CEF does.
+void Deliver(const std::weak_ptr<RouterQueries>& weak_queries, int64_t id, bool success,
+             const CefString& response, int error_code, const CefString& error_message) {
+  if (!CefCurrentlyOn(TID_UI)) {
+    CefPostTask(TID_UI, base::BindOnce(&Deliver, weak_queries, id, success, response, error_code,
+                                       error_message));
+    return;
+  }
+  if (std::shared_ptr<RouterQueries> queries = weak_queries.lock()) {
+    queries->Answer(id, success, response, error_code, error_message);
+  }
+}
+
 // One query's way back to its page. It reaches the page only while the query
-// is open in a router that still exists.
+// is open in a router that still exists. Its methods may be called on any
+// thread.
 class QueryCallback : public CefMessageRouterBrowserSide::Callback {
  public:
   QueryCallback(std::weak_ptr<RouterQueries> queries, int64_t id)
@@ -25,15 +42,11 @@ class QueryCallback : public CefMessageRouterBrowserSide::Callback {
   }
 
   void Success(const CefString& response) override {
-    if (std::shared_ptr<RouterQueries> queries = queries_.lock()) {
-      queries->Answer(id_, true, response, 0, CefString());
-    }
+    Deliver(queries_, id_, true, response, 0, CefString());
   }
 
   void Failure(int error_code, const CefString& error_message) override {
-    if (std::shared_ptr<RouterQueries> queries = queries_.lock()) {
-      queries->Answer(id_, false, CefString(), error_code, error_message);
-    }
+    Deliver(queries_, id_, false, CefString(), error_code, error_message);
   }
 
  private:

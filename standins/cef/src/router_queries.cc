@@ -53,9 +53,9 @@ int RouterQueries::Count(const Filter& filter) const {
 
 void RouterQueries::Answer(int64_t id, bool success, const CefString& response, int error_code,
                            const CefString& error_message) {
+  CEF_REQUIRE_UI_THREAD();
   const auto it = open_.find(id);
   if (it == open_.end()) return;
-  CEF_REQUIRE_UI_THREAD();
   OpenQuery query = it->second;
   // The query leaves the table before the page hears of it, so whatever the
   // delivery sets off sees it ended.
@@ -69,11 +69,11 @@ void RouterQueries::Answer(int64_t id, bool success, const CefString& response, 
 }
 
 void RouterQueries::Cancel(const Filter& filter, bool notify_page) {
+  CEF_REQUIRE_UI_THREAD();
   std::vector<int64_t> ids;
   for (const auto& [id, query] : open_) {
     if (filter(query)) ids.push_back(id);
   }
-  if (!ids.empty()) CEF_REQUIRE_UI_THREAD();
   for (const int64_t id : ids) {
     // An earlier handler's OnQueryCanceled may have ended this one already.
     const auto it = open_.find(id);

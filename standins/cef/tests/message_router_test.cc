@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "include/test/cef_test_control.h"
 #include "include/test/cef_test_query.h"
 #include "router_fakes.h"
 #include "router_recording_handler.h"
@@ -358,16 +359,28 @@ TEST_F(MessageRouterTest, OnlyTheRoutersOwnMessagesAreTaken) {
   EXPECT_TRUE(GetAnswers(cef_test::SendQuery(elsewhere, elsewhere->GetMainFrame(), "x")).empty());
 }
 
-using MessageRouterDeathTest = MessageRouterTest;
+TEST_F(MessageRouterTest, AnswersFromAWorkerReachThePageOnTheUiThread) {
+  const QueryId id = Send("query");
+  CefRefPtr<CefMessageRouterBrowserSide::Callback> callback = handler.last_callback();
+  std::thread([callback] {
+    callback->Success("from a worker");
+    callback->Success("a second answer is not taken");
+  }).join();
+  EXPECT_TRUE(GetAnswers(id).empty()) << "posted, not yet delivered";
+  while (cef_test::RunPendingTasks() > 0) {
+  }
+  ASSERT_EQ(GetAnswers(id).size(), 1u);
+  EXPECT_EQ(GetAnswers(id)[0].response.ToString(), "from a worker");
 
-TEST_F(MessageRouterDeathTest, AnsweringAnOpenQueryOffTheUiThreadEndsTheProcess) {
-  EXPECT_DEATH(
-      {
-        Send("query");
-        CefRefPtr<CefMessageRouterBrowserSide::Callback> callback = handler.last_callback();
-        std::thread([callback] { callback->Success("from a worker"); }).join();
-      },
-      "Check failed");
+  // A callback whose last reference goes on a worker fails its query there.
+  const QueryId dropped = Send("query");
+  callback = handler.last_callback();
+  handler.callbacks.clear();
+  std::thread([moved = std::move(callback)]() mutable { moved = nullptr; }).join();
+  while (cef_test::RunPendingTasks() > 0) {
+  }
+  ASSERT_EQ(GetAnswers(dropped).size(), 1u);
+  EXPECT_EQ(GetAnswers(dropped)[0].error_code, -1);
 }
 
 }  // namespace
