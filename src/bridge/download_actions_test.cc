@@ -10,8 +10,6 @@
 
 namespace {
 
-using cef_test::DownloadState;
-
 class DownloadActionsTest : public BridgeTest {
  protected:
   void SetUp() override {
