@@ -11,14 +11,8 @@ void TavrinHandler::ActionOpenUrlInTab(const BridgeQuery& query) {
   ReplyStatus(query.callback, opened);
 }
 
-CefRefPtr<CefBrowser> TavrinHandler::RequestedTabBrowser(const BridgeQuery& query) const {
-  const auto found = tabs.find(query.request.tab_id);
-  if (found == tabs.end() || !found->second.browserView) return nullptr;
-  return found->second.browserView->GetBrowser();
-}
-
 void TavrinHandler::ActionSetTabMuted(const BridgeQuery& query) {
-  CefRefPtr<CefBrowser> browser = RequestedTabBrowser(query);
+  CefRefPtr<CefBrowser> browser = BrowserOfTab(query.request.tab_id);
   if (browser) browser->GetHost()->SetAudioMuted(GetDictBool(query.request.fields, "muted", false));
   ReplyStatus(query.callback, browser != nullptr);
 }
@@ -34,25 +28,25 @@ void TavrinHandler::ActionActivateTab(const BridgeQuery& query) {
 }
 
 void TavrinHandler::ActionGoBack(const BridgeQuery& query) {
-  CefRefPtr<CefBrowser> browser = RequestedTabBrowser(query);
+  CefRefPtr<CefBrowser> browser = BrowserOfTab(query.request.tab_id);
   if (browser && browser->CanGoBack()) browser->GoBack();
   ReplyStatus(query.callback, browser != nullptr);
 }
 
 void TavrinHandler::ActionGoForward(const BridgeQuery& query) {
-  CefRefPtr<CefBrowser> browser = RequestedTabBrowser(query);
+  CefRefPtr<CefBrowser> browser = BrowserOfTab(query.request.tab_id);
   if (browser && browser->CanGoForward()) browser->GoForward();
   ReplyStatus(query.callback, browser != nullptr);
 }
 
 void TavrinHandler::ActionReload(const BridgeQuery& query) {
-  CefRefPtr<CefBrowser> browser = RequestedTabBrowser(query);
+  CefRefPtr<CefBrowser> browser = BrowserOfTab(query.request.tab_id);
   if (browser) browser->Reload();
   ReplyStatus(query.callback, browser != nullptr);
 }
 
 void TavrinHandler::ActionStop(const BridgeQuery& query) {
-  CefRefPtr<CefBrowser> browser = RequestedTabBrowser(query);
+  CefRefPtr<CefBrowser> browser = BrowserOfTab(query.request.tab_id);
   if (browser) browser->StopLoad();
   ReplyStatus(query.callback, browser != nullptr);
 }

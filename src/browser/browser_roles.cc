@@ -12,6 +12,12 @@ std::string TavrinHandler::TabIdForBrowser(CefRefPtr<CefBrowser> browser) const 
   return {};
 }
 
+CefRefPtr<CefBrowser> TavrinHandler::BrowserOfTab(const std::string& tab_id) const {
+  const auto found = tabs.find(tab_id);
+  if (found == tabs.end() || !found->second.browserView) return nullptr;
+  return found->second.browserView->GetBrowser();
+}
+
 bool TavrinHandler::IsUiBrowser(CefRefPtr<CefBrowser> browser) const {
   if (!browser || !uiBrowserView) return false;
   CefRefPtr<CefBrowserView> view = CefBrowserView::GetForBrowser(browser);

@@ -9,26 +9,13 @@
 #include "browser/handlers_test_peer.h"
 #include "browser/tavrin_handler_test_peer.h"
 #include "browser/test_browser_process.h"
+#include "common/clipboard_test_support.h"
 #include "include/test/cef_test_handlers.h"
 
 namespace {
 
 using cef_test::ContextMenuTarget;
 using Peer = HandlersTestPeer;
-
-std::wstring ClipboardText() {
-  std::wstring text;
-  if (!OpenClipboard(nullptr))
-    return L"<not open>";
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-      text = chars;
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
-  return text;
-}
 
 // The labels of a shown menu, "-" for separators.
 std::vector<std::string> Labels(const cef_test::ShownContextMenu& menu) {
@@ -147,7 +134,7 @@ TEST_F(ContextMenuTest, OpenLinkInNewTabIsAnEventAndCopyLinkUsesTheClipboard) {
 
   ShowInTab(target);
   EXPECT_EQ(cef_test::ChooseContextMenuCommand(26508), true);
-  EXPECT_EQ(ClipboardText(), L"https://b.example/x?y=\"z\"");
+  EXPECT_EQ(ReadClipboardText(), L"https://b.example/x?y=\"z\"");
 }
 
 TEST_F(ContextMenuTest, SaveImageDownloadsFromATabButNotFromTheInterface) {

@@ -17,15 +17,6 @@ bool ExistsForSure(const std::filesystem::path& path) {
   return std::filesystem::exists(path, error) && !error;
 }
 
-// The browser of the tab |tab_id|, or null.
-CefRefPtr<CefBrowser> TabBrowser(const std::map<std::string, TabRecord>& tabs,
-                                 const std::string& tab_id) {
-  const auto found = tabs.find(tab_id);
-  if (found == tabs.end() || !found->second.browserView)
-    return nullptr;
-  return found->second.browserView->GetBrowser();
-}
-
 }  // namespace
 
 CefRefPtr<CefListValue> TavrinHandler::ListDownloads() const {
@@ -39,7 +30,7 @@ CefRefPtr<CefListValue> TavrinHandler::ListDownloads() const {
 bool TavrinHandler::StartDownloadInTab(const std::string& tab_id, const std::string& url) {
   if (!IsHttpUrl(url))
     return false;
-  CefRefPtr<CefBrowser> browser = TabBrowser(tabs, tab_id);
+  CefRefPtr<CefBrowser> browser = BrowserOfTab(tab_id);
   if (!browser)
     return false;
   browser->GetHost()->StartDownload(url);
@@ -100,7 +91,7 @@ bool TavrinHandler::RunDownloadCommand(const std::string& id, const std::string&
     // A new download in the active tab; the record stays as it is.
     if (!IsHttpUrl(record->url))
       return false;
-    CefRefPtr<CefBrowser> browser = TabBrowser(tabs, activeTabId);
+    CefRefPtr<CefBrowser> browser = BrowserOfTab(activeTabId);
     if (!browser)
       return false;
     browser->GetHost()->StartDownload(record->url);

@@ -140,6 +140,9 @@ class TavrinHandler : public CefClient,
   // Browser roles: the tab id of a tab's browser (empty for any other), and
   // whether a browser is the interface browser.
   std::string TabIdForBrowser(CefRefPtr<CefBrowser> browser) const;
+  // The browser of the tab |tab_id|; null when the tab, its view or its
+  // browser is missing.
+  CefRefPtr<CefBrowser> BrowserOfTab(const std::string& tab_id) const;
   bool IsUiBrowser(CefRefPtr<CefBrowser> browser) const;
   bool IsPopoverBrowser(CefRefPtr<CefBrowser> browser) const;
 
@@ -327,9 +330,6 @@ class TavrinHandler : public CefClient,
   void ActionStartDownload(const BridgeQuery& query);
   void ActionDownloadAction(const BridgeQuery& query);
   void ActionPopoverOpenDownloads(const BridgeQuery& query);
-  // The browser of the tab that the request names; null when the tab, its
-  // view or its browser is missing.
-  CefRefPtr<CefBrowser> RequestedTabBrowser(const BridgeQuery& query) const;
   void ActionSetLayout(const BridgeQuery& query);
   void ActionSetWindowTheme(const BridgeQuery& query);
   void ActionMinimizeWindow(const BridgeQuery& query);

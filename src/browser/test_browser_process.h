@@ -100,9 +100,7 @@ class TestBrowserProcess {
 };
 
 inline CefRefPtr<CefBrowser> TestBrowserProcess::TabBrowser(const std::string& tab_id) const {
-  const auto& tabs = TavrinHandlerTestPeer::Tabs(*handler_);
-  const auto found = tabs.find(tab_id);
-  return found == tabs.end() ? nullptr : found->second.browserView->GetBrowser();
+  return handler_->BrowserOfTab(tab_id);
 }
 
 #endif  // TAVRIN_BROWSER_TEST_BROWSER_PROCESS_H_

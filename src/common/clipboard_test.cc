@@ -7,22 +7,10 @@
 #include <string>
 #include <thread>
 
+#include "common/clipboard_test_support.h"
 #include "common/scoped_handle.h"
 
 namespace {
-
-std::wstring ReadClipboardText() {
-  std::wstring text;
-  if (!OpenClipboard(nullptr)) return L"<not open>";
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-      text = chars;
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
-  return text;
-}
 
 TEST(ClipboardTest, CopiesUtf8TextAsUnicode) {
   ASSERT_TRUE(CopyTextToClipboard("G\xC3\xBCle \xE2\x82\xBA \xF0\x9F\x98\x80"));
