@@ -78,8 +78,9 @@ int main() {
   LocalFree(argv);
   if (args.size() == 6 && args[1] == L"download") return BenchDownload(args);
   if (args.size() == 4 && args[1] == L"sha256") return BenchSha256(args);
-  std::fputs("usage: local_ai_bench download PORT SIZE SHA256 WORK_DIR\n"
-             "       local_ai_bench sha256 FILE SHA256\n",
-             stderr);
+  std::fputs(
+      "usage: local_ai_bench download PORT SIZE SHA256 WORK_DIR\n"
+      "       local_ai_bench sha256 FILE SHA256\n",
+      stderr);
   return 2;
 }

@@ -50,7 +50,7 @@ BridgeSender TavrinHandler::ClassifyQuerySender(CefRefPtr<CefBrowser> browser,
 }
 
 TavrinHandler::BridgeAction TavrinHandler::FindBridgeAction(BridgeSender sender,
-                                                           std::string_view name) {
+                                                            std::string_view name) {
   struct Binding {
     std::string_view name;
     BridgeAction action;

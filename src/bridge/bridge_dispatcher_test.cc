@@ -169,11 +169,19 @@ TEST_F(BridgeDispatcherTest, RandomRequestsGetExactlyOneAnswerEach) {
     actions.emplace_back(action);
   }
   for (std::string_view action : WebPageActions()) actions.emplace_back(action);
-  const char* const fields[] = {"tabId", "url",   "active", "muted",  "x",       "y",
-                                "width", "height", "visible", "theme", "language", "command",
-                                "token", "index", "kind",    "result", "prompt",  "snapshot"};
-  const char* const samples[] = {"t1", "https://r.example/", "dark", "en", "copy", "ai-1",
-                                 "file:///C:/x.pdf", "javascript:alert(1)", "-", "\\u2028"};
+  const char* const fields[] = {"tabId", "url",    "active",  "muted",  "x",        "y",
+                                "width", "height", "visible", "theme",  "language", "command",
+                                "token", "index",  "kind",    "result", "prompt",   "snapshot"};
+  const char* const samples[] = {"t1",
+                                 "https://r.example/",
+                                 "dark",
+                                 "en",
+                                 "copy",
+                                 "ai-1",
+                                 "file:///C:/x.pdf",
+                                 "javascript:alert(1)",
+                                 "-",
+                                 "\\u2028"};
 
   std::mt19937 random(20261212);
   const auto pick = [&](size_t count) {
@@ -181,18 +189,25 @@ TEST_F(BridgeDispatcherTest, RandomRequestsGetExactlyOneAnswerEach) {
   };
   const auto random_value = [&]() -> std::string {
     switch (pick(9)) {
-      case 0: return std::to_string(static_cast<int64_t>(random()) - (int64_t{1} << 31));
-      case 1: return pick(2) ? "1e308" : "-2.5e9";
-      case 2: return pick(2) ? "true" : "false";
-      case 3: return "null";
-      case 4: return "[1,\"a\",{}]";
-      case 5: return "{\"k\":[]}";
+      case 0:
+        return std::to_string(static_cast<int64_t>(random()) - (int64_t{1} << 31));
+      case 1:
+        return pick(2) ? "1e308" : "-2.5e9";
+      case 2:
+        return pick(2) ? "true" : "false";
+      case 3:
+        return "null";
+      case 4:
+        return "[1,\"a\",{}]";
+      case 5:
+        return "{\"k\":[]}";
       case 6: {
         std::string text(pick(6000) + 2, 'a' + static_cast<char>(pick(26)));
         text.front() = text.back() = '"';
         return text;
       }
-      default: return std::string("\"") + samples[pick(std::size(samples))] + "\"";
+      default:
+        return std::string("\"") + samples[pick(std::size(samples))] + "\"";
     }
   };
 

@@ -44,9 +44,7 @@ class BridgeTestPeer {
     handler.contextMenu = menu;
   }
   static bool DarkTheme(const TavrinHandler& handler) { return handler.darkTheme; }
-  static const std::string& UiLanguage(const TavrinHandler& handler) {
-    return handler.uiLanguage;
-  }
+  static const std::string& UiLanguage(const TavrinHandler& handler) { return handler.uiLanguage; }
   static CefRect ContentBounds(const TavrinHandler& handler) { return handler.contentBounds; }
   static std::optional<std::string> KeepContextRequest(TavrinHandler& handler,
                                                        const std::string& tab_id,

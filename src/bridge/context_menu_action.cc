@@ -1,8 +1,8 @@
 // "contextMenuCommand": the interface page's own context menu runs a command
 // on the page of the last native context menu, once.
 
-#include "browser/tavrin_handler.h"
 #include "bridge/default_apps.h"
+#include "browser/tavrin_handler.h"
 #include "common/clipboard.h"
 #include "common/json_util.h"
 #include "common/url_util.h"

@@ -19,8 +19,8 @@ using ScopedAssociationUi = std::unique_ptr<IApplicationAssociationRegistrationU
 
 bool LaunchAssociationUi() {
   IApplicationAssociationRegistrationUI* raw = nullptr;
-  if (FAILED(CoCreateInstance(kApplicationAssociationRegistrationUi, nullptr,
-                              CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&raw))) ||
+  if (FAILED(CoCreateInstance(kApplicationAssociationRegistrationUi, nullptr, CLSCTX_INPROC_SERVER,
+                              IID_PPV_ARGS(&raw))) ||
       !raw) {
     return false;
   }
@@ -34,7 +34,7 @@ bool OpenDefaultAppsSettings() {
   if (LaunchAssociationUi()) return true;
   // Also when the interface could not be made at all: the settings page is
   // the next best place, and the answer says whether it opened.
-  const HINSTANCE result = ShellExecuteW(nullptr, L"open", L"ms-settings:defaultapps", nullptr,
-                                         nullptr, SW_SHOWNORMAL);
+  const HINSTANCE result =
+      ShellExecuteW(nullptr, L"open", L"ms-settings:defaultapps", nullptr, nullptr, SW_SHOWNORMAL);
   return reinterpret_cast<INT_PTR>(result) > 32;
 }

@@ -32,8 +32,8 @@ class DownloadActionsTest : public BridgeTest {
   }
 
   std::string Command(const std::string& id_json, const std::string& command) {
-    return Ask(ui(), R"({"action":"downloadAction","id":)" + id_json + R"(,"command":")" +
-                         command + R"("})");
+    return Ask(ui(), R"({"action":"downloadAction","id":)" + id_json + R"(,"command":")" + command +
+                         R"("})");
   }
 
   std::vector<std::string> StartedDownloads() {
@@ -71,15 +71,10 @@ TEST_F(DownloadActionsTest, CommandsNameTheRecordByItsIdText) {
   };
   const Case cases[] = {
       {id, "pause", kNotOk},  // a number is no id
-      {"\"\"", "pause", kNotOk},
-      {"\"999\"", "pause", kNotOk},
-      {quoted, "Pause", kNotOk},
-      {quoted, "delete", kNotOk},
-      {quoted, "resume", kNotOk},  // not paused
-      {quoted, "pause", kOk},
-      {quoted, "pause", kNotOk},  // paused already
-      {quoted, "resume", kOk},
-      {quoted, "open", kNotOk},  // not completed
+      {"\"\"", "pause", kNotOk},  {"\"999\"", "pause", kNotOk}, {quoted, "Pause", kNotOk},
+      {quoted, "delete", kNotOk}, {quoted, "resume", kNotOk},  // not paused
+      {quoted, "pause", kOk},     {quoted, "pause", kNotOk},   // paused already
+      {quoted, "resume", kOk},    {quoted, "open", kNotOk},    // not completed
       {quoted, "cancel", kOk},
   };
   for (const Case& c : cases) {

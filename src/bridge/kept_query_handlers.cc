@@ -27,10 +27,10 @@ std::optional<std::string> TavrinHandler::KeepAiCommand(CefRefPtr<BridgeCallback
       KeepEntry(pendingAiCommands, aiCommandCounter, std::move(callback),
                 [](uint64_t number) { return PrefixedToken("ai-", number); });
   if (token) {
-    CefPostDelayedTask(TID_UI,
-                       base::BindOnce(&TavrinHandler::ExpireAiCommand,
-                                      CefRefPtr<TavrinHandler>(this), *token),
-                       kAiCommandTimeoutMs);
+    CefPostDelayedTask(
+        TID_UI,
+        base::BindOnce(&TavrinHandler::ExpireAiCommand, CefRefPtr<TavrinHandler>(this), *token),
+        kAiCommandTimeoutMs);
   }
   return token;
 }

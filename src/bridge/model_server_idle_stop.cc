@@ -7,10 +7,10 @@
 #include "include/wrapper/cef_closure_task.h"
 
 void TavrinHandler::ArmModelServerIdleStop(uint64_t run) {
-  CefPostDelayedTask(TID_UI,
-                     base::BindOnce(&TavrinHandler::StopModelServerIfIdle,
-                                    CefRefPtr<TavrinHandler>(this), run),
-                     kModelServerIdleStopMs);
+  CefPostDelayedTask(
+      TID_UI,
+      base::BindOnce(&TavrinHandler::StopModelServerIfIdle, CefRefPtr<TavrinHandler>(this), run),
+      kModelServerIdleStopMs);
 }
 
 void TavrinHandler::StopModelServerIfIdle(uint64_t run) {

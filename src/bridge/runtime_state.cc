@@ -64,8 +64,8 @@ CefRefPtr<CefDictionaryValue> TavrinHandler::BuildRuntimeState() {
 
   const bool native_popover_visible = nativePopover && nativePopover->IsVisible();
   state->SetBool("toolbarPopoverVisible",
-                 native_popover_visible || (popoverOverlay && popoverOverlay->IsValid() &&
-                                            popoverOverlay->IsVisible()));
+                 native_popover_visible ||
+                     (popoverOverlay && popoverOverlay->IsValid() && popoverOverlay->IsVisible()));
   state->SetString("toolbarPopoverKind", popoverKind);
   state->SetBool("toolbarPopoverRounded", native_popover_visible || popoverRounded);
 

@@ -5,9 +5,8 @@
 #include "common/json_util.h"
 
 void TavrinHandler::ActionOpenUrlInTab(const BridgeQuery& query) {
-  const bool opened =
-      OpenUrlInTab(query.request.tab_id, GetDictString(query.request.fields, "url"),
-                   GetDictBool(query.request.fields, "active", false));
+  const bool opened = OpenUrlInTab(query.request.tab_id, GetDictString(query.request.fields, "url"),
+                                   GetDictBool(query.request.fields, "active", false));
   ReplyStatus(query.callback, opened);
 }
 

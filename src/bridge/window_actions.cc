@@ -16,9 +16,7 @@ constexpr int kMaxContentSize = 16384;
 
 // A position below 1 is 0; large ones are bounded so that sums and scaling
 // of layout values cannot overflow.
-int ContentPosition(int32_t value) {
-  return value < 1 ? 0 : ClampLayoutCoordinate(value);
-}
+int ContentPosition(int32_t value) { return value < 1 ? 0 : ClampLayoutCoordinate(value); }
 
 int ContentSize(int32_t value) { return std::clamp(value, 1, kMaxContentSize); }
 
@@ -26,10 +24,9 @@ int ContentSize(int32_t value) { return std::clamp(value, 1, kMaxContentSize); }
 
 void TavrinHandler::ActionSetLayout(const BridgeQuery& query) {
   const CefRefPtr<CefDictionaryValue>& fields = query.request.fields;
-  contentBounds = CefRect(ContentPosition(GetDictInt(fields, "x", 0)),
-                          ContentPosition(GetDictInt(fields, "y", 0)),
-                          ContentSize(GetDictInt(fields, "width", 1)),
-                          ContentSize(GetDictInt(fields, "height", 1)));
+  contentBounds = CefRect(
+      ContentPosition(GetDictInt(fields, "x", 0)), ContentPosition(GetDictInt(fields, "y", 0)),
+      ContentSize(GetDictInt(fields, "width", 1)), ContentSize(GetDictInt(fields, "height", 1)));
   contentVisible = GetDictBool(fields, "visible", false);
   ++layoutRevision;
   LayoutTabViews();

@@ -6,12 +6,10 @@
 #include "common/clipboard.h"
 #include "common/url_util.h"
 
-void TavrinHandler::OnBeforeContextMenu(CefRefPtr<CefBrowser> browser,
-                                        CefRefPtr<CefFrame> frame,
+void TavrinHandler::OnBeforeContextMenu(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                                         CefRefPtr<CefContextMenuParams> params,
                                         CefRefPtr<CefMenuModel> model) {
-  if (!browser || !frame || !params || !model)
-    return;
+  if (!browser || !frame || !params || !model) return;
 
   ContextMenuInput input;
   input.interfaceBrowser = IsUiBrowser(browser);
@@ -38,22 +36,17 @@ void TavrinHandler::OnBeforeContextMenu(CefRefPtr<CefBrowser> browser,
   FillContextMenu(*model, input);
 }
 
-bool TavrinHandler::OnContextMenuCommand(CefRefPtr<CefBrowser> browser,
-                                         CefRefPtr<CefFrame> frame,
-                                         CefRefPtr<CefContextMenuParams> params,
-                                         int command_id,
+bool TavrinHandler::OnContextMenuCommand(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+                                         CefRefPtr<CefContextMenuParams> params, int command_id,
                                          EventFlags /*event_flags*/) {
-  if (!browser || !frame || !params)
-    return false;
+  if (!browser || !frame || !params) return false;
   // The command acts on what the engine passes now, not on the stored menu.
   switch (command_id) {
     case kMenuBack:
-      if (browser->CanGoBack())
-        browser->GoBack();
+      if (browser->CanGoBack()) browser->GoBack();
       break;
     case kMenuForward:
-      if (browser->CanGoForward())
-        browser->GoForward();
+      if (browser->CanGoForward()) browser->GoForward();
       break;
     case kMenuReload:
       browser->Reload();
@@ -72,8 +65,7 @@ bool TavrinHandler::OnContextMenuCommand(CefRefPtr<CefBrowser> browser,
       break;
     case kMenuOpenLinkInNewTab: {
       const std::string url = params->GetLinkUrl().ToString();
-      if (!IsHttpUrl(url))
-        break;
+      if (!IsHttpUrl(url)) break;
       CefRefPtr<CefDictionaryValue> event = CefDictionaryValue::Create();
       event->SetString("type", "open-url");
       event->SetString("url", url);
@@ -83,16 +75,14 @@ bool TavrinHandler::OnContextMenuCommand(CefRefPtr<CefBrowser> browser,
     }
     case kMenuCopyLink: {
       const std::string url = params->GetLinkUrl().ToString();
-      if (IsHttpUrl(url))
-        CopyTextToClipboard(url);
+      if (IsHttpUrl(url)) CopyTextToClipboard(url);
       break;
     }
     case kMenuSaveImage:
     case kMenuSavePage: {
       const CefString url =
           command_id == kMenuSaveImage ? params->GetSourceUrl() : params->GetPageUrl();
-      if (IsHttpUrl(url.ToString()))
-        browser->GetHost()->StartDownload(url);
+      if (IsHttpUrl(url.ToString())) browser->GetHost()->StartDownload(url);
       break;
     }
     case kMenuPrint:
@@ -113,6 +103,5 @@ bool TavrinHandler::OnContextMenuCommand(CefRefPtr<CefBrowser> browser,
 void TavrinHandler::OnContextMenuDismissed(CefRefPtr<CefBrowser> browser,
                                            CefRefPtr<CefFrame> /*frame*/) {
   ++contextMenuDismissalCount;
-  if (contextMenu.browser && contextMenu.browser->IsSame(browser))
-    contextMenu = {};
+  if (contextMenu.browser && contextMenu.browser->IsSame(browser)) contextMenu = {};
 }

@@ -5,8 +5,7 @@
 namespace {
 
 void AddSeparatorAfterItems(CefMenuModel& model) {
-  if (model.GetCount() > 0)
-    model.AddSeparator();
+  if (model.GetCount() > 0) model.AddSeparator();
 }
 
 void AddItem(CefMenuModel& model, int command_id, const char* label, bool enabled = true) {
@@ -14,9 +13,7 @@ void AddItem(CefMenuModel& model, int command_id, const char* label, bool enable
   model.SetEnabled(command_id, enabled);
 }
 
-bool HasFlag(int flags, int flag) {
-  return (flags & flag) != 0;
-}
+bool HasFlag(int flags, int flag) { return (flags & flag) != 0; }
 
 }  // namespace
 
@@ -56,8 +53,7 @@ void FillContextMenu(CefMenuModel& model, const ContextMenuInput& input) {
 
   if (!input.interfaceBrowser) {
     AddSeparatorAfterItems(model);
-    if (IsHttpUrl(input.pageUrl))
-      AddItem(model, kMenuSavePage, "Sayfayı kaydet");
+    if (IsHttpUrl(input.pageUrl)) AddItem(model, kMenuSavePage, "Sayfayı kaydet");
     AddItem(model, kMenuPrint, "Yazdır");
     if (input.devToolsAllowed) {
       model.AddSeparator();

@@ -19,8 +19,7 @@ std::vector<std::string> Render(CefMenuModel& model) {
       continue;
     }
     std::string item = model.GetLabelAt(i).ToString();
-    if (!model.IsEnabledAt(i))
-      item += " (off)";
+    if (!model.IsEnabledAt(i)) item += " (off)";
     items.push_back(item);
   }
   return items;
@@ -150,9 +149,7 @@ TEST_P(ContextMenuTableTest, BuildsTheItemsInOrder) {
   EXPECT_EQ(Fill(GetParam().input), GetParam().items);
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets,
-                         ContextMenuTableTest,
-                         testing::ValuesIn(MenuCases()),
+INSTANTIATE_TEST_SUITE_P(Targets, ContextMenuTableTest, testing::ValuesIn(MenuCases()),
                          [](const testing::TestParamInfo<MenuCase>& param_info) {
                            return param_info.param.name;
                          });

@@ -20,16 +20,14 @@ using Peer = HandlersTestPeer;
 // The labels of a shown menu, "-" for separators.
 std::vector<std::string> Labels(const cef_test::ShownContextMenu& menu) {
   std::vector<std::string> labels;
-  for (const auto& item : menu.items)
-    labels.push_back(item.command_id == -1 ? "-" : item.label);
+  for (const auto& item : menu.items) labels.push_back(item.command_id == -1 ? "-" : item.label);
   return labels;
 }
 
 std::vector<cef_test::HostCall> CallsNamed(CefRefPtr<CefBrowser> browser, const std::string& name) {
   std::vector<cef_test::HostCall> calls;
   for (const auto& call : cef_test::GetHostCalls(browser)) {
-    if (call.name == name)
-      calls.push_back(call);
+    if (call.name == name) calls.push_back(call);
   }
   return calls;
 }
@@ -154,8 +152,7 @@ TEST_F(ContextMenuTest, SaveImageDownloadsFromATabButNotFromTheInterface) {
   // A data image offers no save item.
   image.source_url = "data:image/png;base64,AAAA";
   const auto data_menu = ShowInTab(image);
-  for (const auto& item : data_menu.items)
-    EXPECT_NE(item.command_id, 26509);
+  for (const auto& item : data_menu.items) EXPECT_NE(item.command_id, 26509);
   cef_test::DismissContextMenu();
 
   // The interface page may ask, but its download is refused.
@@ -188,8 +185,7 @@ TEST_F(ContextMenuTest, InspectOnlyWithADevToolsSwitch) {
   ContextMenuTarget target;
   target.x = 5;
   target.y = 7;
-  for (const auto& item : ShowInTab(target).items)
-    EXPECT_NE(item.command_id, 26512);
+  for (const auto& item : ShowInTab(target).items) EXPECT_NE(item.command_id, 26512);
   cef_test::DismissContextMenu();
 
   for (const wchar_t* devtools_switch : {L"--enable-devtools", L"--remote-debugging-port=9222"}) {

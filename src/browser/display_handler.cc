@@ -4,20 +4,16 @@
 #include "browser/draggable_area.h"
 #include "browser/tavrin_handler.h"
 
-void TavrinHandler::OnAddressChange(CefRefPtr<CefBrowser> browser,
-                                    CefRefPtr<CefFrame> frame,
+void TavrinHandler::OnAddressChange(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                                     const CefString& url) {
-  if (!frame || !frame->IsMain())
-    return;
+  if (!frame || !frame->IsMain()) return;
   const std::string tab_id = TabIdForBrowser(browser);
   const auto found = tabs.find(tab_id);
-  if (found == tabs.end())
-    return;
+  if (found == tabs.end()) return;
   found->second.url = url.ToString();
   // A new document has a new render widget to round.
   found->second.contentRounded = false;
-  if (tab_id == activeTabId)
-    LayoutTabViews();
+  if (tab_id == activeTabId) LayoutTabViews();
   NotifyNavigationState(tab_id);
 }
 
@@ -29,21 +25,18 @@ void TavrinHandler::OnTitleChange(CefRefPtr<CefBrowser> browser, const CefString
     return;
   }
   // The window keeps the product's name whatever the interface page says.
-  if (IsUiBrowser(browser) && mainWindow)
-    mainWindow->SetTitle("Tavrin");
+  if (IsUiBrowser(browser) && mainWindow) mainWindow->SetTitle("Tavrin");
 }
 
 void TavrinHandler::OnFullscreenModeChange(CefRefPtr<CefBrowser> browser, bool fullscreen) {
-  if (!mainWindow || TabIdForBrowser(browser).empty())
-    return;
+  if (!mainWindow || TabIdForBrowser(browser).empty()) return;
   mainWindow->SetFullscreen(fullscreen);
 }
 
 void TavrinHandler::OnDraggableRegionsChanged(CefRefPtr<CefBrowser> browser,
                                               CefRefPtr<CefFrame> /*frame*/,
                                               const std::vector<CefDraggableRegion>& regions) {
-  if (!mainWindow || !IsUiBrowser(browser))
-    return;
+  if (!mainWindow || !IsUiBrowser(browser)) return;
   const DraggableSummary summary = SummarizeDraggableRegions(regions);
   draggableRegionCount = summary.count;
   draggableRegionArea = summary.area;

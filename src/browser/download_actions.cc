@@ -28,42 +28,35 @@ CefRefPtr<CefListValue> TavrinHandler::ListDownloads() const {
 }
 
 bool TavrinHandler::StartDownloadInTab(const std::string& tab_id, const std::string& url) {
-  if (!IsHttpUrl(url))
-    return false;
+  if (!IsHttpUrl(url)) return false;
   CefRefPtr<CefBrowser> browser = BrowserOfTab(tab_id);
-  if (!browser)
-    return false;
+  if (!browser) return false;
   browser->GetHost()->StartDownload(url);
   return true;
 }
 
 DownloadRecord* TavrinHandler::FindDownload(const std::string& id) {
-  if (id.empty())
-    return nullptr;
+  if (id.empty()) return nullptr;
   for (auto& [key, record] : downloads) {
-    if (record.id == id)
-      return &record;
+    if (record.id == id) return &record;
   }
   return nullptr;
 }
 
 bool TavrinHandler::RunDownloadCommand(const std::string& id, const std::string& command) {
   DownloadRecord* record = FindDownload(id);
-  if (!record)
-    return false;
+  if (!record) return false;
   const bool running = record->callback && record->state == "progressing";
 
   if (command == "pause") {
-    if (!running || record->paused)
-      return false;
+    if (!running || record->paused) return false;
     record->callback->Pause();
     record->paused = true;
     NotifyDownloadChanged(*record);
     return true;
   }
   if (command == "resume") {
-    if (!running || !record->paused)
-      return false;
+    if (!running || !record->paused) return false;
     record->callback->Resume();
     record->paused = false;
     NotifyDownloadChanged(*record);
@@ -71,29 +64,24 @@ bool TavrinHandler::RunDownloadCommand(const std::string& id, const std::string&
   }
   if (command == "cancel") {
     // The runtime's next update reports the cancellation.
-    if (!running)
-      return false;
+    if (!running) return false;
     record->callback->Cancel();
     return true;
   }
   if (command == "open") {
     const std::wstring path = Utf8ToWide(record->path);
-    if (record->state != "completed" || path.empty() || !ExistsForSure(path))
-      return false;
+    if (record->state != "completed" || path.empty() || !ExistsForSure(path)) return false;
     return shellOpen(path, L"");
   }
   if (command == "show-in-folder") {
-    if (record->path.empty())
-      return false;
+    if (record->path.empty()) return false;
     return shellOpen(L"explorer.exe", L"/select," + QuoteShellParameter(Utf8ToWide(record->path)));
   }
   if (command == "retry") {
     // A new download in the active tab; the record stays as it is.
-    if (!IsHttpUrl(record->url))
-      return false;
+    if (!IsHttpUrl(record->url)) return false;
     CefRefPtr<CefBrowser> browser = BrowserOfTab(activeTabId);
-    if (!browser)
-      return false;
+    if (!browser) return false;
     browser->GetHost()->StartDownload(record->url);
     return true;
   }

@@ -10,8 +10,7 @@
 
 std::filesystem::path DownloadFileName(const CefString& suggested_name) {
   std::filesystem::path name = std::filesystem::path(suggested_name.ToWString()).filename();
-  if (name.empty())
-    return L"download";
+  if (name.empty()) return L"download";
   return name;
 }
 
@@ -28,23 +27,20 @@ bool PathExistsOrUnknown(const std::filesystem::path& path) {
 }
 
 bool IsDownloadPathTaken(const std::filesystem::path& candidate, const DownloadMap& downloads) {
-  if (PathExistsOrUnknown(candidate))
-    return true;
+  if (PathExistsOrUnknown(candidate)) return true;
   return std::any_of(downloads.begin(), downloads.end(), [&](const auto& entry) {
     return IsSameDownloadPath(candidate, entry.second);
   });
 }
 
 std::optional<std::filesystem::path> ChooseUniqueDownloadPath(
-    const std::filesystem::path& folder,
-    const std::filesystem::path& name,
+    const std::filesystem::path& folder, const std::filesystem::path& name,
     const std::function<bool(const std::filesystem::path&)>& is_taken) {
   std::filesystem::path candidate = folder / name;
   const std::wstring stem = candidate.stem().wstring();
   const std::wstring extension = candidate.extension().wstring();
   for (int n = 1; n <= kMaxDownloadNameAttempts; ++n) {
-    if (!is_taken(candidate))
-      return candidate;
+    if (!is_taken(candidate)) return candidate;
     candidate = folder / (stem + L" (" + std::to_wstring(n) + L")" + extension);
   }
   return std::nullopt;

@@ -30,8 +30,7 @@ bool IsDownloadPathTaken(const std::filesystem::path& candidate, const DownloadM
 // The first free path of "name.ext", "name (1).ext", "name (2).ext"... in
 // |folder|; nothing when kMaxDownloadNameAttempts candidates are taken.
 std::optional<std::filesystem::path> ChooseUniqueDownloadPath(
-    const std::filesystem::path& folder,
-    const std::filesystem::path& name,
+    const std::filesystem::path& folder, const std::filesystem::path& name,
     const std::function<bool(const std::filesystem::path&)>& is_taken);
 
 #endif  // TAVRIN_BROWSER_DOWNLOAD_NAMES_H_

@@ -39,8 +39,7 @@ class DownloadNamesTest : public testing::Test {
     const std::optional<fs::path> path = ChooseUniqueDownloadPath(
         folder_, DownloadFileName(suggested),
         [&](const fs::path& p) { return IsDownloadPathTaken(p, downloads); });
-    if (!path)
-      return L"<refused>";
+    if (!path) return L"<refused>";
     EXPECT_EQ(path->parent_path(), folder_);
     return path->filename().wstring();
   }
@@ -69,8 +68,7 @@ TEST_F(DownloadNamesTest, NumbersTakenNamesBeforeTheExtension) {
   fs::create_directory(folder_ / L"folder.zip");  // a folder takes the name too
   EXPECT_EQ(Choose(L"folder.zip"), L"folder (1).zip");
 
-  for (const wchar_t* name : {L".profile", L"archive.tar.gz", L"download"})
-    CreateFile(name);
+  for (const wchar_t* name : {L".profile", L"archive.tar.gz", L"download"}) CreateFile(name);
   EXPECT_EQ(Choose(L".profile"), L".profile (1)");
   EXPECT_EQ(Choose(L"archive.tar.gz"), L"archive.tar (1).gz");
   EXPECT_EQ(Choose(L""), L"download (1)");

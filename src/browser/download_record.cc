@@ -20,11 +20,9 @@ CefRefPtr<CefDictionaryValue> DownloadRecordToValue(const DownloadRecord& record
 }
 
 void TrimDownloadRecords(DownloadMap& downloads) {
-  if (downloads.size() <= kMaxDownloadRecords)
-    return;
+  if (downloads.size() <= kMaxDownloadRecords) return;
   const auto oldest_finished =
       std::find_if(downloads.begin(), downloads.end(),
                    [](const auto& entry) { return IsFinishedDownload(entry.second); });
-  if (oldest_finished != downloads.end())
-    downloads.erase(oldest_finished);
+  if (oldest_finished != downloads.end()) downloads.erase(oldest_finished);
 }

@@ -13,12 +13,9 @@
 namespace {
 
 std::string DownloadStateOf(CefDownloadItem& item) {
-  if (item.IsComplete())
-    return "completed";
-  if (item.IsCanceled())
-    return "cancelled";
-  if (item.IsInterrupted())
-    return "interrupted";
+  if (item.IsComplete()) return "completed";
+  if (item.IsCanceled()) return "cancelled";
+  if (item.IsInterrupted()) return "interrupted";
   return "progressing";
 }
 
@@ -45,8 +42,7 @@ bool TavrinHandler::OnBeforeDownload(CefRefPtr<CefBrowser> browser,
       ChooseUniqueDownloadPath(folder, name, [this](const std::filesystem::path& candidate) {
         return IsDownloadPathTaken(candidate, downloads);
       });
-  if (!path)
-    return false;
+  if (!path) return false;
 
   DownloadRecord record;
   record.id = std::to_string(id);
@@ -65,17 +61,13 @@ bool TavrinHandler::OnBeforeDownload(CefRefPtr<CefBrowser> browser,
 void TavrinHandler::OnDownloadUpdated(CefRefPtr<CefBrowser> /*browser*/,
                                       CefRefPtr<CefDownloadItem> download_item,
                                       CefRefPtr<CefDownloadItemCallback> callback) {
-  if (!download_item || !download_item->IsValid())
-    return;
+  if (!download_item || !download_item->IsValid()) return;
   const uint32_t id = download_item->GetId();
   DownloadRecord& record = downloads[id];
   record.id = std::to_string(id);
-  if (record.fileName.empty())
-    record.fileName = download_item->GetSuggestedFileName().ToString();
-  if (record.path.empty())
-    record.path = download_item->GetFullPath().ToString();
-  if (record.url.empty())
-    record.url = download_item->GetURL().ToString();
+  if (record.fileName.empty()) record.fileName = download_item->GetSuggestedFileName().ToString();
+  if (record.path.empty()) record.path = download_item->GetFullPath().ToString();
+  if (record.url.empty()) record.url = download_item->GetURL().ToString();
   record.receivedBytes = download_item->GetReceivedBytes();
   record.totalBytes = download_item->GetTotalBytes();
   record.paused = download_item->IsPaused();

@@ -224,8 +224,7 @@ TEST_F(DownloadsTest, CapDropsTheOldestFinishedRecordAndKeepsRunningOnes) {
   EXPECT_FALSE(downloads().contains(1'000'001));
   EXPECT_TRUE(downloads().contains(1'000'002));
 
-  for (auto& [key, record] : downloads())
-    record.state = "progressing";
+  for (auto& [key, record] : downloads()) record.state = "progressing";
   downloads()[2'000'000] = DownloadRecord{"2000000", "g", "C:\\g", "", "started"};
   ASSERT_TRUE(cef_test::UpdateDownload(id, 1, DownloadState::kInProgress));
   EXPECT_EQ(downloads().size(), 201u);
@@ -274,8 +273,7 @@ TEST_F(DownloadsTest, StartAndRetryAskTheTabsBrowser) {
   EXPECT_TRUE(Command(id, "retry"));
   std::vector<std::string> started;
   for (const auto& call : cef_test::GetHostCalls(tab_)) {
-    if (call.name == "StartDownload")
-      started.push_back(call.args.at(0));
+    if (call.name == "StartDownload") started.push_back(call.args.at(0));
   }
   EXPECT_EQ(started, (std::vector<std::string>{"https://a.example/file.zip",
                                                "https://a.example/again.zip"}));

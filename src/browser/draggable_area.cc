@@ -6,8 +6,7 @@ DraggableSummary SummarizeDraggableRegions(const std::vector<CefDraggableRegion>
   constexpr int64_t kMaxArea = std::numeric_limits<int64_t>::max();
   DraggableSummary summary;
   for (const CefDraggableRegion& region : regions) {
-    if (!region.draggable || region.bounds.width <= 0 || region.bounds.height <= 0)
-      continue;
+    if (!region.draggable || region.bounds.width <= 0 || region.bounds.height <= 0) continue;
     ++summary.count;
     // Two positive 32-bit sides multiply within 64 bits.
     const int64_t area = int64_t{region.bounds.width} * region.bounds.height;

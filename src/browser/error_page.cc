@@ -10,21 +10,18 @@ namespace {
 // The text percent-encoded as UTF-8, and escaped as every value entering a
 // page is (the encoding already leaves no markup but the apostrophe).
 std::string Encoded(const CefString& text) {
-  if (text.empty())
-    return {};
+  if (text.empty()) return {};
   return EscapeHtml(CefURIEncode(text, /*use_plus=*/false).ToString());
 }
 
 }  // namespace
 
 bool ShouldShowErrorPage(int error_code, const CefString& failed_url) {
-  if (error_code == ERR_ABORTED)
-    return false;
+  if (error_code == ERR_ABORTED) return false;
   return !AsciiLower(failed_url.ToString().substr(0, 5)).starts_with("data:");
 }
 
-std::string BuildErrorPage(int error_code,
-                           const CefString& error_text,
+std::string BuildErrorPage(int error_code, const CefString& error_text,
                            const CefString& failed_url) {
   std::string page =
       "<!doctype html><meta charset=\"utf-8\">"

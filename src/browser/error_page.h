@@ -12,8 +12,7 @@ bool ShouldShowErrorPage(int error_code, const CefString& failed_url);
 
 // The Turkish page shown in a frame whose load failed. The error text and
 // URL appear percent-encoded, so nothing in them reads as markup.
-std::string BuildErrorPage(int error_code,
-                           const CefString& error_text,
+std::string BuildErrorPage(int error_code, const CefString& error_text,
                            const CefString& failed_url);
 
 #endif  // TAVRIN_BROWSER_ERROR_PAGE_H_

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 constexpr ULONG_PTR kTag = 0x54415652;
@@ -26,14 +25,14 @@ TEST(HandOverMessageTest, AcceptsTheUrlWithTrailingNuls) {
 
 TEST(HandOverMessageTest, RefusesMalformedMessages) {
   const std::wstring url = L"https://example.com/";
-  EXPECT_EQ(Read(url, BytesOf(url), kTag + 1), std::nullopt);      // another tag
-  EXPECT_EQ(Read(url + L'\0', BytesOf(url) + 1), std::nullopt);    // odd size
-  EXPECT_EQ(Read(std::wstring(L"a\0b", 3), 6), std::nullopt);      // NUL inside
-  EXPECT_EQ(Read(std::wstring(2, L'\0'), 4), std::nullopt);        // nothing but NULs
-  EXPECT_EQ(Read(L"x", 0), std::nullopt);                          // below 2 bytes
+  EXPECT_EQ(Read(url, BytesOf(url), kTag + 1), std::nullopt);    // another tag
+  EXPECT_EQ(Read(url + L'\0', BytesOf(url) + 1), std::nullopt);  // odd size
+  EXPECT_EQ(Read(std::wstring(L"a\0b", 3), 6), std::nullopt);    // NUL inside
+  EXPECT_EQ(Read(std::wstring(2, L'\0'), 4), std::nullopt);      // nothing but NULs
+  EXPECT_EQ(Read(L"x", 0), std::nullopt);                        // below 2 bytes
   const std::wstring long_url(32769, L'a');
-  EXPECT_EQ(Read(long_url, 65538), std::nullopt);                  // over 65536 bytes
-  EXPECT_EQ(Read(long_url, 65536), std::wstring(32768, L'a'));     // the largest accepted
+  EXPECT_EQ(Read(long_url, 65538), std::nullopt);               // over 65536 bytes
+  EXPECT_EQ(Read(long_url, 65536), std::wstring(32768, L'a'));  // the largest accepted
   EXPECT_EQ(ReadHandOverUrl(nullptr), std::nullopt);
   COPYDATASTRUCT no_data = {kTag, 4, nullptr};
   EXPECT_EQ(ReadHandOverUrl(&no_data), std::nullopt);

@@ -31,8 +31,7 @@ class HandlersTestPeer {
 
   // Shows a popover page of |kind| at |url| in an overlay of the main
   // window, as the popover controller does; its browser starts loading.
-  static CefRefPtr<CefBrowser> OpenPopover(TavrinHandler& handler,
-                                           const std::string& kind,
+  static CefRefPtr<CefBrowser> OpenPopover(TavrinHandler& handler, const std::string& kind,
                                            const std::string& url) {
     handler.popoverKind = kind;
     handler.popoverPageUrl = url;

@@ -43,8 +43,7 @@ CefSize ComputeInitialWindowSize(bool is_main) {
   if (!is_main) return kPopupWindowSize;
   CefRefPtr<CefCommandLine> command_line = CefCommandLine::GetGlobalCommandLine();
   if (command_line && command_line->HasSwitch("tavrin-test-instance")) {
-    if (auto size =
-            ParseTestWindowSize(command_line->GetSwitchValue("tavrin-test-window-size"))) {
+    if (auto size = ParseTestWindowSize(command_line->GetSwitchValue("tavrin-test-window-size"))) {
       return *size;
     }
   }

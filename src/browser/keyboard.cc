@@ -2,21 +2,16 @@
 
 #include "browser/tavrin_handler.h"
 
-bool TavrinHandler::OnPreKeyEvent(CefRefPtr<CefBrowser> browser,
-                                  const CefKeyEvent& event,
-                                  CefEventHandle /*os_event*/,
-                                  bool* /*is_keyboard_shortcut*/) {
-  if (!browser || event.type != KEYEVENT_RAWKEYDOWN)
-    return false;
+bool TavrinHandler::OnPreKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEvent& event,
+                                  CefEventHandle /*os_event*/, bool* /*is_keyboard_shortcut*/) {
+  if (!browser || event.type != KEYEVENT_RAWKEYDOWN) return false;
   if (IsUiBrowser(browser)) {
     // The interface always stays at its own size.
-    if (!IsInterfaceZoomKey(event))
-      return false;
+    if (!IsInterfaceZoomKey(event)) return false;
     browser->GetHost()->SetZoomLevel(0.0);
     return true;
   }
-  if (TabIdForBrowser(browser).empty())
-    return false;
+  if (TabIdForBrowser(browser).empty()) return false;
   return RunTabShortcut(browser, MatchTabShortcut(event));
 }
 
@@ -49,27 +44,22 @@ bool TavrinHandler::RunTabShortcut(CefRefPtr<CefBrowser> browser,
       return true;
     case TabShortcut::kBack:
       // Without history the key goes on to the page.
-      if (!browser->CanGoBack())
-        return false;
+      if (!browser->CanGoBack()) return false;
       browser->GoBack();
       return true;
     case TabShortcut::kForward:
-      if (!browser->CanGoForward())
-        return false;
+      if (!browser->CanGoForward()) return false;
       browser->GoForward();
       return true;
     case TabShortcut::kToggleFullscreen:
-      if (!mainWindow)
-        return false;
+      if (!mainWindow) return false;
       mainWindow->SetFullscreen(!mainWindow->IsFullscreen());
       return true;
     case TabShortcut::kExitFullscreen:
       // Escape belongs to the page unless it leaves fullscreen.
-      if (!host->IsFullscreen())
-        return false;
+      if (!host->IsFullscreen()) return false;
       host->ExitFullscreen(/*will_cause_resize=*/true);
-      if (mainWindow)
-        mainWindow->SetFullscreen(false);
+      if (mainWindow) mainWindow->SetFullscreen(false);
       return true;
   }
   return false;

@@ -48,8 +48,7 @@ class KeyboardTest : public testing::Test {
     std::vector<std::string> commands;
     for (const std::string& event : process_.UiEvents("navigation-command")) {
       const size_t start = event.find("\"command\":\"");
-      if (start == std::string::npos)
-        continue;
+      if (start == std::string::npos) continue;
       const size_t value = start + 11;
       commands.push_back(event.substr(value, event.find('"', value) - value));
     }
@@ -58,8 +57,7 @@ class KeyboardTest : public testing::Test {
 
   std::vector<std::string> NavigationKinds() {
     std::vector<std::string> kinds;
-    for (const auto& navigation : cef_test::GetNavigations(tab_))
-      kinds.push_back(navigation.kind);
+    for (const auto& navigation : cef_test::GetNavigations(tab_)) kinds.push_back(navigation.kind);
     return kinds;
   }
 
@@ -100,8 +98,7 @@ TEST_F(KeyboardTest, PageShortcutsActOnTheTab) {
   EXPECT_EQ(std::vector<std::string>(kinds.end() - 3, kinds.end()),
             (std::vector<std::string>{"reload", "reload", "reload-ignore-cache"}));
   size_t prints = 0;
-  for (const auto& call : cef_test::GetHostCalls(tab_))
-    prints += call.name == "Print";
+  for (const auto& call : cef_test::GetHostCalls(tab_)) prints += call.name == "Print";
   EXPECT_EQ(prints, 1u);
 }
 

@@ -67,8 +67,7 @@ bool TavrinHandler::OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefF
 }
 
 bool TavrinHandler::OnProcessMessageReceived(CefRefPtr<CefBrowser> browser,
-                                             CefRefPtr<CefFrame> frame,
-                                             CefProcessId source_process,
+                                             CefRefPtr<CefFrame> frame, CefProcessId source_process,
                                              CefRefPtr<CefProcessMessage> message) {
   return messageRouter &&
          messageRouter->OnProcessMessageReceived(browser, frame, source_process, message);

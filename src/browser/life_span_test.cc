@@ -125,11 +125,20 @@ TEST_F(LifeSpanTest, TheInterfaceBrowserShowsOnlyTheInterfacePage) {
 TEST_F(LifeSpanTest, MediaRequestsAreCancelledWithTheirBrowserAndWhenClosingBegins) {
   CefRefPtr<RecordingMediaCallback> from_tab(new RecordingMediaCallback());
   CefRefPtr<RecordingMediaCallback> from_interface(new RecordingMediaCallback());
-  Peer::AddMediaRequest(handler(), "media-1", {tab_, from_tab, "https://site.example", "media",
-                                               CEF_MEDIA_PERMISSION_DEVICE_VIDEO_CAPTURE, {}});
+  Peer::AddMediaRequest(handler(), "media-1",
+                        {tab_,
+                         from_tab,
+                         "https://site.example",
+                         "media",
+                         CEF_MEDIA_PERMISSION_DEVICE_VIDEO_CAPTURE,
+                         {}});
   Peer::AddMediaRequest(handler(), "media-2",
-                        {process_.ui_browser(), from_interface, "", "media",
-                         CEF_MEDIA_PERMISSION_DEVICE_AUDIO_CAPTURE, {}});
+                        {process_.ui_browser(),
+                         from_interface,
+                         "",
+                         "media",
+                         CEF_MEDIA_PERMISSION_DEVICE_AUDIO_CAPTURE,
+                         {}});
 
   handler().CloseTab("t1");
   TestBrowserProcess::RunTasks();

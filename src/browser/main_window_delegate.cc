@@ -30,9 +30,7 @@ MainWindowDelegate::MainWindowDelegate(CefRefPtr<CefBrowserView> browser_view,
       is_main_(is_main),
       initial_size_(ComputeInitialWindowSize(is_main)) {}
 
-CefSize MainWindowDelegate::GetPreferredSize(CefRefPtr<CefView> /*view*/) {
-  return initial_size_;
-}
+CefSize MainWindowDelegate::GetPreferredSize(CefRefPtr<CefView> /*view*/) { return initial_size_; }
 
 CefSize MainWindowDelegate::GetMinimumSize(CefRefPtr<CefView> /*view*/) {
   return kMinimumWindowSize;

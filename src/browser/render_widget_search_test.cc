@@ -68,11 +68,11 @@ TEST_P(RenderWidgetSearchTest, KeepsTheNearestRenderWidget) {
   const Case& c = GetParam();
   std::vector<HWND> windows;
   for (const Child& child : c.children) {
-    windows.push_back(CreateWindowExW(
-        0, child.render_widget ? kRenderWidgetClass : kOtherClass, L"",
-        WS_CHILD | (child.visible ? WS_VISIBLE : 0), kLeft + child.dx, kTop + child.dy,
-        kWidth + child.dwidth, kHeight + child.dheight, parent_, nullptr,
-        GetModuleHandleW(nullptr), nullptr));
+    windows.push_back(CreateWindowExW(0, child.render_widget ? kRenderWidgetClass : kOtherClass,
+                                      L"", WS_CHILD | (child.visible ? WS_VISIBLE : 0),
+                                      kLeft + child.dx, kTop + child.dy, kWidth + child.dwidth,
+                                      kHeight + child.dheight, parent_, nullptr,
+                                      GetModuleHandleW(nullptr), nullptr));
     ASSERT_NE(windows.back(), nullptr);
   }
   // Children are enumerated in z order; ties go to the one met first.
@@ -117,9 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SizeCounts", {Child{0, 0, 10, -5}}, false, false, 0, 15},
         Case{"TieGoesToTheFirst", {Child{}, Child{}}, false, false, kFirstEnumerated, 0},
         Case{"HiddenSkippedWhenVisibleOnly",
-             {Child{0, 0, 0, 0, true, false}, Child{5}}, true, false, 1, 5},
-        Case{"HiddenTakenOtherwise", {Child{0, 0, 0, 0, true, false}, Child{5}}, false, false, 0,
-             0},
+             {Child{0, 0, 0, 0, true, false}, Child{5}},
+             true,
+             false,
+             1,
+             5},
+        Case{
+            "HiddenTakenOtherwise", {Child{0, 0, 0, 0, true, false}, Child{5}}, false, false, 0, 0},
         Case{"OtherClassIgnored", {Child{0, 0, 0, 0, false, true}}, false, false, -1, 0}),
     [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 

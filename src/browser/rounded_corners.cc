@@ -45,8 +45,7 @@ HWND SearchChildren(HWND parent, RenderWidgetSearch& search, bool visible_only) 
   search.bestWindow = nullptr;
   search.bestScore = INT_MAX;
   search.visibleOnly = visible_only;
-  EnumChildWindows(parent, &TavrinHandler::FindRenderWidgetProc,
-                   reinterpret_cast<LPARAM>(&search));
+  EnumChildWindows(parent, &TavrinHandler::FindRenderWidgetProc, reinterpret_cast<LPARAM>(&search));
   return search.bestScore <= kMaxRenderWidgetScore ? search.bestWindow : nullptr;
 }
 
@@ -58,10 +57,10 @@ HWND FindRenderWidget(HWND host, HWND main_window, const CefRect& bounds) {
   RenderWidgetSearch search;
   search.dipRect = MakeRect(int64_t{origin.x} + bounds.x, int64_t{origin.y} + bounds.y,
                             bounds.width, bounds.height);
-  search.physicalRect = MakeRect(int64_t{origin.x} + ScaleDipToPixels(bounds.x, dpi),
-                                 int64_t{origin.y} + ScaleDipToPixels(bounds.y, dpi),
-                                 ScaleDipToPixels(bounds.width, dpi),
-                                 ScaleDipToPixels(bounds.height, dpi));
+  search.physicalRect =
+      MakeRect(int64_t{origin.x} + ScaleDipToPixels(bounds.x, dpi),
+               int64_t{origin.y} + ScaleDipToPixels(bounds.y, dpi),
+               ScaleDipToPixels(bounds.width, dpi), ScaleDipToPixels(bounds.height, dpi));
   if (host) {
     if (HWND found = SearchChildren(host, search, /*visible_only=*/true)) return found;
     if (HWND found = SearchChildren(host, search, /*visible_only=*/false)) return found;

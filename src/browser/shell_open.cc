@@ -14,6 +14,4 @@ bool ShellOpenNormal(const std::wstring& file, const std::wstring& parameters) {
   return reinterpret_cast<intptr_t>(result) > 32;
 }
 
-std::wstring QuoteShellParameter(const std::wstring& text) {
-  return L"\"" + text + L"\"";
-}
+std::wstring QuoteShellParameter(const std::wstring& text) { return L"\"" + text + L"\""; }

@@ -44,9 +44,7 @@ TabShortcutMatch Command(std::string command) {
   return {TabShortcut::kNavigationCommand, std::move(command)};
 }
 
-TabShortcutMatch Action(TabShortcut action) {
-  return {action, {}};
-}
+TabShortcutMatch Action(TabShortcut action) { return {action, {}}; }
 
 TabShortcutMatch Reload(bool ignore_cache) {
   return Action(ignore_cache ? TabShortcut::kReloadIgnoreCache : TabShortcut::kReload);
@@ -88,37 +86,27 @@ TabShortcutMatch MatchCtrlShortcut(int key, bool shift) {
 }  // namespace
 
 TabShortcutMatch MatchTabShortcut(const CefKeyEvent& event) {
-  if (event.type != KEYEVENT_RAWKEYDOWN)
-    return {};
+  if (event.type != KEYEVENT_RAWKEYDOWN) return {};
   const Modifiers mods = ReadModifiers(event);
   const int key = event.windows_key_code;
 
   if (mods.ctrl && !mods.alt) {
     TabShortcutMatch match = MatchCtrlShortcut(key, mods.shift);
-    if (match.action != TabShortcut::kNone)
-      return match;
+    if (match.action != TabShortcut::kNone) return match;
   }
-  if (key == kKeyF5 && !mods.ctrl)
-    return Reload(false);
-  if (mods.alt && key == kKeyLeft)
-    return Action(TabShortcut::kBack);
-  if (mods.alt && key == kKeyRight)
-    return Action(TabShortcut::kForward);
-  if (mods.alt && key == kKeyHome)
-    return Command("home");
-  if (key == kKeyF11)
-    return Action(TabShortcut::kToggleFullscreen);
-  if (key == kKeyEscape)
-    return Action(TabShortcut::kExitFullscreen);
+  if (key == kKeyF5 && !mods.ctrl) return Reload(false);
+  if (mods.alt && key == kKeyLeft) return Action(TabShortcut::kBack);
+  if (mods.alt && key == kKeyRight) return Action(TabShortcut::kForward);
+  if (mods.alt && key == kKeyHome) return Command("home");
+  if (key == kKeyF11) return Action(TabShortcut::kToggleFullscreen);
+  if (key == kKeyEscape) return Action(TabShortcut::kExitFullscreen);
   return {};
 }
 
 bool IsInterfaceZoomKey(const CefKeyEvent& event) {
-  if (event.type != KEYEVENT_RAWKEYDOWN)
-    return false;
+  if (event.type != KEYEVENT_RAWKEYDOWN) return false;
   const Modifiers mods = ReadModifiers(event);
-  if (!mods.ctrl || mods.alt)
-    return false;
+  if (!mods.ctrl || mods.alt) return false;
   switch (event.windows_key_code) {
     case kKey0:
     case kKeyAdd:
@@ -131,10 +119,6 @@ bool IsInterfaceZoomKey(const CefKeyEvent& event) {
   }
 }
 
-double ZoomLevelIn(double level) {
-  return std::min(level + kZoomStep, kMaxZoomLevel);
-}
+double ZoomLevelIn(double level) { return std::min(level + kZoomStep, kMaxZoomLevel); }
 
-double ZoomLevelOut(double level) {
-  return std::max(level - kZoomStep, kMinZoomLevel);
-}
+double ZoomLevelOut(double level) { return std::max(level - kZoomStep, kMinZoomLevel); }

@@ -36,8 +36,7 @@ TEST_P(TabShortcutTableTest, MatchesTheTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Keys,
-    TabShortcutTableTest,
+    Keys, TabShortcutTableTest,
     testing::Values(
         ShortcutCase{"CtrlL", 'L', kCtrl, TabShortcut::kNavigationCommand, "focus-address"},
         ShortcutCase{"CtrlT", 'T', kCtrl, TabShortcut::kNavigationCommand, "new-tab"},

@@ -74,8 +74,8 @@ TEST_P(ShutdownScenarioTest, ClosingTheMainWindowClosesEveryBrowserAndEndsTheLoo
     popup.opener = process_.TabBrowser("tab-1");
     CefPostTask(TID_UI, base::BindOnce(
                             [](PopupAttempt* attempt) {
-                              attempt->opened = cef_test::RequestPopup(
-                                  attempt->opener, "https://late.example/");
+                              attempt->opened =
+                                  cef_test::RequestPopup(attempt->opener, "https://late.example/");
                               attempt->opener = nullptr;
                             },
                             &popup));
@@ -93,12 +93,14 @@ TEST_P(ShutdownScenarioTest, ClosingTheMainWindowClosesEveryBrowserAndEndsTheLoo
   EXPECT_EQ(TavrinHandler::GetClientInstance(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scenarios, ShutdownScenarioTest,
-    testing::Values(Scenario{"NoTab", 0, false, false}, Scenario{"ThreeTabs", 3, false, false},
-                    Scenario{"TabRefusesToLeave", 2, true, false},
-                    Scenario{"PopupWhileClosing", 1, false, true}),
-    [](const testing::TestParamInfo<Scenario>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scenarios, ShutdownScenarioTest,
+                         testing::Values(Scenario{"NoTab", 0, false, false},
+                                         Scenario{"ThreeTabs", 3, false, false},
+                                         Scenario{"TabRefusesToLeave", 2, true, false},
+                                         Scenario{"PopupWhileClosing", 1, false, true}),
+                         [](const testing::TestParamInfo<Scenario>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST_F(ShutdownTest, AnInterfacePageThatRefusedToUnloadIsAskedAgain) {
   ASSERT_TRUE(process_.handler().OpenUrlInTab("t", "https://site.example/", true));

@@ -10,7 +10,7 @@
 // One tab: a browser view laid over the main window. Kept in the client's
 // map by tab id.
 struct TabRecord {
-  CefRefPtr<CefBrowserView> browserView;  // never replaced
+  CefRefPtr<CefBrowserView> browserView;    // never replaced
   CefRefPtr<CefOverlayController> overlay;  // empty once the window is gone
   std::string url;
   std::string title;

@@ -20,8 +20,7 @@ bool IsTabUrl(std::string_view url) {
 
 }  // namespace
 
-bool TavrinHandler::OpenUrlInTab(const std::string& tab_id, const std::string& url,
-                                 bool activate) {
+bool TavrinHandler::OpenUrlInTab(const std::string& tab_id, const std::string& url, bool activate) {
   if (!mainWindow || !IsValidTabId(tab_id) || !IsTabUrl(url)) return false;
 
   const auto found = tabs.find(tab_id);

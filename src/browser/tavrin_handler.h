@@ -96,8 +96,7 @@ class TavrinHandler : public CefClient,
 
   // CefRequestHandler:
   bool OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
-                      CefRefPtr<CefRequest> request, bool user_gesture,
-                      bool is_redirect) override;
+                      CefRefPtr<CefRequest> request, bool user_gesture, bool is_redirect) override;
   void OnRenderProcessTerminated(CefRefPtr<CefBrowser> browser, TerminationStatus status,
                                  int error_code, const CefString& error_string) override;
 
@@ -279,15 +278,13 @@ class TavrinHandler : public CefClient,
   bool darkTheme = false;
   std::string uiLanguage = "tr";
 
-
   // ---- Native bridge: the dispatcher, its actions, events and kept queries
   // (src/bridge/).
  public:
   // CefMessageRouterBrowserSide::Handler: every query is taken; it is
   // answered once, now or later.
   bool OnQuery(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, int64_t query_id,
-               const CefString& request, bool persistent,
-               CefRefPtr<Callback> callback) override;
+               const CefString& request, bool persistent, CefRefPtr<Callback> callback) override;
 
   // "local-ai-status" with the assistant's status.
   void NotifyLocalAiStatus(const LocalAiSnapshot& snapshot);

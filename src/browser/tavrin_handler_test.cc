@@ -89,13 +89,12 @@ class SilentWindowDelegate : public CefWindowDelegate {
 };
 
 TEST(TavrinHandlerTest, AFailedTabCreationLeavesTheActiveTabAsItWas) {
-  ASSERT_TRUE(CefInitialize(CefMainArgs(GetModuleHandleW(nullptr)), CefSettings(), nullptr,
-                            nullptr));
+  ASSERT_TRUE(
+      CefInitialize(CefMainArgs(GetModuleHandleW(nullptr)), CefSettings(), nullptr, nullptr));
   CefRefPtr<TavrinHandler> handler(new TavrinHandler());
   CefRefPtr<CefWindow> window = CefWindow::CreateTopLevelWindow(new SilentWindowDelegate(
       handler, CefBrowserView::CreateBrowserView(handler, ResolveUiUrl(std::string()),
-                                                 CefBrowserSettings(), nullptr, nullptr,
-                                                 nullptr)));
+                                                 CefBrowserSettings(), nullptr, nullptr, nullptr)));
   TestBrowserProcess::RunTasks();
   TavrinHandlerTestPeer::SetLayout(*handler, CefRect(0, 0, 400, 300), /*visible=*/true);
   ASSERT_TRUE(handler->OpenUrlInTab("a", "https://a.example/", /*activate=*/true));

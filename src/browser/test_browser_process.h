@@ -20,9 +20,10 @@ class TestBrowserProcess {
   // Starts it with the test instance's switches and |extra_switches|; false
   // when the runtime did not start or made no interface browser.
   bool Start(const std::wstring& extra_switches = std::wstring()) {
-    cef_test::SetGlobalCommandLine(L"tavrin.exe --tavrin-test-instance "
-                                   L"--tavrin-test-window-size=1000x700 " +
-                                   extra_switches);
+    cef_test::SetGlobalCommandLine(
+        L"tavrin.exe --tavrin-test-instance "
+        L"--tavrin-test-window-size=1000x700 " +
+        extra_switches);
     app_ = new BrowserApp(std::string());
     if (!CefInitialize(CefMainArgs(GetModuleHandleW(nullptr)), CefSettings(), app_, nullptr)) {
       return false;

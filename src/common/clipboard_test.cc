@@ -32,8 +32,8 @@ TEST(ClipboardTest, ClipboardHeldByAnotherWindowIsLeftAlone) {
   ASSERT_TRUE(held && release);
   bool holder_opened = false;
   std::thread holder([&] {
-    HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                  nullptr, nullptr);
+    HWND window =
+        CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     holder_opened = window && OpenClipboard(window);
     SetEvent(held.Get());
     WaitForSingleObject(release.Get(), 10000);

@@ -27,7 +27,7 @@ TEST(DateUtilTest, FormatDateUtc) {
       {kEpoch + 1797119999LL * 1000000, "2026-12-12"},  // 2026-12-12 23:59:59
       {kEpoch + 1797120000LL * 1000000, "2026-12-13"},
       {kEpoch + 951825600LL * 1000000, "2000-02-29"},  // noon of a leap day
-      {std::numeric_limits<int64_t>::max(), "-"},  // past what the calendar handles
+      {std::numeric_limits<int64_t>::max(), "-"},      // past what the calendar handles
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatDateUtc(At(c.micros)), c.expected) << c.micros;

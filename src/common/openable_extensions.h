@@ -7,7 +7,7 @@
 // The file types the browser opens itself, as a start file or a file URL
 // handed over by a second instance. Lower case, with the dot.
 inline constexpr std::array<std::string_view, 15> kOpenableExtensions = {
-    ".pdf", ".htm",  ".html", ".xhtml", ".shtml", ".svg", ".webp", ".avif",
+    ".pdf", ".htm", ".html", ".xhtml", ".shtml", ".svg", ".webp", ".avif",
     ".png", ".jpg", ".jpeg", ".gif",   ".txt",   ".xml", ".json",
 };
 

@@ -17,8 +17,8 @@ constexpr DWORD kChunkBytes = 262'144;
 
 std::string FileSha256Hex(const std::wstring& path) {
   ScopedAlgorithm algorithm;
-  if (!BCRYPT_SUCCESS(BCryptOpenAlgorithmProvider(algorithm.Receive(), BCRYPT_SHA256_ALGORITHM,
-                                                  nullptr, 0))) {
+  if (!BCRYPT_SUCCESS(
+          BCryptOpenAlgorithmProvider(algorithm.Receive(), BCRYPT_SHA256_ALGORITHM, nullptr, 0))) {
     return {};
   }
   DWORD objectLength = 0;

@@ -22,8 +22,7 @@ TEST(FileSha256Test, HashesKnownContents) {
       {"", kEmptyDigest},
       {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
       // Spans three read chunks, the last one partial.
-      {FixtureContent(600000),
-       "d7223c640555032ec5e3de3c8fbd1bb4f2bced5659481778032c249c58dfb977"},
+      {FixtureContent(600000), "d7223c640555032ec5e3de3c8fbd1bb4f2bced5659481778032c249c58dfb977"},
   };
   for (const Case& c : cases) {
     const std::filesystem::path file = dir.path() / "file.bin";
@@ -39,8 +38,8 @@ TEST(FileSha256Test, ComparesExactly) {
   WriteFileBytes(file, "abc");
   EXPECT_FALSE(VerifyFileSha256(
       file.wstring(), "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD"));
-  EXPECT_FALSE(VerifyFileSha256(
-      file.wstring(), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015a"));
+  EXPECT_FALSE(VerifyFileSha256(file.wstring(),
+                                "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015a"));
   EXPECT_FALSE(VerifyFileSha256(file.wstring(), ""));
 }
 

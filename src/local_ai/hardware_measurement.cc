@@ -21,8 +21,8 @@ std::string ReadProcessorName() {
     return {};
   }
   std::wstring name(size / sizeof(wchar_t), L'\0');
-  if (RegGetValueW(HKEY_LOCAL_MACHINE, kKey, kValue, RRF_RT_REG_SZ, nullptr, name.data(),
-                   &size) != ERROR_SUCCESS) {
+  if (RegGetValueW(HKEY_LOCAL_MACHINE, kKey, kValue, RRF_RT_REG_SZ, nullptr, name.data(), &size) !=
+      ERROR_SUCCESS) {
     return {};
   }
   name.resize(size / sizeof(wchar_t));

@@ -188,9 +188,8 @@ TEST_F(LocalAiServiceTest, ShutdownRefusesEveryLaterStart) {
   service->Shutdown();
   service->Shutdown();
   bool called = false;
-  EXPECT_FALSE(service->StartGeneration("{}", [&](bool, std::string, std::string) {
-    called = true;
-  }));
+  EXPECT_FALSE(
+      service->StartGeneration("{}", [&](bool, std::string, std::string) { called = true; }));
   std::filesystem::remove(ModelFile());
   EXPECT_FALSE(service->StartModelDownload([&](const LocalAiSnapshot&) { called = true; }));
   EXPECT_FALSE(called);

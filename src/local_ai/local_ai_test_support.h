@@ -30,9 +30,9 @@ class ScopedTempDir {
   ScopedTempDir() {
     wchar_t base[MAX_PATH] = {};
     DWORD length = GetEnvironmentVariableW(L"TAVRIN_TEST_TMP", base, MAX_PATH);
-    std::filesystem::path root =
-        length > 0 && length < MAX_PATH ? std::filesystem::path(base)
-                                        : std::filesystem::temp_directory_path();
+    std::filesystem::path root = length > 0 && length < MAX_PATH
+                                     ? std::filesystem::path(base)
+                                     : std::filesystem::temp_directory_path();
     path_ = root / ("tavrin-test-" + RandomHex(8));
     std::filesystem::create_directories(path_);
   }

@@ -23,8 +23,7 @@ DWORD ResponseStatus(HINTERNET request) {
   DWORD status = 0;
   DWORD size = sizeof(status);
   if (!WinHttpQueryHeaders(request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
-                           WINHTTP_HEADER_NAME_BY_INDEX, &status, &size,
-                           WINHTTP_NO_HEADER_INDEX)) {
+                           WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX)) {
     return 0;
   }
   return status;
@@ -35,8 +34,7 @@ DWORD ResponseStatus(HINTERNET request) {
 bool HttpGetAuthorized(std::uint16_t port, const std::string& key, const std::wstring& path,
                        int timeoutMs) {
   ScopedInternet session = OpenLoopbackSession();
-  if (!session ||
-      !WinHttpSetTimeouts(session.Get(), timeoutMs, timeoutMs, timeoutMs, timeoutMs)) {
+  if (!session || !WinHttpSetTimeouts(session.Get(), timeoutMs, timeoutMs, timeoutMs, timeoutMs)) {
     return false;
   }
   ScopedInternet connection(WinHttpConnect(session.Get(), L"127.0.0.1", port, 0));
@@ -47,8 +45,8 @@ bool HttpGetAuthorized(std::uint16_t port, const std::string& key, const std::ws
   const std::wstring header = BearerHeader(key);
   if (!WinHttpAddRequestHeaders(request.Get(), header.c_str(), static_cast<DWORD>(header.size()),
                                 WINHTTP_ADDREQ_FLAG_ADD) ||
-      !WinHttpSendRequest(request.Get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0,
-                          WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
+      !WinHttpSendRequest(request.Get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA,
+                          0, 0, 0) ||
       !WinHttpReceiveResponse(request.Get(), nullptr)) {
     return false;
   }
@@ -67,10 +65,9 @@ bool PostChatCompletion(std::uint16_t port, const std::string& key, const std::s
   ScopedInternet connection(WinHttpConnect(session.Get(), L"127.0.0.1", port, 0));
   ScopedInternet request;
   if (connection) {
-    request = ScopedInternet(WinHttpOpenRequest(connection.Get(), L"POST",
-                                                L"/v1/chat/completions", nullptr,
-                                                WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
-                                                0));
+    request = ScopedInternet(WinHttpOpenRequest(connection.Get(), L"POST", L"/v1/chat/completions",
+                                                nullptr, WINHTTP_NO_REFERER,
+                                                WINHTTP_DEFAULT_ACCEPT_TYPES, 0));
   }
   if (!request) {
     error = "http-request-failed";
@@ -102,8 +99,7 @@ bool PostChatCompletion(std::uint16_t port, const std::string& key, const std::s
     }
     if (available == 0) return true;
     DWORD read = 0;
-    if (!WinHttpReadData(request.Get(), buffer.get(), std::min(available, kChatReadBytes),
-                         &read)) {
+    if (!WinHttpReadData(request.Get(), buffer.get(), std::min(available, kChatReadBytes), &read)) {
       error = "generation-read-failed";
       return false;
     }

@@ -46,9 +46,7 @@ class ModelDownloadTest : public ::testing::Test {
     settings.modelSource = std::move(source);
     return std::make_unique<LocalAiService>(dir_.path(), dir_.path() / "ai-runtime", settings);
   }
-  void Reset() {
-    std::filesystem::remove_all(Models());
-  }
+  void Reset() { std::filesystem::remove_all(Models()); }
 
   ScopedTempDir dir_;
   std::string content_;
@@ -194,8 +192,7 @@ TEST_F(ModelDownloadTest, CancelKeepsThePartialFileForAResume) {
   EXPECT_EQ(part, content_.substr(0, part.size()));
 
   // The next attempt asks for exactly the missing bytes.
-  auto resumed =
-      MakeService(FixtureSource(L"expect=" + std::to_wstring(part.size())));
+  auto resumed = MakeService(FixtureSource(L"expect=" + std::to_wstring(part.size())));
   Reports more;
   ASSERT_TRUE(resumed->StartModelDownload(more.Observer()));
   EXPECT_EQ(more.WaitForFinal().state, "ready");
@@ -234,8 +231,8 @@ bool TrustTestAuthority() {
   struct StoreCloser {
     void operator()(HCERTSTORE store) const { CertCloseStore(store, 0); }
   };
-  const std::unique_ptr<void, StoreCloser> store(CertOpenStore(
-      CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, L"ROOT"));
+  const std::unique_ptr<void, StoreCloser> store(
+      CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, L"ROOT"));
   if (!store) return false;
   const BOOL added = CertAddEncodedCertificateToStore(
       store.get(), X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),

@@ -8,9 +8,9 @@ constexpr int kTimeoutMs = 30'000;
 
 std::string SendModelRequest(const ModelSource& source, std::int64_t offset,
                              ModelResponse& response) {
-  response.session = ScopedInternet(WinHttpOpen(L"TavrinLocalAI/1.0",
-                                                WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY,
-                                                WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+  response.session =
+      ScopedInternet(WinHttpOpen(L"TavrinLocalAI/1.0", WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY,
+                                 WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
   if (!response.session) return "download-start-failed";
   // Set before the request is opened, so that the request takes them over.
   WinHttpSetTimeouts(response.session.Get(), kTimeoutMs, kTimeoutMs, kTimeoutMs, kTimeoutMs);

@@ -32,8 +32,8 @@ bool LocalAiService::StartGeneration(std::string body, LocalAiReplyCallback call
   if (generationThread.joinable()) generationThread.join();
   busy = true;
   generating = true;
-  generationThread = std::thread(&LocalAiService::RunGeneration, this, std::move(body),
-                                 std::move(callback));
+  generationThread =
+      std::thread(&LocalAiService::RunGeneration, this, std::move(body), std::move(callback));
   return true;
 }
 

@@ -218,9 +218,8 @@ TEST_F(ModelServerTest, ShutdownEndsADownloadAndAChatInFlight) {
   // While the chat runs: no second one, no removal, and the idle stop keeps
   // the server.
   bool secondCalled = false;
-  EXPECT_FALSE(service->StartGeneration("{}", [&](bool, std::string, std::string) {
-    secondCalled = true;
-  }));
+  EXPECT_FALSE(
+      service->StartGeneration("{}", [&](bool, std::string, std::string) { secondCalled = true; }));
   std::string error;
   EXPECT_FALSE(service->RemoveModel(&error));
   EXPECT_EQ(error, "busy");

@@ -47,28 +47,48 @@ TEST(CommandLineQuoteTest, SplittingGivesEveryArgumentBack) {
 
 TEST(ServerCommandLineTest, SplitsIntoTheServerOptions) {
   // Windows file names cannot hold quotes; blanks and non-ASCII letters they can.
-  const std::wstring program = L"C:\\Users\\T\u00FCrk\u00E7e Kullan\u0131c\u0131\\ai-runtime\\llama-server.exe";
+  const std::wstring program =
+      L"C:\\Users\\T\u00FCrk\u00E7e Kullan\u0131c\u0131\\ai-runtime\\llama-server.exe";
   const std::string key = RandomHex(24);
   ASSERT_EQ(key.size(), 48u);
   const std::vector<std::wstring> args =
       SplitCommandLine(BuildServerCommandLine(program, 21000, key, 6));
-  const std::vector<std::wstring> expected = {
-      program,          L"--model",      L"Qwen3-4B-Q4_K_M.gguf",
-      L"--host",        L"127.0.0.1",    L"--port",
-      L"21000",         L"--api-key",    std::wstring(key.begin(), key.end()),
-      L"--no-ui",       L"--ctx-size",   L"4096",
-      L"--parallel",    L"1",            L"--threads",
-      L"6",             L"--gpu-layers", L"auto",
-      L"--fit",         L"on",           L"--fit-target",
-      L"768",           L"--reasoning",  L"off",
-      L"--reasoning-budget", L"0",       L"--cache-prompt",
-      L"--no-slots",    L"--timeout",    L"180",
-      L"--log-disable"};
+  const std::vector<std::wstring> expected = {program,
+                                              L"--model",
+                                              L"Qwen3-4B-Q4_K_M.gguf",
+                                              L"--host",
+                                              L"127.0.0.1",
+                                              L"--port",
+                                              L"21000",
+                                              L"--api-key",
+                                              std::wstring(key.begin(), key.end()),
+                                              L"--no-ui",
+                                              L"--ctx-size",
+                                              L"4096",
+                                              L"--parallel",
+                                              L"1",
+                                              L"--threads",
+                                              L"6",
+                                              L"--gpu-layers",
+                                              L"auto",
+                                              L"--fit",
+                                              L"on",
+                                              L"--fit-target",
+                                              L"768",
+                                              L"--reasoning",
+                                              L"off",
+                                              L"--reasoning-budget",
+                                              L"0",
+                                              L"--cache-prompt",
+                                              L"--no-slots",
+                                              L"--timeout",
+                                              L"180",
+                                              L"--log-disable"};
   EXPECT_EQ(args, expected);
 }
 
 TEST(ServerCommandLineTest, ThreadCountStaysWithinTwoAndTwelve) {
-  const std::pair<unsigned, unsigned> cases[] = {{0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2},
+  const std::pair<unsigned, unsigned> cases[] = {{0, 2}, {1, 2}, {2, 2},   {3, 2},   {4, 2},
                                                  {5, 3}, {8, 6}, {14, 12}, {16, 12}, {256, 12}};
   for (const auto& [hardware, threads] : cases) {
     EXPECT_EQ(ServerThreadCount(hardware), threads) << hardware;

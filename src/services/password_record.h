@@ -5,7 +5,7 @@
 
 // One saved password. The password is wiped before the record is released.
 struct PasswordRecord {
-  std::string id;  // 32 characters
+  std::string id;      // 32 characters
   std::string origin;  // normalised
   std::string username;
   std::string password;

@@ -42,8 +42,8 @@ void BrowserApp::OnContextReleased(CefRefPtr<CefBrowser> browser, CefRefPtr<CefF
   if (renderer_router_) renderer_router_->OnContextReleased(browser, frame, context);
 }
 
-bool BrowserApp::OnProcessMessageReceived(CefRefPtr<CefBrowser> browser,
-                                          CefRefPtr<CefFrame> frame, CefProcessId source_process,
+bool BrowserApp::OnProcessMessageReceived(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+                                          CefProcessId source_process,
                                           CefRefPtr<CefProcessMessage> message) {
   return renderer_router_ &&
          renderer_router_->OnProcessMessageReceived(browser, frame, source_process, message);

@@ -60,8 +60,8 @@ TEST(BrowserAppTest, OpensTheInterfaceInTheMainWindowAndClosesEverythingInOrder)
   CefRefPtr<CefBrowser> ui_browser = browsers[0];
   const auto navigations = cef_test::GetNavigations(ui_browser);
   ASSERT_FALSE(navigations.empty());
-  EXPECT_TRUE(navigations[0].url.ends_with(
-      "/app/src/index.html?open=https%3A%2F%2Fexample.com%2Fstart"))
+  EXPECT_TRUE(
+      navigations[0].url.ends_with("/app/src/index.html?open=https%3A%2F%2Fexample.com%2Fstart"))
       << navigations[0].url;
 
   auto windows = VisibleTopLevelWindows();
@@ -70,8 +70,7 @@ TEST(BrowserAppTest, OpensTheInterfaceInTheMainWindowAndClosesEverythingInOrder)
   EXPECT_EQ(windows[0].size, CefSize(1000, 700));  // the test instance's size switch
 
   // DevTools of the interface view open in a plain window of their own.
-  ui_browser->GetHost()->ShowDevTools(CefWindowInfo(), nullptr, CefBrowserSettings(),
-                                      CefPoint());
+  ui_browser->GetHost()->ShowDevTools(CefWindowInfo(), nullptr, CefBrowserSettings(), CefPoint());
   RunPendingTasks();
   EXPECT_EQ(cef_test::GetLiveBrowsers().size(), 2u);
   windows = VisibleTopLevelWindows();

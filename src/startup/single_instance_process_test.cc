@@ -118,7 +118,8 @@ void InspectAndClose(Observed* observed) {
       observed->interface_scripts.push_back(script.code);
     }
   }
-  observed->malformed_answer = SendHandOver(window, kStartUrlHandOverTag, std::wstring(L"a\0b", 3), 6);
+  observed->malformed_answer =
+      SendHandOver(window, kStartUrlHandOverTag, std::wstring(L"a\0b", 3), 6);
   observed->well_formed_answer = SendHandOver(window, kStartUrlHandOverTag, L"ftp://x", 16);
 
   RECT bounds = {};
@@ -138,9 +139,9 @@ void DriveInstances(Observed* observed) {
     observed->second_instance_exit = second ? WaitForExit(second) : -3;
 
     const fs::path test_profile = fs::temp_directory_path() / ("instance-" + RandomHexId());
-    ScopedHandle test_instance = StartProduct(
-        L"--tavrin-test-instance --remote-debugging-port=9 --tavrin-user-data-dir=\"" +
-        test_profile.wstring() + L"\" https://example.com/test-instance");
+    ScopedHandle test_instance =
+        StartProduct(L"--tavrin-test-instance --remote-debugging-port=9 --tavrin-user-data-dir=\"" +
+                     test_profile.wstring() + L"\" https://example.com/test-instance");
     if (test_instance) {
       HWND window = WaitForMainWindowOf(GetProcessId(test_instance.Get()));
       observed->test_instance_had_window = window != nullptr;

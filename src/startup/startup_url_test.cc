@@ -73,9 +73,11 @@ TEST(OpenableFileExtensionTest, ComparesTheLowerCasedLastExtension) {
     const wchar_t* path;
     bool expected;
   } cases[] = {
-      {L"C:\\a\\report.PDF", true}, {L"C:\\a\\x.tar.json", true}, {L"page.XHTML", true},
-      {L"C:\\a\\.pdf", false},      {L"C:\\a\\notes.md", false},  {L"C:\\a\\pdf", false},
-      {L"C:\\a.pdf\\file", false},  {L"..", false},               {L"image.jpeg", true},
+      {L"C:\\a\\report.PDF", true}, {L"C:\\a\\x.tar.json", true},
+      {L"page.XHTML", true},        {L"C:\\a\\.pdf", false},
+      {L"C:\\a\\notes.md", false},  {L"C:\\a\\pdf", false},
+      {L"C:\\a.pdf\\file", false},  {L"..", false},
+      {L"image.jpeg", true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsOpenableFileExtension(c.path), c.expected) << fs::path(c.path).string();

@@ -12,7 +12,8 @@ namespace {
 
 TEST(UserDataDirTest, DefaultsToTavrinCefUserDataBelowLocalAppData) {
   wchar_t local_app_data[MAX_PATH] = {};
-  ASSERT_TRUE(SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, 0, local_app_data)));
+  ASSERT_TRUE(
+      SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, 0, local_app_data)));
   EXPECT_EQ(GetCefUserDataDir(), fs::path(local_app_data) / L"Tavrin" / L"CEF" / L"User Data");
 }
 

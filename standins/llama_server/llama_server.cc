@@ -65,13 +65,23 @@ struct Options {
 
 // Every option the product passes; true when it takes a value.
 const std::map<std::string, bool>& KnownOptions() {
-  static const std::map<std::string, bool> known = {
-      {"--model", true},       {"--host", true},         {"--port", true},
-      {"--api-key", true},     {"--no-ui", false},       {"--ctx-size", true},
-      {"--parallel", true},    {"--threads", true},      {"--gpu-layers", true},
-      {"--fit", true},         {"--fit-target", true},   {"--reasoning", true},
-      {"--reasoning-budget", true}, {"--cache-prompt", false}, {"--no-slots", false},
-      {"--timeout", true},     {"--log-disable", false}};
+  static const std::map<std::string, bool> known = {{"--model", true},
+                                                    {"--host", true},
+                                                    {"--port", true},
+                                                    {"--api-key", true},
+                                                    {"--no-ui", false},
+                                                    {"--ctx-size", true},
+                                                    {"--parallel", true},
+                                                    {"--threads", true},
+                                                    {"--gpu-layers", true},
+                                                    {"--fit", true},
+                                                    {"--fit-target", true},
+                                                    {"--reasoning", true},
+                                                    {"--reasoning-budget", true},
+                                                    {"--cache-prompt", false},
+                                                    {"--no-slots", false},
+                                                    {"--timeout", true},
+                                                    {"--log-disable", false}};
   return known;
 }
 
@@ -142,9 +152,8 @@ bool ReadRequest(SOCKET client, Request& request) {
         size_t pos = lineEnd;
         while (pos != std::string::npos && pos < head.size()) {
           const size_t next = head.find("\r\n", pos + 2);
-          const std::string header = head.substr(pos + 2, next == std::string::npos
-                                                              ? std::string::npos
-                                                              : next - pos - 2);
+          const std::string header =
+              head.substr(pos + 2, next == std::string::npos ? std::string::npos : next - pos - 2);
           const size_t colon = header.find(':');
           if (colon != std::string::npos) {
             std::string name = header.substr(0, colon);
@@ -180,9 +189,11 @@ void SendAll(SOCKET client, const std::string& data) {
 }
 
 void Respond(SOCKET client, int status, const std::string& body) {
-  const char* reason = status == 200 ? "OK" : status == 401 ? "Unauthorized"
-                     : status == 404 ? "Not Found" : status == 503 ? "Service Unavailable"
-                                                                   : "Internal Server Error";
+  const char* reason = status == 200   ? "OK"
+                       : status == 401 ? "Unauthorized"
+                       : status == 404 ? "Not Found"
+                       : status == 503 ? "Service Unavailable"
+                                       : "Internal Server Error";
   SendAll(client, "HTTP/1.1 " + std::to_string(status) + " " + reason +
                       "\r\nContent-Type: application/json\r\nContent-Length: " +
                       std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
@@ -196,8 +207,7 @@ std::string ChatAnswer(Options& options, const std::string& received) {
       " received " + std::to_string(received.size()) + " bytes: " + received;
   return "{\"object\":\"chat.completion\",\"model\":\"stand-in\",\"choices\":[{\"index\":0,"
          "\"message\":{\"role\":\"assistant\",\"content\":\"" +
-         JsonEscape(content) +
-         "\"},\"finish_reason\":\"stop\"}],\"usage\":{\"prompt_tokens\":" +
+         JsonEscape(content) + "\"},\"finish_reason\":\"stop\"}],\"usage\":{\"prompt_tokens\":" +
          std::to_string(received.size()) +
          ",\"completion_tokens\":1,\"total_tokens\":" + std::to_string(received.size() + 1) +
          "},\"timings\":{\"predicted_per_second\":12.5}}";
@@ -251,7 +261,8 @@ int main() {
         } else if (mode == "too-large") {
           Respond(client, 200, std::string(2'097'153, ' '));
         } else {
-          if (mode == "slow") Sleep(std::atoi(Environment("TAVRIN_STANDIN_DELAY_MS", "30000").c_str()));
+          if (mode == "slow")
+            Sleep(std::atoi(Environment("TAVRIN_STANDIN_DELAY_MS", "30000").c_str()));
           Respond(client, 200, ChatAnswer(options, request.body));
           crash = mode == "crash-after-first";
         }

@@ -112,8 +112,7 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
 
 }  // namespace cef_internal
 
-extern "C" int cef_string_set(const char16_t* src, size_t src_len, cef_string_t* output,
-                              int copy) {
+extern "C" int cef_string_set(const char16_t* src, size_t src_len, cef_string_t* output, int copy) {
   if (!output) return 0;
   cef_string_clear(output);
   if (!src || src_len == 0) return 1;
@@ -188,9 +187,7 @@ CefString& CefString::operator=(const char16_t* utf16) {
   return *this;
 }
 
-const char16_t* CefString::c_str() const {
-  return string_ && string_->str ? string_->str : u"";
-}
+const char16_t* CefString::c_str() const { return string_ && string_->str ? string_->str : u""; }
 
 void CefString::clear() {
   if (string_) cef_string_clear(string_);

@@ -15,16 +15,16 @@ CefBaseTime CefBaseTime::Now() {
 }
 
 CefURLParts::~CefURLParts() {
-  for (cef_string_t* part : {&spec, &scheme, &username, &password, &host, &port, &origin, &path,
-                             &query, &fragment}) {
+  for (cef_string_t* part :
+       {&spec, &scheme, &username, &password, &host, &port, &origin, &path, &query, &fragment}) {
     cef_string_clear(part);
   }
 }
 
 CefSettings::~CefSettings() {
-  for (cef_string_t* text : {&browser_subprocess_path, &cache_path, &root_cache_path, &user_agent,
-                             &locale, &log_file, &javascript_flags, &resources_dir_path,
-                             &locales_dir_path}) {
+  for (cef_string_t* text :
+       {&browser_subprocess_path, &cache_path, &root_cache_path, &user_agent, &locale, &log_file,
+        &javascript_flags, &resources_dir_path, &locales_dir_path}) {
     cef_string_clear(text);
   }
 }

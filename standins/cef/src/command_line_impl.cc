@@ -155,7 +155,8 @@ CefString CommandLineImpl::GetCommandLineString() {
     text.push_back(L' ');
     std::wstring key;
     std::wstring value;
-    const bool looks_like_switch = argv_[i] == kSwitchTerminator || ParseSwitch(argv_[i], &key, &value);
+    const bool looks_like_switch =
+        argv_[i] == kSwitchTerminator || ParseSwitch(argv_[i], &key, &value);
     if (i < begin_args_) {
       // The program (after a wrapper) and the switches.
       text += looks_like_switch ? QuoteSwitch(argv_[i]) : QuoteArgument(argv_[i]);
@@ -194,7 +195,9 @@ void CommandLineImpl::GetSwitches(SwitchMap& switches) {
   for (const auto& [key, value] : switches_) switches[key] = value;
 }
 
-void CommandLineImpl::AppendSwitch(const CefString& name) { AppendSwitchWithValue(name, CefString()); }
+void CommandLineImpl::AppendSwitch(const CefString& name) {
+  AppendSwitchWithValue(name, CefString());
+}
 
 void CommandLineImpl::AppendSwitchWithValue(const CefString& name, const CefString& value) {
   if (read_only_) return;

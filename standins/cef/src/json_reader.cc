@@ -5,8 +5,8 @@
 // thread's stack.
 
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 

@@ -162,8 +162,8 @@ bool Writer::WriteDouble(double value) {
   if (!std::isfinite(value)) return false;
   // Without type preservation a whole number that a 64-bit integer holds is
   // written as an integer, as Chromium does.
-  if (!preserve_double_type_ && value >= -9223372036854775808.0 &&
-      value < 9223372036854775808.0 && std::floor(value) == value) {
+  if (!preserve_double_type_ && value >= -9223372036854775808.0 && value < 9223372036854775808.0 &&
+      std::floor(value) == value) {
     text_ += std::to_string(static_cast<int64_t>(value));
     return true;
   }

@@ -75,8 +75,7 @@ class MessageRouterBrowserSideImpl : public CefMessageRouterBrowserSide {
   bool RemoveHandler(Handler* handler) override {
     const std::shared_ptr<RouterQueries> queries = queries_;
     if (!queries->RemoveHandler(handler)) return false;
-    queries->Cancel([handler](const OpenQuery& query) { return query.handler == handler; },
-                    true);
+    queries->Cancel([handler](const OpenQuery& query) { return query.handler == handler; }, true);
     return true;
   }
 

@@ -12,15 +12,13 @@ namespace {
 // would.
 class MessageRouterRendererSideImpl : public CefMessageRouterRendererSide {
  public:
-  explicit MessageRouterRendererSideImpl(const CefMessageRouterConfig& config)
-      : config_(config) {}
+  explicit MessageRouterRendererSideImpl(const CefMessageRouterConfig& config) : config_(config) {}
 
   int GetContextCount(CefRefPtr<CefBrowser> browser) override {
-    return static_cast<int>(std::count_if(contexts_.begin(), contexts_.end(),
-                                          [&](const Context& context) {
-                                            return !browser || context.browser_id ==
-                                                                   browser->GetIdentifier();
-                                          }));
+    return static_cast<int>(
+        std::count_if(contexts_.begin(), contexts_.end(), [&](const Context& context) {
+          return !browser || context.browser_id == browser->GetIdentifier();
+        }));
   }
 
   void OnContextCreated(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,

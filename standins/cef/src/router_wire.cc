@@ -3,9 +3,7 @@
 namespace router_wire {
 namespace {
 
-CefString WithSuffix(const CefString& function_name) {
-  return function_name.ToString16() + u"Msg";
-}
+CefString WithSuffix(const CefString& function_name) { return function_name.ToString16() + u"Msg"; }
 
 // The argument list of |message| when it is named |name| and has |size|
 // arguments whose first two are the context and request numbers.

@@ -51,8 +51,7 @@ class CefValueImpl : public CefValue {
 
 class CefDictionaryValueImpl : public CefDictionaryValue {
  public:
-  explicit CefDictionaryValueImpl(cef_values::NodeHandle handle)
-      : handle_(std::move(handle)) {}
+  explicit CefDictionaryValueImpl(cef_values::NodeHandle handle) : handle_(std::move(handle)) {}
 
   cef_values::NodeHandle& handle() { return handle_; }
 

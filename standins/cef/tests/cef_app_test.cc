@@ -97,8 +97,9 @@ TEST(CefAppTest, InitializeHandsTheAppTheCommandLineThenReportsTheContext) {
 
   // After initialisation the control replaces the global command line.
   cef_test::SetGlobalCommandLine("tavrin.exe --tavrin-user-data-dir=C:\\p");
-  EXPECT_EQ(CefCommandLine::GetGlobalCommandLine()->GetSwitchValue("tavrin-user-data-dir").ToString(),
-            "C:\\p");
+  EXPECT_EQ(
+      CefCommandLine::GetGlobalCommandLine()->GetSwitchValue("tavrin-user-data-dir").ToString(),
+      "C:\\p");
 
   CefShutdown();
   EXPECT_EQ(CefCommandLine::GetGlobalCommandLine(), nullptr);

@@ -89,7 +89,8 @@ TEST(CefCommandLineTest, CommandLineStringSplitsBackToTheSameArgv) {
 
   const CefString text = original->GetCommandLineString();
   CefRefPtr<CefCommandLine> parsed = Parse(text.ToString());
-  EXPECT_EQ(parsed->GetProgram().ToString(), "C:\\Program Files\\Tavrin\\tavrin.exe") << text.ToString();
+  EXPECT_EQ(parsed->GetProgram().ToString(), "C:\\Program Files\\Tavrin\\tavrin.exe")
+      << text.ToString();
   EXPECT_EQ(SwitchesOf(parsed), (Switches{{"user-data-dir", "C:\\x y"}, {"flag", ""}}));
   EXPECT_EQ(ArgumentsOf(parsed), (Arguments{"C:\\a b\\", "say \"hi\"", "", "--not-a-switch"}));
 }
@@ -103,7 +104,8 @@ TEST(CefCommandLineTest, KeepsSwitchesBeforeArgumentsInArgv) {
   command_line->GetArgv(argv);
   std::vector<std::string> texts;
   for (const auto& arg : argv) texts.push_back(arg.ToString());
-  EXPECT_EQ(texts, (std::vector<std::string>{"gdb", "--args", "app.exe", "--a", "--b=2", "first", "second"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"gdb", "--args", "app.exe", "--a", "--b=2", "first",
+                                             "second"}));
   EXPECT_EQ(command_line->GetProgram().ToString(), "gdb");
   EXPECT_EQ(ArgumentsOf(command_line), (Arguments{"first", "second"}));
 }

@@ -21,7 +21,8 @@ class BoxWatchdog {
   BoxWatchdog()
       : done_(CreateEventW(nullptr, TRUE, FALSE, nullptr)), thread_([this] {
           if (WaitForSingleObject(done_, 20000) == WAIT_OBJECT_0) return;
-          if (HWND box = FindWindowW(L"#32770", kCaption)) PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+          if (HWND box = FindWindowW(L"#32770", kCaption))
+            PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
         }) {}
   ~BoxWatchdog() {
     SetEvent(done_);
@@ -43,17 +44,18 @@ TEST_F(MessageLoopTest, TaskPostedBeforeAModalBoxRunsInsideIt) {
   bool ran_before_box_returned = false;
   int box_result = 0;
   ASSERT_TRUE(CefPostTask(TID_UI, Closure([&] {
-    CefPostTask(TID_UI, Closure([&] {
-      HWND box = FindWindowW(L"#32770", kCaption);
-      found_box = box != nullptr && box_open;
-      if (box) PostMessageW(box, WM_COMMAND, IDOK, 0);
-    }));
-    box_open = true;
-    box_result = MessageBoxW(nullptr, L"waiting for a task", kCaption, MB_OK);
-    box_open = false;
-    ran_before_box_returned = found_box;
-    CefQuitMessageLoop();
-  })));
+                            CefPostTask(TID_UI, Closure([&] {
+                                          HWND box = FindWindowW(L"#32770", kCaption);
+                                          found_box = box != nullptr && box_open;
+                                          if (box) PostMessageW(box, WM_COMMAND, IDOK, 0);
+                                        }));
+                            box_open = true;
+                            box_result =
+                                MessageBoxW(nullptr, L"waiting for a task", kCaption, MB_OK);
+                            box_open = false;
+                            ran_before_box_returned = found_box;
+                            CefQuitMessageLoop();
+                          })));
   CefRunMessageLoop();
   EXPECT_TRUE(ran_before_box_returned);
   EXPECT_EQ(box_result, IDOK);
@@ -62,26 +64,29 @@ TEST_F(MessageLoopTest, TaskPostedBeforeAModalBoxRunsInsideIt) {
 TEST_F(MessageLoopTest, QuitInsideAModalLoopEndsTheOuterLoopOnce) {
   BoxWatchdog watchdog;
   int box_result = 0;
-  ASSERT_TRUE(CefPostTask(TID_UI, Closure([&] {
-    CefPostTask(TID_UI, Closure([] {
-      CefQuitMessageLoop();
-      // Answered by a timer task, so the box's loop waits idle meanwhile
-      // and would see a WM_QUIT if the quit request were one.
-      CefPostDelayedTask(TID_UI, Closure([] {
-        if (HWND box = FindWindowW(L"#32770", kCaption)) PostMessageW(box, WM_COMMAND, IDOK, 0);
-      }), 20);
-    }));
-    box_result = MessageBoxW(nullptr, L"quit requested inside", kCaption, MB_OK);
-  })));
+  ASSERT_TRUE(CefPostTask(
+      TID_UI, Closure([&] {
+        CefPostTask(TID_UI, Closure([] {
+                      CefQuitMessageLoop();
+                      // Answered by a timer task, so the box's loop waits idle meanwhile
+                      // and would see a WM_QUIT if the quit request were one.
+                      CefPostDelayedTask(TID_UI, Closure([] {
+                                           if (HWND box = FindWindowW(L"#32770", kCaption))
+                                             PostMessageW(box, WM_COMMAND, IDOK, 0);
+                                         }),
+                                         20);
+                    }));
+        box_result = MessageBoxW(nullptr, L"quit requested inside", kCaption, MB_OK);
+      })));
   CefRunMessageLoop();
   EXPECT_EQ(box_result, IDOK) << "the quit request must not end the modal loop";
 
   // The request is spent: the next run lasts until its own quit.
   bool second_ran = false;
   ASSERT_TRUE(CefPostTask(TID_UI, Closure([&] {
-    second_ran = true;
-    CefQuitMessageLoop();
-  })));
+                            second_ran = true;
+                            CefQuitMessageLoop();
+                          })));
   CefRunMessageLoop();
   EXPECT_TRUE(second_ran);
 }

@@ -47,11 +47,12 @@ TEST_F(TaskTest, RunsDueTasksByDueTimeThenPostingOrder) {
 
 TEST_F(TaskTest, AdvanceRunsTasksPostedMeanwhileThatFallDueInTheSpan) {
   ASSERT_TRUE(CefPostDelayedTask(TID_UI, Closure([this] {
-    ran_.push_back("a@100");
-    CefPostDelayedTask(TID_UI, Record("b@150"), 50);
-    CefPostDelayedTask(TID_UI, Record("c@350"), 250);
-    CefPostTask(TID_UI, Record("d@100"));
-  }), 100));
+                                   ran_.push_back("a@100");
+                                   CefPostDelayedTask(TID_UI, Record("b@150"), 50);
+                                   CefPostDelayedTask(TID_UI, Record("c@350"), 250);
+                                   CefPostTask(TID_UI, Record("d@100"));
+                                 }),
+                                 100));
   ASSERT_TRUE(CefPostDelayedTask(TID_UI, Record("e@120"), 120));
 
   cef_test::AdvanceClock(300);
@@ -65,10 +66,12 @@ TEST_F(TaskTest, AdvanceRunsTasksPostedMeanwhileThatFallDueInTheSpan) {
 
 TEST_F(TaskTest, TaskPostedByATaskRunsAfterItNotInside) {
   bool outer_done = false;
-  ASSERT_TRUE(CefPostTask(TID_UI, Closure([&] {
-    CefPostTask(TID_UI, Closure([&] { ran_.push_back(outer_done ? "inner-after" : "inner-inside"); }));
-    outer_done = true;
-  })));
+  ASSERT_TRUE(CefPostTask(
+      TID_UI, Closure([&] {
+        CefPostTask(TID_UI,
+                    Closure([&] { ran_.push_back(outer_done ? "inner-after" : "inner-inside"); }));
+        outer_done = true;
+      })));
   cef_test::RunPendingTasks();
   EXPECT_EQ(ran_, (std::vector<std::string>{"inner-after"}));
 }
@@ -76,9 +79,9 @@ TEST_F(TaskTest, TaskPostedByATaskRunsAfterItNotInside) {
 TEST_F(TaskTest, DueTasksRunFromTheMessageLoop) {
   ASSERT_TRUE(CefPostTask(TID_UI, Record("first")));
   ASSERT_TRUE(CefPostTask(TID_UI, Closure([this] {
-    ran_.push_back("quit");
-    CefQuitMessageLoop();
-  })));
+                            ran_.push_back("quit");
+                            CefQuitMessageLoop();
+                          })));
   CefRunMessageLoop();
   EXPECT_EQ(ran_, (std::vector<std::string>{"first", "quit"}));
 }
@@ -175,9 +178,10 @@ TEST(TaskRealClockTest, DelayedTaskFromAWorkerRunsOnTheUiThread) {
   std::atomic<bool> posted{false};
   std::thread worker([&] {
     posted = CefPostDelayedTask(TID_UI, Closure([&] {
-      ran_on_ui = CefCurrentlyOn(TID_UI);
-      CefQuitMessageLoop();
-    }), 30);
+                                  ran_on_ui = CefCurrentlyOn(TID_UI);
+                                  CefQuitMessageLoop();
+                                }),
+                                30);
   });
   worker.join();
   ASSERT_TRUE(posted);

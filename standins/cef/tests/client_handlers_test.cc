@@ -80,8 +80,8 @@ TEST(ClientHandlersTest, EachControlReachesItsFaceOfOneClient) {
             (std::vector<std::string>{"menu", "download", "regions", "key", "prompt"}));
   // Handlers left at their defaults answer as the runtime expects.
   CefRefPtr<CefContextMenuHandler> menu = client.get();
-  EXPECT_FALSE(menu->OnContextMenuCommand(browser, browser->GetMainFrame(), nullptr, 1,
-                                          EVENTFLAG_NONE));
+  EXPECT_FALSE(
+      menu->OnContextMenuCommand(browser, browser->GetMainFrame(), nullptr, 1, EVENTFLAG_NONE));
   CefRefPtr<CefDownloadHandler> downloads = client.get();
   EXPECT_FALSE(downloads->OnBeforeDownload(browser, nullptr, "f", nullptr));
   CefRefPtr<CefPermissionHandler> permissions = client.get();

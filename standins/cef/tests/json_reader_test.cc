@@ -12,9 +12,7 @@ CefRefPtr<CefValue> Parse(const std::string& utf8,
   return CefParseJSON(utf8.data(), utf8.size(), options);
 }
 
-std::string Nested(size_t depth) {
-  return std::string(depth, '[') + std::string(depth, ']');
-}
+std::string Nested(size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
 struct NumberCase {
   const char* text;
@@ -144,7 +142,8 @@ TEST(JsonReaderTest, RefusesWhatRfc8259Refuses) {
       "1 x",
       "\f1",
       "\v1",
-      "\xC2\xA0" "1",
+      "\xC2\xA0"
+      "1",
   };
   for (const auto& c : cases) {
     EXPECT_FALSE(Parse(c)) << c;
@@ -167,8 +166,8 @@ TEST(JsonReaderTest, TrailingCommasOnlyWithTheOption) {
 
 TEST(JsonReaderTest, RefusesInvalidUtf8Anywhere) {
   const std::string cases[] = {
-      "\"\x80\"", "\"\xC0\xAF\"", "\"\xED\xA0\x80\"", "\"\xF4\x90\x80\x80\"", "\"\xE2\x82\"",
-      "[1]\xFF",  "\xFE[1]",
+      "\"\x80\"",     "\"\xC0\xAF\"", "\"\xED\xA0\x80\"", "\"\xF4\x90\x80\x80\"",
+      "\"\xE2\x82\"", "[1]\xFF",      "\xFE[1]",
   };
   for (const auto& c : cases) {
     EXPECT_FALSE(Parse(c)) << c;

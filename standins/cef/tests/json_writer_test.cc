@@ -181,9 +181,7 @@ TEST(JsonWriterTest, ParseWriteParseKeepsTheDocument) {
 }
 
 TEST(JsonWriterTest, WritesUpTo200NestedContainers) {
-  auto nested = [](size_t depth) {
-    return std::string(depth, '[') + std::string(depth, ']');
-  };
+  auto nested = [](size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
   CefRefPtr<CefValue> deepest = Parse(nested(200));
   ASSERT_TRUE(deepest);
   EXPECT_EQ(Write(deepest), nested(200));

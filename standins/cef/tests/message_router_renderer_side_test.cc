@@ -59,8 +59,7 @@ TEST(MessageRouterRendererSideTest, TakesOnlyAnswersFromTheBrowser) {
   EXPECT_TRUE(router->OnProcessMessageReceived(browser, frame, PID_BROWSER, success));
   EXPECT_TRUE(router->OnProcessMessageReceived(browser, frame, PID_BROWSER, failure));
   EXPECT_FALSE(router->OnProcessMessageReceived(browser, frame, PID_RENDERER, success));
-  EXPECT_FALSE(
-      router->OnProcessMessageReceived(browser, frame, PID_BROWSER, failure_without_code));
+  EXPECT_FALSE(router->OnProcessMessageReceived(browser, frame, PID_BROWSER, failure_without_code));
   EXPECT_FALSE(router->OnProcessMessageReceived(browser, frame, PID_BROWSER,
                                                 CefProcessMessage::Create("other")));
 }

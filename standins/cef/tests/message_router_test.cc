@@ -221,7 +221,8 @@ TEST_F(MessageRouterTest, RemoveHandlerAndCancelPendingFailTheQueriesAsCanceled)
   const QueryId first_query = Send("to first");
   second.mode = Mode::kKeep;
   const QueryId second_query = Send("to second");
-  const QueryId other_query = cef_test::SendQuery(other_browser, other_browser->GetMainFrame(), "x");
+  const QueryId other_query =
+      cef_test::SendQuery(other_browser, other_browser->GetMainFrame(), "x");
 
   ASSERT_TRUE(router->RemoveHandler(&second));
   EXPECT_EQ(second.canceled.size(), 2u);
@@ -232,7 +233,8 @@ TEST_F(MessageRouterTest, RemoveHandlerAndCancelPendingFailTheQueriesAsCanceled)
   EXPECT_EQ(GetAnswers(second_query).size(), 1u);
   EXPECT_TRUE(GetAnswers(first_query).empty());
 
-  const QueryId other_first = cef_test::SendQuery(other_browser, other_browser->GetMainFrame(), "y");
+  const QueryId other_first =
+      cef_test::SendQuery(other_browser, other_browser->GetMainFrame(), "y");
   router->CancelPending(browser, nullptr);
   EXPECT_EQ(handler.canceled, std::vector<int64_t>{handler.queries[0]});
   ExpectFailure(GetAnswers(first_query), kCanceledCode, kCanceledMessage);

@@ -11,8 +11,8 @@
 #include "include/cef_app.h"
 #include "include/test/cef_test_control.h"
 #include "include/views/cef_browser_view.h"
-#include "include/wrapper/cef_closure_task.h"
 #include "include/views/cef_window.h"
+#include "include/wrapper/cef_closure_task.h"
 
 namespace views_test {
 

@@ -39,12 +39,11 @@ void WriteReport(const std::wstring& text) {
 }  // namespace
 
 extern "C" __declspec(dllexport) int RunWinMain(HINSTANCE instance, LPWSTR command_line,
-                                                int show_command,
-                                                LauncherSandboxInfo* sandbox_info,
+                                                int show_command, LauncherSandboxInfo* sandbox_info,
                                                 LauncherVersionInfo* version_info) {
   std::wstring report;
-  report += L"instance_is_exe=" +
-            std::to_wstring(instance == GetModuleHandleW(nullptr) ? 1 : 0) + L"\n";
+  report +=
+      L"instance_is_exe=" + std::to_wstring(instance == GetModuleHandleW(nullptr) ? 1 : 0) + L"\n";
   report += L"show=" + std::to_wstring(show_command) + L"\n";
   report += L"sandbox_null=" + std::to_wstring(sandbox_info == nullptr ? 1 : 0) + L"\n";
   if (version_info) {

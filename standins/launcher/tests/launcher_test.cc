@@ -89,9 +89,9 @@ class TempFolder {
     static int counter = 0;
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
-    path_ = std::filesystem::path(temp) / (L"tavrin-launcher-test-" +
-                                           std::to_wstring(GetCurrentProcessId()) + L"-" +
-                                           std::to_wstring(++counter));
+    path_ = std::filesystem::path(temp) /
+            (L"tavrin-launcher-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+             std::to_wstring(++counter));
     std::error_code error;
     created_ = std::filesystem::create_directories(path_, error);
   }
@@ -188,11 +188,18 @@ TEST(LauncherTest, HandsItsStartToRunWinMainAndReturnsItsExitCode) {
 
   const std::wstring expected =
       L"instance_is_exe=1\n"
-      L"show=" + std::to_wstring(SW_SHOWMINNOACTIVE) + L"\n"
+      L"show=" +
+      std::to_wstring(SW_SHOWMINNOACTIVE) +
+      L"\n"
       L"sandbox_null=1\n"
-      L"version_size=" + std::to_wstring(sizeof(LauncherVersionInfo)) + L"\n"
-      L"version=" + ExpectedVersion() + L"\n"
-      L"command_line=" + arguments + L"\n";
+      L"version_size=" +
+      std::to_wstring(sizeof(LauncherVersionInfo)) +
+      L"\n"
+      L"version=" +
+      ExpectedVersion() +
+      L"\n"
+      L"command_line=" +
+      arguments + L"\n";
   EXPECT_EQ(ReadReport(launcher.report()), expected);
 }
 
@@ -226,13 +233,13 @@ INSTANTIATE_TEST_SUITE_P(
                  L"--no-sandbox --type=crashpad-handler --x=1", 0, false},
         // The switch is matched exactly as written.
         ExitCase{"CrashHandlerOtherCase", Library::kProbe, L"--type=Crashpad-Handler", 42, true},
-        ExitCase{"CrashHandlerQuotedWithSpace", Library::kProbe,
-                 L"\"--type=crashpad-handler \"", 42, true},
+        ExitCase{"CrashHandlerQuotedWithSpace", Library::kProbe, L"\"--type=crashpad-handler \"",
+                 42, true},
         // Every other process type goes to the library.
         ExitCase{"Renderer", Library::kProbe, L"--type=renderer", 42, true},
         ExitCase{"LibraryMissing", Library::kNone, L"", kLauncherExitLibraryNotLoaded, false},
-        ExitCase{"EntryMissing", Library::kProbeWithoutEntry, L"",
-                 kLauncherExitEntryMissing, false}),
+        ExitCase{"EntryMissing", Library::kProbeWithoutEntry, L"", kLauncherExitEntryMissing,
+                 false}),
     [](const testing::TestParamInfo<ExitCase>& param_info) { return param_info.param.name; });
 
 // The names in a PE file's export directory, read from the file itself.
@@ -314,18 +321,16 @@ TEST(LauncherTest, CarriesItsVersionBlock) {
   EXPECT_EQ(VersionText(fixed->dwFileVersionMS, fixed->dwFileVersionLS), ExpectedVersion());
 
   const std::pair<const wchar_t*, std::wstring> strings[] = {
-      {L"CompanyName", L"Halvo"},
-      {L"ProductName", L"Tavrin"},
-      {L"FileDescription", L"Tavrin"},
-      {L"ProductVersion", ExpectedVersion()},
+      {L"CompanyName", L"Halvo"},          {L"ProductName", L"Tavrin"},
+      {L"FileDescription", L"Tavrin"},     {L"ProductVersion", ExpectedVersion()},
       {L"FileVersion", ExpectedVersion()},
   };
   for (const auto& [name, expected] : strings) {
     const std::wstring query = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
     wchar_t* value = nullptr;
     UINT length = 0;
-    ASSERT_TRUE(VerQueryValueW(block.data(), query.c_str(), reinterpret_cast<void**>(&value),
-                               &length))
+    ASSERT_TRUE(
+        VerQueryValueW(block.data(), query.c_str(), reinterpret_cast<void**>(&value), &length))
         << name;
     EXPECT_EQ(std::wstring(value), expected) << name;
   }

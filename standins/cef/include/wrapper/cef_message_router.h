@@ -44,11 +44,9 @@ class CefMessageRouterBrowserSide : public virtual CefBaseRefCounted {
 
     // Returns true to take the query; the handler then answers it through
     // |callback|, now or later. |query_id| is unique within the router.
-    virtual bool OnQuery(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
-                         int64_t query_id, const CefString& request, bool persistent,
-                         CefRefPtr<Callback> callback) {
-      (void)browser, (void)frame, (void)query_id, (void)request, (void)persistent,
-          (void)callback;
+    virtual bool OnQuery(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, int64_t query_id,
+                         const CefString& request, bool persistent, CefRefPtr<Callback> callback) {
+      (void)browser, (void)frame, (void)query_id, (void)request, (void)persistent, (void)callback;
       return false;
     }
 
@@ -86,8 +84,7 @@ class CefMessageRouterBrowserSide : public virtual CefBaseRefCounted {
   virtual void OnRenderProcessTerminated(CefRefPtr<CefBrowser> browser) = 0;
   virtual void OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame) = 0;
   // Returns true when |message| is one of the router's own.
-  virtual bool OnProcessMessageReceived(CefRefPtr<CefBrowser> browser,
-                                        CefRefPtr<CefFrame> frame,
+  virtual bool OnProcessMessageReceived(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                                         CefProcessId source_process,
                                         CefRefPtr<CefProcessMessage> message) = 0;
 };
@@ -112,8 +109,7 @@ class CefMessageRouterRendererSide : public virtual CefBaseRefCounted {
   virtual void OnContextReleased(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                                  CefRefPtr<CefV8Context> context) = 0;
   // Returns true when |message| is one of the router's own answers.
-  virtual bool OnProcessMessageReceived(CefRefPtr<CefBrowser> browser,
-                                        CefRefPtr<CefFrame> frame,
+  virtual bool OnProcessMessageReceived(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                                         CefProcessId source_process,
                                         CefRefPtr<CefProcessMessage> message) = 0;
 };
