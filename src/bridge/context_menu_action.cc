@@ -1,7 +1,7 @@
 // "contextMenuCommand": the interface page's own context menu runs a command
 // on the page of the last native context menu, once.
 
-#include "bridge/default_apps.h"
+#include "bridge/bridge_reply.h"
 #include "browser/tavrin_handler.h"
 #include "common/clipboard.h"
 #include "common/json_util.h"
@@ -56,8 +56,4 @@ bool TavrinHandler::RunContextMenuCommand(const std::string& command,
     return false;
   }
   return true;
-}
-
-void TavrinHandler::ActionOpenDefaultAppsSettings(const BridgeQuery& query) {
-  ReplyStatus(query.callback, OpenDefaultAppsSettings());
 }

@@ -68,7 +68,7 @@ class TavrinHandler : public CefClient,
   // The instance while it exists, else null.
   static TavrinHandler* GetClientInstance();
 
-  // CefClient:
+  // ---- Client: the handlers it is (this file and tavrin_handler.cc) ----
   CefRefPtr<CefContextMenuHandler> GetContextMenuHandler() override { return this; }
   CefRefPtr<CefDisplayHandler> GetDisplayHandler() override { return this; }
   CefRefPtr<CefDownloadHandler> GetDownloadHandler() override { return this; }
@@ -78,10 +78,11 @@ class TavrinHandler : public CefClient,
   CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
   CefRefPtr<CefLoadHandler> GetLoadHandler() override { return this; }
   CefRefPtr<CefRequestHandler> GetRequestHandler() override { return this; }
+
+  // ---- Life span, navigation policy and closing (life_span.cc) ----
   bool OnProcessMessageReceived(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                                 CefProcessId source_process,
                                 CefRefPtr<CefProcessMessage> message) override;
-
   // CefLifeSpanHandler:
   bool OnBeforePopup(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, int popup_id,
                      const CefString& target_url, const CefString& target_frame_name,
@@ -93,39 +94,42 @@ class TavrinHandler : public CefClient,
   void OnAfterCreated(CefRefPtr<CefBrowser> browser) override;
   bool DoClose(CefRefPtr<CefBrowser> browser) override;
   void OnBeforeClose(CefRefPtr<CefBrowser> browser) override;
-
   // CefRequestHandler:
   bool OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                       CefRefPtr<CefRequest> request, bool user_gesture, bool is_redirect) override;
   void OnRenderProcessTerminated(CefRefPtr<CefBrowser> browser, TerminationStatus status,
                                  int error_code, const CefString& error_string) override;
+  // Whether the main window may close now; while it may not, closes every
+  // browser in order, the interface browser last.
+  bool CanCloseMainWindow(CefRefPtr<CefBrowser> browser);
 
+  // ---- Main window (tavrin_handler.cc) ----
   // The main window and the interface view it hosts.
   void SetMainWindow(CefRefPtr<CefWindow> window, CefRefPtr<CefBrowserView> view);
   // Drops everything that lives on the main window.
   void OnMainWindowDestroyed();
-  // Whether the main window may close now; while it may not, closes every
-  // browser in order, the interface browser last.
-  bool CanCloseMainWindow(CefRefPtr<CefBrowser> browser);
   // The main window moved, resized or lost activation.
   void DismissPopoverOnWindowChange();
 
-  // Interface events: a dictionary with a "type", raised as the DOM event
-  // "tavrin-cef-event" in the interface page.
-  void DispatchUiEvent(CefRefPtr<CefDictionaryValue> event);
-  // A URL handed over by a second instance, when the browser opens it.
-  void NotifyExternalOpen(const std::string& url);
+  // ---- Browser roles (browser_roles.cc) ----
+  // The tab id of a tab's browser (empty for any other).
+  std::string TabIdForBrowser(CefRefPtr<CefBrowser> browser) const;
+  // The browser of the tab |tab_id|; null when the tab, its view or its
+  // browser is missing.
+  CefRefPtr<CefBrowser> BrowserOfTab(const std::string& tab_id) const;
+  bool IsUiBrowser(CefRefPtr<CefBrowser> browser) const;
+  bool IsPopoverBrowser(CefRefPtr<CefBrowser> browser) const;
 
-  // Tabs. Opens |url| (http, https or file) in the tab |tab_id|, creating
-  // the tab when it does not exist; false when nothing was opened, and then
-  // the active tab stays as it was.
+  // ---- Tabs and content layout (tab_views.cc, rounded_corners.cc) ----
+  // Opens |url| (http, https or file) in the tab |tab_id|, creating the tab
+  // when it does not exist; false when nothing was opened, and then the
+  // active tab stays as it was.
   bool OpenUrlInTab(const std::string& tab_id, const std::string& url, bool activate);
   void SetActiveTab(const std::string& tab_id);
   // Asks the tab's page to close; asked again for a tab whose page refused.
   void CloseTab(const std::string& tab_id);
   // Places every tab in the content rectangle and shows only the active one.
   void LayoutTabViews();
-
   // Cuts a rounded region, |corner_size| DIP wide and high per corner, into
   // the render widget of |browser| that covers |bounds| (DIP, relative to the
   // client area of |main_window|). False when no such widget was found or
@@ -136,19 +140,9 @@ class TavrinHandler : public CefClient,
   // best render widget so far and always continues.
   static BOOL CALLBACK FindRenderWidgetProc(HWND window, LPARAM param);
 
-  // Browser roles: the tab id of a tab's browser (empty for any other), and
-  // whether a browser is the interface browser.
-  std::string TabIdForBrowser(CefRefPtr<CefBrowser> browser) const;
-  // The browser of the tab |tab_id|; null when the tab, its view or its
-  // browser is missing.
-  CefRefPtr<CefBrowser> BrowserOfTab(const std::string& tab_id) const;
-  bool IsUiBrowser(CefRefPtr<CefBrowser> browser) const;
-  bool IsPopoverBrowser(CefRefPtr<CefBrowser> browser) const;
-
-  // ---- Navigation, load and display ----
+  // ---- Navigation, load and display (display_handler.cc, load_handler.cc) ----
   // Tabs keep their URL, title and history flags and report each change to
   // the interface page; a failed load shows the error page in its frame.
-
   // CefDisplayHandler:
   void OnAddressChange(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                        const CefString& url) override;
@@ -164,10 +158,8 @@ class TavrinHandler : public CefClient,
   // CefDragHandler: the interface page's regions drag the frameless window.
   void OnDraggableRegionsChanged(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                                  const std::vector<CefDraggableRegion>& regions) override;
-  // Raises "navigation" with the tab's state; nothing for an unknown tab.
-  void NotifyNavigationState(const std::string& tab_id);
 
-  // ---- Native context menu ----
+  // ---- Native context menu (context_menu.cc) ----
   // CefContextMenuHandler: the Turkish menu of every browser.
   void OnBeforeContextMenu(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                            CefRefPtr<CefContextMenuParams> params,
@@ -177,15 +169,13 @@ class TavrinHandler : public CefClient,
                             EventFlags event_flags) override;
   void OnContextMenuDismissed(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame) override;
 
-  // ---- Keyboard shortcuts ----
+  // ---- Keyboard shortcuts (keyboard.cc) ----
   // CefKeyboardHandler: interface shortcuts become navigation commands, the
   // page's are carried out on the tab; the interface page keeps zoom 0.
   bool OnPreKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEvent& event,
                      CefEventHandle os_event, bool* is_keyboard_shortcut) override;
-  // Raises "navigation-command" with |command|.
-  void NotifyNavigationCommand(const std::string& command);
 
-  // ---- Downloads ----
+  // ---- Downloads (downloads.cc, download_commands.cc) ----
   // CefDownloadHandler: only tabs download, without a dialog, under a name
   // no file and no other download uses.
   bool OnBeforeDownload(CefRefPtr<CefBrowser> browser, CefRefPtr<CefDownloadItem> download_item,
@@ -193,9 +183,7 @@ class TavrinHandler : public CefClient,
                         CefRefPtr<CefBeforeDownloadCallback> callback) override;
   void OnDownloadUpdated(CefRefPtr<CefBrowser> browser, CefRefPtr<CefDownloadItem> download_item,
                          CefRefPtr<CefDownloadItemCallback> callback) override;
-  // Raises "download" with the record's JSON form.
-  void NotifyDownloadChanged(const DownloadRecord& record);
-  // The interface page's download actions; each answers whether it was
+  // The interface page's download commands; each answers whether it was
   // carried out.
   // Every record's JSON form, by ascending id.
   CefRefPtr<CefListValue> ListDownloads() const;
@@ -209,16 +197,37 @@ class TavrinHandler : public CefClient,
   // The popovers' way: the folder in Explorer, whatever the outcome.
   void OpenDownloadsFolderFromPopover();
 
+  // ---- Interface events (bridge/ui_events.cc) ----
+  // A dictionary with a "type", raised as the DOM event "tavrin-cef-event"
+  // in the interface page.
+  void DispatchUiEvent(CefRefPtr<CefDictionaryValue> event);
+  // A URL handed over by a second instance, when the browser opens it.
+  void NotifyExternalOpen(const std::string& url);
+  // "navigation" with the tab's state; nothing for an unknown tab.
+  void NotifyNavigationState(const std::string& tab_id);
+  // "navigation-command" with |command|.
+  void NotifyNavigationCommand(const std::string& command);
+  // "download" with the record's JSON form.
+  void NotifyDownloadChanged(const DownloadRecord& record);
+  // "local-ai-status" with the assistant's status.
+  void NotifyLocalAiStatus(const LocalAiSnapshot& snapshot);
+
+  // ---- Native bridge (bridge/) ----
+  // CefMessageRouterBrowserSide::Handler: every query is taken; it is
+  // answered once, now or later.
+  bool OnQuery(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, int64_t query_id,
+               const CefString& request, bool persistent, CefRefPtr<Callback> callback) override;
+  // After an accepted question of run |run|: once the idle time has passed
+  // with no later run, stops the model server and raises its status.
+  void ArmModelServerIdleStop(uint64_t run);
+
  private:
+  friend class BridgeTestPeer;
   friend class HandlersTestPeer;
   friend class TavrinHandlerTestPeer;
+  using BridgeAction = void (TavrinHandler::*)(const BridgeQuery& query);
 
-  // Keyboard shortcuts: carries out |shortcut| for the tab's |browser|;
-  // true when the key is consumed.
-  bool RunTabShortcut(CefRefPtr<CefBrowser> browser, const TabShortcutMatch& shortcut);
-  // Downloads: the record whose id text is |id|, or null.
-  DownloadRecord* FindDownload(const std::string& id);
-
+  // ---- Closing (life_span.cc, tavrin_handler.cc) ----
   void CloseAllBrowsers();
   void FinishCloseAll();
   // Posts the non-forced close of the interface browser.
@@ -226,82 +235,24 @@ class TavrinHandler : public CefClient,
   void CancelPendingMediaRequests();
   // Destroys the popover's overlay and forgets the popover page.
   void DropPopoverPage();
-  bool CreateTab(const std::string& tab_id, const std::string& url);
 
-  // Seams of the services: each fills its member at construction.
+  // ---- Tabs, keyboard and downloads ----
+  bool CreateTab(const std::string& tab_id, const std::string& url);
+  // Carries out |shortcut| for the tab's |browser|; true when the key is
+  // consumed.
+  bool RunTabShortcut(CefRefPtr<CefBrowser> browser, const TabShortcutMatch& shortcut);
+  // The record whose id text is |id|, or null.
+  DownloadRecord* FindDownload(const std::string& id);
+
+  // ---- Services: each fills its member at construction (services/) ----
   void LoadSitePermissions();
   void LoadPasswordVault();
 
-  std::vector<CefRefPtr<CefBrowser>> browsers;
-  std::map<std::string, TabRecord> tabs;
-  std::map<uint32_t, DownloadRecord> downloads;
-  std::map<std::string, std::string> sitePermissions;
-  std::vector<PasswordRecord> passwords;
-  std::map<std::string, PendingContextRequest> pendingContextRequests;
-  std::map<std::string, CefRefPtr<CefMessageRouterBrowserSide::Callback>> pendingAiCommands;
-  std::map<std::string, CredentialOffer> credentialOffers;
-  std::map<std::string, PendingMediaRequest> pendingMediaRequests;
-  CefRefPtr<CefWindow> mainWindow;
-  CefRefPtr<CefBrowserView> uiBrowserView;
-  std::unique_ptr<ToolbarPopover> nativePopover;
-  std::unique_ptr<LocalAiService> localAi;
-  CefRefPtr<CefBrowserView> popoverBrowserView;
-  CefRefPtr<CefOverlayController> popoverOverlay;
-  CefRefPtr<CefMessageRouterBrowserSide> messageRouter;
-  CefRect contentBounds;
-  ContextMenuState contextMenu;
-  std::string activeTabId;
-  std::string popoverKind;
-  std::string popoverPageUrl;
-  std::string popoverToken;
-  uint64_t contextRequestCounter = 0;
-  uint64_t aiCommandCounter = 0;
-  uint64_t localAiRequestCounter = 0;
-  uint64_t credentialOfferCounter = 0;
-  uint64_t mediaRequestCounter = 0;
-  int32_t contextMenuCount = 0;
-  int32_t contextMenuDismissalCount = 0;
-  uint64_t layoutRevision = 0;
-  int32_t draggableRegionCount = 0;
-  // 64-bit and saturated: the regions' summed area cannot wrap around.
-  int64_t draggableRegionArea = 0;
-  // The error page loaded for a failed load of the interface page: the one
-  // other page that the interface browser may show, once.
-  std::string uiErrorPageUrl;
-  // Opens files and folders through the shell; tests replace it.
-  ShellOpener shellOpen = ShellOpenNormal;
-  bool popoverRounded = false;
-  bool contentVisible = false;
-  bool closingAll = false;
-  bool uiCloseRequested = false;
-  bool mayCloseMainWindow = false;
-  bool darkTheme = false;
-  std::string uiLanguage = "tr";
-
-  // ---- Native bridge: the dispatcher, its actions, events and kept queries
-  // (src/bridge/).
- public:
-  // CefMessageRouterBrowserSide::Handler: every query is taken; it is
-  // answered once, now or later.
-  bool OnQuery(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, int64_t query_id,
-               const CefString& request, bool persistent, CefRefPtr<Callback> callback) override;
-
-  // "local-ai-status" with the assistant's status.
-  void NotifyLocalAiStatus(const LocalAiSnapshot& snapshot);
-
-  // After an accepted question of run |run|: once the idle time has passed
-  // with no later run, stops the model server and raises its status.
-  void ArmModelServerIdleStop(uint64_t run);
-
- private:
-  friend class BridgeTestPeer;
-  using BridgeAction = void (TavrinHandler::*)(const BridgeQuery& query);
-
+  // ---- Native bridge: dispatch, kept queries and actions (bridge/) ----
   BridgeSender ClassifyQuerySender(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame) const;
   // The action that |sender| may send under |name|; null for one whose work
   // is not part of the browser yet.
   static BridgeAction FindBridgeAction(BridgeSender sender, std::string_view name);
-
   // Kept queries: the token, or nothing when the table is full (the caller
   // answers 429). The time-out is posted with the token.
   std::optional<std::string> KeepContextRequest(const std::string& tab_id,
@@ -336,8 +287,72 @@ class TavrinHandler : public CefClient,
   void ActionContextMenuCommand(const BridgeQuery& query);
   bool RunContextMenuCommand(const std::string& command, const ContextMenuState& menu);
 
+  // ==== State ====
+
+  // Browsers and the main window.
+  std::vector<CefRefPtr<CefBrowser>> browsers;
+  CefRefPtr<CefWindow> mainWindow;
+  CefRefPtr<CefBrowserView> uiBrowserView;
+  CefRefPtr<CefMessageRouterBrowserSide> messageRouter;
   // The interface page as this process opened it.
   const InterfacePage interfacePage = CurrentInterfacePage();
+  // The error page loaded for a failed load of the interface page: the one
+  // other page that the interface browser may show, once.
+  std::string uiErrorPageUrl;
+  std::string uiLanguage = "tr";
+  bool darkTheme = false;
+
+  // Closing.
+  bool closingAll = false;
+  bool uiCloseRequested = false;
+  bool mayCloseMainWindow = false;
+
+  // Tabs and their layout.
+  std::map<std::string, TabRecord> tabs;
+  std::string activeTabId;
+  CefRect contentBounds;
+  bool contentVisible = false;
+  uint64_t layoutRevision = 0;
+  int32_t draggableRegionCount = 0;
+  // 64-bit and saturated: the regions' summed area cannot wrap around.
+  int64_t draggableRegionArea = 0;
+
+  // Context menu.
+  ContextMenuState contextMenu;
+  int32_t contextMenuCount = 0;
+  int32_t contextMenuDismissalCount = 0;
+
+  // Downloads.
+  std::map<uint32_t, DownloadRecord> downloads;
+  // Opens files and folders through the shell; tests replace it.
+  ShellOpener shellOpen = ShellOpenNormal;
+
+  // Popovers.
+  std::unique_ptr<ToolbarPopover> nativePopover;
+  CefRefPtr<CefBrowserView> popoverBrowserView;
+  CefRefPtr<CefOverlayController> popoverOverlay;
+  std::string popoverKind;
+  std::string popoverPageUrl;
+  std::string popoverToken;
+  bool popoverRounded = false;
+
+  // Kept queries and requests.
+  std::map<std::string, PendingContextRequest> pendingContextRequests;
+  std::map<std::string, CefRefPtr<CefMessageRouterBrowserSide::Callback>> pendingAiCommands;
+  std::map<std::string, CredentialOffer> credentialOffers;
+  std::map<std::string, PendingMediaRequest> pendingMediaRequests;
+  uint64_t contextRequestCounter = 0;
+  uint64_t aiCommandCounter = 0;
+  uint64_t credentialOfferCounter = 0;
+  uint64_t mediaRequestCounter = 0;
+
+  // Services.
+  std::map<std::string, std::string> sitePermissions;
+  std::vector<PasswordRecord> passwords;
+
+  // Local AI.
+  std::unique_ptr<LocalAiService> localAi;
+  uint64_t localAiRequestCounter = 0;
 
   IMPLEMENT_REFCOUNTING(TavrinHandler);
 };
