@@ -35,6 +35,8 @@
 #include "include/views/cef_window.h"
 #include "include/wrapper/cef_message_router.h"
 #include "local_ai/local_ai_service.h"
+#include "popover/address_suggestion.h"
+#include "popover/popover_content.h"
 #include "popover/toolbar_popover.h"
 #include "services/credential_offer.h"
 #include "services/password_record.h"
@@ -110,6 +112,17 @@ class TavrinHandler : public CefClient,
   void OnMainWindowDestroyed();
   // The main window moved, resized or lost activation.
   void DismissPopoverOnWindowChange();
+
+  // ---- Toolbar popovers (popover/popover_controller.cc) ----
+  // Shows the popover |kind| at |rect| (DIP, in the main window's client
+  // area); a call that its gate refuses changes nothing.
+  void ShowToolbarPopover(const std::string& kind, const CefRect& rect, bool dark,
+                          const std::string& language,
+                          const std::vector<AddressSuggestion>& suggestions,
+                          const std::string& token, bool ai_advanced);
+  // The one way a popover closes; with |notify|, the interface page hears
+  // of it.
+  void HideToolbarPopover(bool notify);
 
   // ---- Browser roles (browser_roles.cc) ----
   // The tab id of a tab's browser (empty for any other).
@@ -235,6 +248,10 @@ class TavrinHandler : public CefClient,
   void CancelPendingMediaRequests();
   // Destroys the popover's overlay and forgets the popover page.
   void DropPopoverPage();
+
+  // ---- Toolbar popovers ----
+  // The native popover's panel for |kind| (popover/native_popover_content.cc).
+  PopoverContent BuildNativePopoverContent(const std::string& kind, bool english, bool dark);
 
   // ---- Tabs, keyboard and downloads ----
   bool CreateTab(const std::string& tab_id, const std::string& url);
