@@ -2,6 +2,7 @@
 #define CEF_INCLUDE_CEF_FRAME_H_
 
 #include "include/cef_base.h"
+#include "include/cef_process_message.h"
 
 class CefBrowser;
 
@@ -26,6 +27,11 @@ class CefFrame : public virtual CefBaseRefCounted {
   virtual CefRefPtr<CefFrame> GetParent() = 0;
   virtual CefString GetURL() = 0;
   virtual CefRefPtr<CefBrowser> GetBrowser() = 0;
+  // Sends |message| to the other side of this frame: from a renderer to the
+  // browser process (PID_BROWSER), or from the browser process to the
+  // frame's renderer (PID_RENDERER).
+  virtual void SendProcessMessage(CefProcessId target_process,
+                                  CefRefPtr<CefProcessMessage> message) = 0;
 };
 
 #endif  // CEF_INCLUDE_CEF_FRAME_H_

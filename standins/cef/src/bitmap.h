@@ -16,6 +16,8 @@ struct Bitmap {
 // Decodes PNG bytes with the Windows imaging component; nothing when the
 // bytes are not a whole PNG image.
 std::optional<Bitmap> DecodePng(const void* data, size_t size);
+// Decodes an image in any format the imaging component knows (PNG, JPEG...).
+std::optional<Bitmap> DecodeImage(const void* data, size_t size);
 
 // Nearest-neighbour scaling, enough for window icons.
 Bitmap ScaleBitmap(const Bitmap& source, int width, int height);

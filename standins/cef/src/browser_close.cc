@@ -1,5 +1,6 @@
 #include "src/browser_impl.h"
 #include "src/browser_view_impl.h"
+#include "src/engine/engine_page.h"
 #include "src/popup_window_delegate.h"
 #include "src/runtime_tasks.h"
 #include "src/window_impl.h"
@@ -70,6 +71,10 @@ void BrowserImpl::OnHostDestroyed() {
 void BrowserImpl::FinishClose() {
   if (state_ == State::kClosed) return;
   CefRefPtr<BrowserImpl> self(this);
+  if (engine_page_) {
+    engine_page_->Close();
+    engine_page_.reset();
+  }
   for (const auto& frame : frames_) frame->set_loading(false);
   loading_ = false;
   file_dialog_ = nullptr;

@@ -1,6 +1,8 @@
 #include "src/browser_impl.h"
 
 #include "src/browser_view_impl.h"
+#include "src/engine/engine.h"
+#include "src/engine/engine_page.h"
 #include "src/runtime_tasks.h"
 
 namespace {
@@ -40,6 +42,10 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(BrowserViewImpl* view, Params params)
   LiveBrowsers().push_back(browser);
   if (auto handler = browser->LifeSpanHandler()) handler->OnAfterCreated(browser.get());
   if (auto delegate = view->delegate()) delegate->OnBrowserCreated(view, browser.get());
+  if (engine::Engine* engine = engine::Engine::Get()) {
+    browser->engine_page_ = std::make_shared<engine::EnginePage>(browser.get(), *engine);
+    browser->engine_page_->Open();
+  }
   if (!browser->params_.url.empty()) {
     browser->Navigate(browser->frames_.front().get(), browser->params_.url, "load", std::nullopt);
   }
@@ -52,6 +58,7 @@ BrowserImpl::BrowserImpl(BrowserViewImpl* view, Params params)
 }
 
 BrowserImpl::~BrowserImpl() {
+  if (engine_page_) engine_page_->Close();
   if (render_widget_) SetWindowLongPtrW(render_widget_.get(), GWLP_USERDATA, 0);
   for (const auto& frame : frames_) frame->Orphan();
 }
@@ -187,8 +194,12 @@ void BrowserImpl::CrashRenderer(cef_termination_status_t status, int error_code,
   }
 }
 
-void BrowserImpl::RecordScript(const FrameImpl& frame, const CefString& code,
-                               const CefString& script_url, int start_line) {
+void BrowserImpl::ExecuteScript(FrameImpl& frame, const CefString& code,
+                                const CefString& script_url, int start_line) {
+  if (engine_page_) {
+    engine_page_->ExecuteJavaScript(&frame, code.ToString());
+    return;
+  }
   scripts_.push_back({frame.identifier(), code.ToString(), script_url.ToString(), start_line});
 }
 

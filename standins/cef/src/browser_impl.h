@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,10 +17,15 @@
 #include "src/win_handles.h"
 
 class BrowserViewImpl;
+namespace engine {
+class EnginePage;
+}
 
-// A simulated browser and its host. There is no page engine: the browser
+// A browser and its host. Without the engine it is simulated: the browser
 // keeps what a page would change (URL, history, title, loading state) and
-// records what it was asked to do; test controls play the page's part.
+// records what it was asked to do; test controls play the page's part. With
+// the engine, its page lives in the engine (engine/engine_page.h), which
+// reports what the page does through the engine's side below.
 class BrowserImpl : public CefBrowser, public CefBrowserHost {
  public:
   struct Params {
@@ -100,8 +106,9 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   // entry then is dropped.
   void Navigate(FrameImpl* frame, const std::string& url, const char* kind,
                 std::optional<int> history_offset);
-  void RecordScript(const FrameImpl& frame, const CefString& code, const CefString& script_url,
-                    int start_line);
+  // Runs a script in |frame| (with the engine) or records it.
+  void ExecuteScript(FrameImpl& frame, const CefString& code, const CefString& script_url,
+                     int start_line);
   void RecordHostCall(const char* name, std::vector<std::string> args,
                       const std::string& frame_id = "");
 
@@ -131,6 +138,32 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   FrameImpl* FrameFor(CefRefPtr<CefFrame> frame);
   bool closed() const { return state_ == State::kClosed; }
 
+  // The engine's side: what the page in the engine did, reported in the
+  // order CEF reports it (engine mode only).
+  FrameImpl* main_frame() const { return frames_.front().get(); }
+  const std::string& title() const { return title_; }
+  int history_index() const { return history_index_; }
+  CefRefPtr<FrameImpl> AddEngineSubFrame();
+  void RemoveEngineSubFrame(FrameImpl* frame);
+  // OnBeforeBrowse; true when the navigation may not go on. A main-frame
+  // navigation ends the page's open queries through the client.
+  bool AskBeforeBrowse(FrameImpl* frame, const std::string& url, cef_transition_type_t transition,
+                       bool is_redirect);
+  // A navigation that never started (refused, or failed before it did).
+  void ReportLoadError(FrameImpl* frame, cef_errorcode_t error_code, const std::string& error_text,
+                       const std::string& url);
+  // The frame's load in progress gives way to a new one, which goes on.
+  void AbortLoadForNewOne(FrameImpl* frame);
+  void BeginLoad(FrameImpl* frame);
+  // The frame's load in progress, of |url|, failed.
+  void FailEngineLoad(FrameImpl* frame, cef_errorcode_t error_code, const std::string& error_text,
+                      const std::string& url);
+  void CommitLoad(FrameImpl* frame, const std::string& url, cef_transition_type_t transition);
+  // A navigation within the document.
+  void ChangeAddress(FrameImpl* frame, const std::string& url);
+  void SetEngineHistory(std::vector<std::string> urls, int index);
+  engine::EnginePage* engine_page() const { return engine_page_.get(); }
+
  private:
   enum class State { kOpen, kClosePending, kCloseAgreed, kHostGone, kClosed };
 
@@ -139,6 +172,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   static LRESULT CALLBACK RenderWidgetProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   void StartLoad(CefRefPtr<FrameImpl> frame, std::string url, cef_transition_type_t transition,
                  std::optional<int> history_offset);
+  void NavigateInEngine(FrameImpl* frame, const std::string& url, const std::string& kind,
+                        std::optional<int> history_offset);
   void UpdateLoadingState();
   void RunClose(bool force);
   void CloseHost();
@@ -168,6 +203,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   bool leave_prompt_refuses_ = false;
   State state_ = State::kOpen;
   bool force_close_ = false;
+  std::shared_ptr<engine::EnginePage> engine_page_;  // with the engine only
   CefRefPtr<CefBrowserView> devtools_view_;
   CefRefPtr<CefRunFileDialogCallback> file_dialog_;
   int next_devtools_message_id_ = 1;

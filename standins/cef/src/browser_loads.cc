@@ -1,4 +1,5 @@
 #include "src/browser_impl.h"
+#include "src/engine/engine_page.h"
 #include "src/request_impl.h"
 #include "src/runtime_tasks.h"
 
@@ -27,6 +28,10 @@ void BrowserImpl::Navigate(FrameImpl* frame, const std::string& url, const char*
                            std::optional<int> history_offset) {
   if (state_ == State::kClosed || !frame) return;
   navigations_.push_back({frame->identifier(), url, kind});
+  if (engine_page_) {
+    NavigateInEngine(frame, url, kind, history_offset);
+    return;
+  }
   CefRefPtr<BrowserImpl> self(this);
   CefRefPtr<FrameImpl> target(frame);
   const cef_transition_type_t transition = TransitionFor(kind, frame->IsMain());
@@ -55,6 +60,10 @@ void BrowserImpl::ReloadIgnoreCache() {
 
 void BrowserImpl::StopLoad() {
   RecordHostCall("StopLoad", {});
+  if (engine_page_) {
+    engine_page_->StopLoad();
+    return;
+  }
   CefRefPtr<BrowserImpl> self(this);
   PostRuntimeTask([self] {
     for (const auto& frame : self->frames_) {

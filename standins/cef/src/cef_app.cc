@@ -3,6 +3,7 @@
 
 #include <ole2.h>
 
+#include "src/engine/engine.h"
 #include "src/process_type.h"
 #include "src/request_context_impl.h"
 #include "src/runtime_log.h"
@@ -77,6 +78,19 @@ bool CefInitialize(const CefMainArgs& /*args*/, const CefSettings& settings,
   runtime.ui_thread_id = GetCurrentThreadId();
   TaskQueue::Get().Open(window_handle);
 
+  std::string engine_failure;
+  if (!engine::Engine::Start(command_line, application, &engine_failure)) {
+    LogFatal("[ERROR] " + engine_failure);
+    CefShutdown();
+    return Fail(CEF_INIT_ERROR_SYSTEM);
+  }
+  // With the engine, the renderer's callbacks run in this process.
+  if (application && engine::Engine::Get()) {
+    if (CefRefPtr<CefRenderProcessHandler> handler = application->GetRenderProcessHandler()) {
+      handler->OnWebKitInitialized();
+    }
+  }
+
   // With the single-threaded loop the context is ready before this returns.
   if (application) {
     if (CefRefPtr<CefBrowserProcessHandler> handler = application->GetBrowserProcessHandler()) {
@@ -96,6 +110,7 @@ void CefShutdown() {
   // so that releasing it behaves as it would at any other time.
   ForgetContextMenu();
   ForgetDownloads();
+  engine::Engine::Stop();
   TaskQueue::Get().Close();
   TaskQueue::Get().UseRealClock();
 

@@ -1,6 +1,7 @@
 #include "src/frame_impl.h"
 
 #include "src/browser_impl.h"
+#include "src/renderer_link.h"
 
 FrameImpl::FrameImpl(BrowserImpl* browser, std::string identifier, std::string name, bool is_main)
     : browser_(browser),
@@ -16,7 +17,7 @@ void FrameImpl::LoadURL(const CefString& url) {
 
 void FrameImpl::ExecuteJavaScript(const CefString& code, const CefString& script_url,
                                   int start_line) {
-  if (IsValid()) browser_->RecordScript(*this, code, script_url, start_line);
+  if (IsValid()) browser_->ExecuteScript(*this, code, script_url, start_line);
 }
 
 CefRefPtr<CefFrame> FrameImpl::GetParent() {
@@ -28,4 +29,17 @@ CefRefPtr<CefBrowser> FrameImpl::GetBrowser() { return browser_; }
 
 void FrameImpl::Record(const char* name) {
   if (IsValid()) browser_->RecordHostCall(name, {}, identifier_);
+}
+
+void FrameImpl::SendProcessMessage(CefProcessId target_process,
+                                   CefRefPtr<CefProcessMessage> message) {
+  if (!IsValid() || !message) return;
+  CefRefPtr<CefBrowser> browser = browser_;
+  if (target_process == PID_RENDERER) {
+    renderer_link::SendToRenderer(browser, this, message);
+    return;
+  }
+  // From the frame's renderer: the browser process hands it to the client.
+  CefRefPtr<CefClient> client = browser_->GetClient();
+  if (client) client->OnProcessMessageReceived(browser, this, PID_RENDERER, message);
 }

@@ -31,6 +31,8 @@ class FrameImpl : public CefFrame {
   CefRefPtr<CefFrame> GetParent() override;
   CefString GetURL() override { return url_; }
   CefRefPtr<CefBrowser> GetBrowser() override;
+  void SendProcessMessage(CefProcessId target_process,
+                          CefRefPtr<CefProcessMessage> message) override;
 
   const std::string& identifier() const { return identifier_; }
   const std::string& url() const { return url_; }

@@ -6,9 +6,10 @@
 #include "include/cef_process_message.h"
 
 // The way from the browser process to a frame's renderer. No renderer
-// process runs in this runtime: a message goes to the one receiver that has
-// registered to play the renderer (the test control), or nowhere. UI thread
-// only.
+// process runs in this runtime: with the engine, a message goes to the
+// application's render-process handler in this process; without it, to the
+// one receiver that has registered to play the renderer (the test control),
+// or nowhere. UI thread only.
 namespace renderer_link {
 
 using Receiver = void (*)(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,

@@ -36,6 +36,7 @@ class FakeFrame : public CefFrame {
   CefRefPtr<CefFrame> GetParent() override { return nullptr; }
   CefString GetURL() override { return "https://example.test/"; }
   CefRefPtr<CefBrowser> GetBrowser() override { return nullptr; }
+  void SendProcessMessage(CefProcessId, CefRefPtr<CefProcessMessage>) override {}
 
  private:
   const std::string identifier_;

@@ -26,9 +26,9 @@ class ScopedCom {
 
 constexpr int kMaxSide = 16384;
 
-}  // namespace
-
-std::optional<Bitmap> DecodePng(const void* data, size_t size) {
+// Decodes the first frame of an image in |container| (GUID_NULL: whatever
+// format the bytes are in).
+std::optional<Bitmap> Decode(const void* data, size_t size, const GUID& container) {
   if (!data || size == 0 || size > std::numeric_limits<DWORD>::max()) return std::nullopt;
   ScopedCom com;
   ComPtr<IWICImagingFactory> factory;
@@ -45,8 +45,11 @@ std::optional<Bitmap> DecodePng(const void* data, size_t size) {
   if (FAILED(factory->CreateStream(&stream)) ||
       FAILED(stream->InitializeFromMemory(static_cast<BYTE*>(const_cast<void*>(data)),
                                           static_cast<DWORD>(size))) ||
-      FAILED(factory->CreateDecoder(GUID_ContainerFormatPng, nullptr, &decoder)) ||
-      FAILED(decoder->Initialize(stream.Get(), WICDecodeMetadataCacheOnDemand)) ||
+      (container == GUID_NULL
+           ? FAILED(factory->CreateDecoderFromStream(stream.Get(), nullptr,
+                                                     WICDecodeMetadataCacheOnDemand, &decoder))
+           : FAILED(factory->CreateDecoder(container, nullptr, &decoder)) ||
+                 FAILED(decoder->Initialize(stream.Get(), WICDecodeMetadataCacheOnDemand))) ||
       FAILED(decoder->GetFrame(0, &frame)) || FAILED(frame->GetSize(&width, &height)) ||
       width == 0 || height == 0 || width > kMaxSide || height > kMaxSide ||
       FAILED(factory->CreateFormatConverter(&converter)) ||
@@ -62,6 +65,16 @@ std::optional<Bitmap> DecodePng(const void* data, size_t size) {
     return std::nullopt;
   }
   return bitmap;
+}
+
+}  // namespace
+
+std::optional<Bitmap> DecodePng(const void* data, size_t size) {
+  return Decode(data, size, GUID_ContainerFormatPng);
+}
+
+std::optional<Bitmap> DecodeImage(const void* data, size_t size) {
+  return Decode(data, size, GUID_NULL);
 }
 
 Bitmap ScaleBitmap(const Bitmap& source, int width, int height) {

@@ -1,0 +1,37 @@
+#ifndef CEF_INCLUDE_TEST_CEF_TEST_ENGINE_H_
+#define CEF_INCLUDE_TEST_CEF_TEST_ENGINE_H_
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "include/cef_browser.h"
+#include "include/cef_frame.h"
+
+// Controls of the engine backend for tests only (see the README's "The
+// engine"). All run on the UI thread.
+namespace cef_test {
+
+// True when the runtime's browsers are backed by the engine.
+bool EngineRunning();
+
+// Runs window messages and runtime tasks until |condition| holds, at most
+// |timeout_ms|; returns whether it held. A limit only for a test that
+// would otherwise hang: the wait ends as soon as the condition holds.
+bool RunUntil(const std::function<bool()>& condition, int timeout_ms);
+
+// Evaluates |expression| in the main world of |frame| (the main frame when
+// null) and waits for the result, at most |timeout_ms|: the value as JSON
+// text, or nothing when the evaluation threw, timed out or the page is
+// gone. A promise is waited for.
+std::optional<std::string> EvaluateInPage(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+                                          const std::string& expression, int timeout_ms);
+
+// The URLs (as the engine names them) of the engine's page targets in this
+// runtime's browser context, in the engine's order; nothing on error.
+std::vector<std::string> EngineTargets(int timeout_ms);
+
+}  // namespace cef_test
+
+#endif  // CEF_INCLUDE_TEST_CEF_TEST_ENGINE_H_

@@ -1,0 +1,140 @@
+#include "src/engine/engine.h"
+
+#include <utility>
+
+#include "src/engine/engine_page.h"
+#include "src/engine/screencast_frames.h"
+
+namespace engine {
+namespace {
+
+// How long start-up waits for each of the engine's first answers.
+constexpr int kStartTimeoutMs = 30000;
+
+std::unique_ptr<Engine>& Current() {
+  static std::unique_ptr<Engine> engine;
+  return engine;
+}
+
+}  // namespace
+
+Engine* Engine::Get() { return Current().get(); }
+
+bool Engine::Start(CefRefPtr<CefCommandLine> command_line, CefRefPtr<CefApp> app,
+                   std::string* failure) {
+  if (!command_line || !command_line->HasSwitch(kEngineSwitch)) return true;
+  const std::string url = command_line->GetSwitchValue(kEngineSwitch).ToString();
+  DevToolsConnection::Sinks sinks;
+  sinks.on_event = [](const DevToolsMessage& event) {
+    if (Engine* engine = Get()) engine->OnEvent(event);
+  };
+  sinks.on_closed = [] {
+    if (Engine* engine = Get()) engine->OnClosed();
+  };
+  sinks.prepare_event = &DecodeScreencastFrame;
+  std::shared_ptr<DevToolsConnection> connection = DevToolsConnection::Open(url, std::move(sinks));
+  if (!connection) {
+    *failure = "the engine at " + url + " cannot be reached";
+    return false;
+  }
+  std::string error;
+  CefRefPtr<CefDictionaryValue> context_params = CefDictionaryValue::Create();
+  // The context goes when this connection does, whatever way the program ends.
+  context_params->SetBool("disposeOnDetach", true);
+  CefRefPtr<CefDictionaryValue> context =
+      connection->Call("Target.createBrowserContext", context_params, kStartTimeoutMs, &error);
+  CefRefPtr<CefDictionaryValue> discover = CefDictionaryValue::Create();
+  discover->SetBool("discover", true);
+  if (!context ||
+      !connection->Call("Target.setDiscoverTargets", discover, kStartTimeoutMs, &error)) {
+    connection->Close();
+    *failure = "the engine refused to start: " + error;
+    return false;
+  }
+  Current().reset(new Engine(connection, context->GetString("browserContextId").ToString(), app));
+  return true;
+}
+
+void Engine::Stop() {
+  std::unique_ptr<Engine> engine = std::move(Current());
+  if (engine) engine->connection_->Close();
+}
+
+Engine::Engine(std::shared_ptr<DevToolsConnection> connection, std::string browser_context,
+               CefRefPtr<CefApp> app)
+    : connection_(std::move(connection)),
+      browser_context_(std::move(browser_context)),
+      app_(app),
+      files_(FileUrlMapping::FromWine()) {}
+
+Engine::~Engine() = default;
+
+int Engine::Send(const std::string& method, CefRefPtr<CefDictionaryValue> params,
+                 const std::string& session, DevToolsConnection::ReplyCallback reply) {
+  if (dead_) return 0;
+  return connection_->Send(method, params, session, std::move(reply));
+}
+
+void Engine::AddTarget(const std::string& target_id, std::weak_ptr<EnginePage> page) {
+  targets_[target_id] = std::move(page);
+}
+
+void Engine::AddSession(const std::string& session_id, std::weak_ptr<EnginePage> page) {
+  sessions_[session_id] = std::move(page);
+}
+
+void Engine::Forget(const std::string& target_id, const std::string& session_id) {
+  targets_.erase(target_id);
+  sessions_.erase(session_id);
+}
+
+std::shared_ptr<EnginePage> Engine::PageOfTarget(const std::string& target_id) const {
+  const auto found = targets_.find(target_id);
+  return found == targets_.end() ? nullptr : found->second.lock();
+}
+
+std::shared_ptr<EnginePage> Engine::PageOfFrame(const std::string& frame_id) const {
+  for (const auto& [target, weak] : targets_) {
+    if (std::shared_ptr<EnginePage> page = weak.lock(); page && page->HasFrame(frame_id)) {
+      return page;
+    }
+  }
+  return nullptr;
+}
+
+void Engine::OnEvent(const DevToolsMessage& event) {
+  if (!event.session.empty()) {
+    const auto found = sessions_.find(event.session);
+    if (found == sessions_.end()) return;
+    if (std::shared_ptr<EnginePage> page = found->second.lock()) page->OnEvent(event);
+    return;
+  }
+  if (event.method == "Target.targetInfoChanged") {
+    CefRefPtr<CefDictionaryValue> info = event.params->GetDictionary("targetInfo");
+    if (std::shared_ptr<EnginePage> page = PageOfTarget(info->GetString("targetId"))) {
+      page->OnTargetInfo(info);
+    }
+  } else if (event.method == "Target.targetCrashed") {
+    if (std::shared_ptr<EnginePage> page = PageOfTarget(event.params->GetString("targetId"))) {
+      const std::string status = event.params->GetString("status").ToString();
+      page->OnRendererGone(status == "killed" ? TS_PROCESS_WAS_KILLED
+                           : status == "oom"  ? TS_PROCESS_OOM
+                                              : TS_PROCESS_CRASHED,
+                           event.params->GetInt("errorCode"), status);
+    }
+  }
+}
+
+void Engine::OnClosed() {
+  // Every page's renderer is gone with the engine.
+  dead_ = true;
+  std::vector<std::shared_ptr<EnginePage>> pages;
+  for (const auto& [target, weak] : targets_) {
+    if (std::shared_ptr<EnginePage> page = weak.lock()) pages.push_back(page);
+  }
+  for (const auto& page : pages) {
+    page->OnRendererGone(TS_ABNORMAL_TERMINATION, 0, "the engine has gone");
+  }
+}
+
+}  // namespace engine

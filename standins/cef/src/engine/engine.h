@@ -1,0 +1,71 @@
+#ifndef CEF_SRC_ENGINE_ENGINE_H_
+#define CEF_SRC_ENGINE_ENGINE_H_
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "include/cef_app.h"
+#include "include/cef_command_line.h"
+#include "src/engine/devtools_connection.h"
+#include "src/engine/file_url_mapping.h"
+
+namespace engine {
+
+class EnginePage;
+
+// The switch that names the engine's DevTools endpoint (the browser
+// target's ws:// URL). Without it the runtime's browsers are simulated.
+inline constexpr char kEngineSwitch[] = "engine-devtools-url";
+
+// The real engine behind the runtime's browsers: one DevTools connection to
+// a Chromium, one browser context for all pages (one profile), one page
+// target per browser. Exists between CefInitialize and CefShutdown when the
+// command line names an endpoint. UI thread.
+class Engine {
+ public:
+  // The running engine, or null when the browsers are simulated.
+  static Engine* Get();
+  // Connects when |command_line| names an endpoint. False (with a reason)
+  // when it names one that cannot be used; true otherwise.
+  static bool Start(CefRefPtr<CefCommandLine> command_line, CefRefPtr<CefApp> app,
+                    std::string* failure);
+  static void Stop();
+
+  ~Engine();
+
+  // Sends a command of the browser session or of a page's |session|.
+  int Send(const std::string& method, CefRefPtr<CefDictionaryValue> params,
+           const std::string& session = std::string(),
+           DevToolsConnection::ReplyCallback reply = nullptr);
+  bool alive() const { return !connection_->closed() && !dead_; }
+  const std::string& browser_context() const { return browser_context_; }
+  const FileUrlMapping& files() const { return files_; }
+  CefRefPtr<CefApp> app() const { return app_; }
+
+  // Pages register once their target exists, and their session once attached.
+  void AddTarget(const std::string& target_id, std::weak_ptr<EnginePage> page);
+  void AddSession(const std::string& session_id, std::weak_ptr<EnginePage> page);
+  void Forget(const std::string& target_id, const std::string& session_id);
+  std::shared_ptr<EnginePage> PageOfTarget(const std::string& target_id) const;
+  // The page that holds the engine frame |frame_id|.
+  std::shared_ptr<EnginePage> PageOfFrame(const std::string& frame_id) const;
+
+ private:
+  Engine(std::shared_ptr<DevToolsConnection> connection, std::string browser_context,
+         CefRefPtr<CefApp> app);
+  void OnEvent(const DevToolsMessage& event);
+  void OnClosed();
+
+  std::shared_ptr<DevToolsConnection> connection_;
+  std::string browser_context_;
+  CefRefPtr<CefApp> app_;
+  FileUrlMapping files_;
+  std::map<std::string, std::weak_ptr<EnginePage>> targets_;
+  std::map<std::string, std::weak_ptr<EnginePage>> sessions_;
+  bool dead_ = false;
+};
+
+}  // namespace engine
+
+#endif  // CEF_SRC_ENGINE_ENGINE_H_

@@ -1,0 +1,223 @@
+#include "src/engine/engine_page.h"
+
+#include <utility>
+
+#include "src/browser_impl.h"
+#include "src/engine/engine.h"
+#include "src/engine/engine_script_context.h"
+
+namespace engine {
+
+namespace {
+
+CefRefPtr<CefDictionaryValue> Params() { return CefDictionaryValue::Create(); }
+
+}  // namespace
+
+EnginePage::EnginePage(BrowserImpl* browser, Engine& engine) : browser_(browser), engine_(engine) {}
+
+EnginePage::~EnginePage() = default;
+
+void EnginePage::Open() {
+  CefRefPtr<CefDictionaryValue> params = Params();
+  // The page gets its URL once its session is set up, so that nothing of it
+  // runs before the router's functions and the interception are in place.
+  params->SetString("url", "about:blank");
+  params->SetString("browserContextId", engine_.browser_context());
+  std::weak_ptr<EnginePage> weak = weak_from_this();
+  engine_.Send("Target.createTarget", params, std::string(),
+               [weak](CefRefPtr<CefDictionaryValue> result, const std::string& error) {
+                 std::shared_ptr<EnginePage> page = weak.lock();
+                 if (page && error.empty()) page->Attach(result->GetString("targetId"));
+               });
+}
+
+void EnginePage::Attach(const std::string& target_id) {
+  if (target_id.empty()) return;
+  if (closed_) {
+    // The browser closed before its target was there.
+    CefRefPtr<CefDictionaryValue> params = Params();
+    params->SetString("targetId", target_id);
+    engine_.Send("Target.closeTarget", params);
+    return;
+  }
+  target_id_ = target_id;
+  main_frame_id_ = target_id;  // a page target's main frame has the target's id
+  engine_.AddTarget(target_id_, weak_from_this());
+  CefRefPtr<CefDictionaryValue> params = Params();
+  params->SetString("targetId", target_id_);
+  params->SetBool("flatten", true);
+  std::weak_ptr<EnginePage> weak = weak_from_this();
+  engine_.Send("Target.attachToTarget", params, std::string(),
+               [weak](CefRefPtr<CefDictionaryValue> result, const std::string& error) {
+                 std::shared_ptr<EnginePage> page = weak.lock();
+                 if (page && error.empty()) page->OnAttached(result->GetString("sessionId"));
+               });
+}
+
+void EnginePage::OnAttached(const std::string& session_id) {
+  if (closed_ || session_id.empty()) return;
+  session_id_ = session_id;
+  engine_.AddSession(session_id_, weak_from_this());
+  SetUpSession();
+  // The session is ready once the page's renderer has answered after its
+  // set-up: a navigation sent earlier could start before the page reports
+  // its events.
+  std::weak_ptr<EnginePage> weak = weak_from_this();
+  CefRefPtr<CefDictionaryValue> probe = Params();
+  probe->SetString("expression", "0");
+  SendNow("Runtime.evaluate", probe, [weak](CefRefPtr<CefDictionaryValue>, const std::string&) {
+    if (std::shared_ptr<EnginePage> page = weak.lock()) page->OnReady();
+  });
+}
+
+void EnginePage::OnReady() {
+  if (closed_) return;
+  // The history holds only the blank page the target started with.
+  std::weak_ptr<EnginePage> weak = weak_from_this();
+  SendNow("Page.getNavigationHistory", Params(),
+          [weak](CefRefPtr<CefDictionaryValue> history, const std::string&) {
+            std::shared_ptr<EnginePage> page = weak.lock();
+            CefRefPtr<CefListValue> entries = history->GetList("entries");
+            if (page && entries && entries->GetSize() == 1) {
+              page->blank_entry_ = entries->GetDictionary(0)->GetInt("id");
+            }
+          });
+  ready_ = true;
+  std::vector<PendingCommand> pending = std::move(pending_);
+  for (PendingCommand& command : pending) {
+    Send(command.method, command.params, std::move(command.reply));
+  }
+}
+
+void EnginePage::SetUpSession() {
+  SendNow("Page.enable", Params());
+  CefRefPtr<CefDictionaryValue> lifecycle = Params();
+  lifecycle->SetBool("enabled", true);
+  SendNow("Page.setLifecycleEventsEnabled", lifecycle);
+  SendNow("Runtime.enable", Params());
+  SendNow("Network.enable", Params());
+  // Every document request waits for OnBeforeBrowse.
+  CefRefPtr<CefDictionaryValue> pattern = Params();
+  pattern->SetString("urlPattern", "*");
+  pattern->SetString("resourceType", "Document");
+  pattern->SetString("requestStage", "Request");
+  CefRefPtr<CefListValue> patterns = CefListValue::Create();
+  patterns->SetDictionary(0, pattern);
+  CefRefPtr<CefDictionaryValue> fetch = Params();
+  fetch->SetList("patterns", patterns);
+  SendNow("Fetch.enable", fetch);
+  AddPageScripts();
+}
+
+void EnginePage::Close() {
+  if (closed_) return;
+  closed_ = true;
+  OnContextsCleared();
+  held_events_.clear();
+  pending_.clear();
+  if (target_id_.empty()) return;
+  CefRefPtr<CefDictionaryValue> params = Params();
+  params->SetString("targetId", target_id_);
+  engine_.Send("Target.closeTarget", params);
+  engine_.Forget(target_id_, session_id_);
+}
+
+void EnginePage::Send(
+    const std::string& method, CefRefPtr<CefDictionaryValue> params,
+    std::function<void(CefRefPtr<CefDictionaryValue>, const std::string&)> reply) {
+  if (closed_) return;
+  if (!ready_) {
+    pending_.push_back({method, params, std::move(reply)});
+    return;
+  }
+  SendNow(method, params, std::move(reply));
+}
+
+void EnginePage::SendNow(
+    const std::string& method, CefRefPtr<CefDictionaryValue> params,
+    std::function<void(CefRefPtr<CefDictionaryValue>, const std::string&)> reply) {
+  if (!closed_) engine_.Send(method, params, session_id_, std::move(reply));
+}
+
+void EnginePage::OnEvent(const DevToolsMessage& event) {
+  if (closed_) return;
+  if (held_) {
+    held_events_.push_back(event);
+    return;
+  }
+  Dispatch(event);
+}
+
+void EnginePage::Dispatch(const DevToolsMessage& event) {
+  const std::string& method = event.method;
+  CefRefPtr<CefDictionaryValue> params = event.params;
+  if (method == "Page.frameAttached") {
+    OnFrameAttached(params->GetString("frameId"), params->GetString("parentFrameId"));
+  } else if (method == "Page.frameDetached") {
+    // A frame swapped into another process stays the same frame.
+    if (params->GetString("reason") != "swap") OnFrameDetached(params->GetString("frameId"));
+  } else if (method == "Page.frameStartedNavigating") {
+    OnNavigationStarted(params);
+  } else if (method == "Fetch.requestPaused") {
+    OnRequestPaused(params);
+  } else if (method == "Network.responseReceived") {
+    OnResponse(params);
+  } else if (method == "Page.frameNavigated") {
+    OnCommitted(params->GetDictionary("frame"));
+  } else if (method == "Page.navigatedWithinDocument") {
+    OnSameDocument(params);
+  } else if (method == "Page.lifecycleEvent") {
+    OnLifecycle(params);
+  } else if (method == "Network.loadingFailed") {
+    OnLoadingFailed(params);
+  } else if (method == "Page.frameStoppedLoading") {
+    OnStoppedLoading(params->GetString("frameId"));
+  } else if (method == "Runtime.executionContextCreated") {
+    OnContextCreated(params->GetDictionary("context"));
+  } else if (method == "Runtime.executionContextDestroyed") {
+    OnContextDestroyed(params->GetInt("executionContextId"));
+  } else if (method == "Runtime.executionContextsCleared") {
+    OnContextsCleared();
+  } else if (method == "Runtime.bindingCalled") {
+    OnBindingCalled(params);
+  } else if (method == "Page.javascriptDialogOpening") {
+    // The engine shows no dialogs: an alert or a leave prompt is accepted, a
+    // question is answered no, so that the page goes on.
+    const std::string type = params->GetString("type").ToString();
+    CefRefPtr<CefDictionaryValue> answer = Params();
+    answer->SetBool("accept", type == "alert" || type == "beforeunload");
+    Send("Page.handleJavaScriptDialog", answer);
+  }
+}
+
+void EnginePage::OnTargetInfo(CefRefPtr<CefDictionaryValue> info) {
+  if (closed_) return;
+  target_title_ = info->GetString("title").ToString();
+  UpdateTitle();
+}
+
+void EnginePage::UpdateTitle() {
+  // The document's own title; without one, the engine's title for the page,
+  // which names its address.
+  const std::string& title = page_title_.empty() ? target_title_ : page_title_;
+  if (title != browser_->title()) browser_->SetTitle(title);
+}
+
+void EnginePage::OnRendererGone(cef_termination_status_t status, int error_code,
+                                const std::string& error_text) {
+  if (closed_ || renderer_gone_) return;
+  renderer_gone_ = true;
+  OnContextsCleared();
+  browser_->CrashRenderer(status, error_code, error_text);
+}
+
+std::string EnginePage::ToEngine(const std::string& url) const {
+  return engine_.files().ToEngine(url);
+}
+
+std::string EnginePage::FromEngine(const std::string& url) const {
+  return engine_.files().FromEngine(url);
+}
+
+}  // namespace engine

@@ -1,0 +1,166 @@
+#ifndef CEF_SRC_ENGINE_ENGINE_PAGE_H_
+#define CEF_SRC_ENGINE_ENGINE_PAGE_H_
+
+#include <windows.h>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "include/cef_values.h"
+#include "include/internal/cef_types_content.h"
+#include "src/engine/devtools_message.h"
+#include "src/engine/page_navigation.h"
+
+class BrowserImpl;
+class FrameImpl;
+
+namespace engine {
+
+class Engine;
+class EngineScriptContext;
+
+// One browser's page in the engine: its target and session, and the
+// translation of the engine's events into the browser's handler calls, in
+// the order CEF makes them. Created and used on the UI thread; the browser
+// owns it and outlives it.
+//
+// The class is split by concern: engine_page.cc (the target's life and
+// commands), engine_page_loads.cc (navigation and loads),
+// engine_page_scripts.cc (script contexts, the router's page side, script
+// runs).
+class EnginePage : public std::enable_shared_from_this<EnginePage> {
+ public:
+  // How a load was asked for by the browser.
+  enum class LoadKind { kLoad, kBack, kForward, kReload, kReloadIgnoreCache };
+
+  EnginePage(BrowserImpl* browser, Engine& engine);
+  ~EnginePage();
+  EnginePage(const EnginePage&) = delete;
+  EnginePage& operator=(const EnginePage&) = delete;
+
+  // Opens the page's target; loads asked for meanwhile wait for it.
+  void Open();
+  // The browser closes: the target goes.
+  void Close();
+
+  // Loads, asked for by the browser (program URLs).
+  void Navigate(FrameImpl* frame, const std::string& url, LoadKind kind);
+  void GoToOffset(int offset);
+  void Reload(bool ignore_cache);
+  void StopLoad();
+  void ExecuteJavaScript(FrameImpl* frame, const std::string& code);
+  // Evaluates |expression| in the main world of |frame| and hands over its
+  // value as JSON, or nothing when it threw or the page is gone (tests).
+  void Evaluate(FrameImpl* frame, const std::string& expression,
+                std::function<void(std::optional<std::string>)> done);
+
+  // Events of the page's session, and what the browser session says of it.
+  void OnEvent(const DevToolsMessage& event);
+  void OnTargetInfo(CefRefPtr<CefDictionaryValue> info);
+  // The engine went away, or the page's renderer did.
+  void OnRendererGone(cef_termination_status_t status, int error_code,
+                      const std::string& error_text);
+
+  const std::string& target_id() const { return target_id_; }
+  bool HasFrame(const std::string& engine_frame_id) const;
+  BrowserImpl* browser() const { return browser_; }
+  // Runs |code| in the script context |context_id| of the page.
+  void RunInContext(int context_id, const std::string& code);
+
+ private:
+  struct PendingCommand {
+    std::string method;
+    CefRefPtr<CefDictionaryValue> params;
+    std::function<void(CefRefPtr<CefDictionaryValue>, const std::string&)> reply;
+  };
+
+  // engine_page.cc
+  void Attach(const std::string& target_id);
+  void OnAttached(const std::string& session_id);
+  void SetUpSession();
+  void OnReady();
+  // Sends a command of the page's session once it is ready; SendNow sends
+  // it at once (the session's own set-up).
+  void Send(const std::string& method, CefRefPtr<CefDictionaryValue> params,
+            std::function<void(CefRefPtr<CefDictionaryValue>, const std::string&)> reply = nullptr);
+  void SendNow(
+      const std::string& method, CefRefPtr<CefDictionaryValue> params,
+      std::function<void(CefRefPtr<CefDictionaryValue>, const std::string&)> reply = nullptr);
+  void Dispatch(const DevToolsMessage& event);
+  std::string ToEngine(const std::string& url) const;
+  std::string FromEngine(const std::string& url) const;
+  void UpdateTitle();
+
+  // engine_page_loads.cc
+  FrameImpl* FrameOf(const std::string& engine_frame_id) const;
+  std::string EngineFrameOf(const FrameImpl* frame) const;
+  void OnFrameAttached(const std::string& frame_id, const std::string& parent_id);
+  void OnFrameDetached(const std::string& frame_id);
+  void OnNavigationStarted(CefRefPtr<CefDictionaryValue> params);
+  void OnRequestPaused(CefRefPtr<CefDictionaryValue> params);
+  void OnResponse(CefRefPtr<CefDictionaryValue> params);
+  void OnCommitted(CefRefPtr<CefDictionaryValue> frame);
+  void OnSameDocument(CefRefPtr<CefDictionaryValue> params);
+  void OnLifecycle(CefRefPtr<CefDictionaryValue> params);
+  void OnLoadingFailed(CefRefPtr<CefDictionaryValue> params);
+  void OnStoppedLoading(const std::string& frame_id);
+  // Reports the end of the frame's current load: its load end, or its
+  // error when |error_code| is not ERR_NONE.
+  void EndLoad(const std::string& frame_id, cef_errorcode_t error_code,
+               const std::string& error_text, int http_status);
+  void Accept(const std::string& frame_id);
+  bool AskBeforeBrowse(const std::string& frame_id, const std::string& url,
+                       cef_transition_type_t transition, bool is_redirect);
+  // Holds the page's events until the engine's history is read, then runs
+  // |then| and goes on with the events held meanwhile.
+  void RefreshHistory(std::function<void()> then);
+  void ApplyHistory(CefRefPtr<CefDictionaryValue> history);
+
+  // engine_page_scripts.cc
+  void OnContextCreated(CefRefPtr<CefDictionaryValue> context);
+  void OnContextDestroyed(int context_id);
+  void OnContextsCleared();
+  void OnBindingCalled(CefRefPtr<CefDictionaryValue> params);
+  void AddPageScripts();
+  void OnWatcherReport(const std::string& payload);
+
+  BrowserImpl* const browser_;
+  Engine& engine_;
+  std::string target_id_;
+  std::string session_id_;
+  std::string main_frame_id_;  // the engine's id of the main frame
+  bool closed_ = false;
+  bool renderer_gone_ = false;           // reported; a new document brings a new renderer
+  std::string target_title_;             // the engine's title of the page
+  std::string page_title_;               // the main document's own title
+  bool ready_ = false;                   // the session is set up
+  std::vector<PendingCommand> pending_;  // commands sent before it was
+
+  // Loads.
+  std::map<std::string, CefRefPtr<FrameImpl>> sub_frames_;  // engine frame id -> frame
+  std::map<std::string, FrameLoads> loads_;                 // engine frame id -> its loads
+  std::optional<OwnLoad> own_load_;  // a main-frame load the browser asked for, not yet started
+  std::set<std::string> refused_loaders_;
+  std::vector<int> history_entries_;  // the engine's ids of the history entries
+  int blank_entry_ = -1;              // the history entry of the blank page the target started with
+  bool held_ = false;
+  std::deque<DevToolsMessage> held_events_;
+
+  // The frames' script contexts by the engine's id: the main worlds'
+  // (handed to the render-process handler) and this runtime's own worlds'.
+  struct ScriptContext {
+    std::string frame_id;
+    CefRefPtr<EngineScriptContext> main_world;  // null for an own world
+  };
+  std::map<int, ScriptContext> contexts_;
+};
+
+}  // namespace engine
+
+#endif  // CEF_SRC_ENGINE_ENGINE_PAGE_H_

@@ -1,0 +1,151 @@
+// Scripts in the page: the frames' script contexts as the render-process
+// handler sees them, the router's page side, and script runs.
+
+#include "include/cef_parser.h"
+#include "src/browser_impl.h"
+#include "src/engine/engine.h"
+#include "src/engine/engine_page.h"
+#include "src/engine/engine_renderer.h"
+#include "src/engine/engine_script_context.h"
+#include "src/engine/page_watcher.h"
+
+namespace engine {
+
+namespace {
+
+CefRefPtr<CefDictionaryValue> Params() { return CefDictionaryValue::Create(); }
+
+}  // namespace
+
+void EngineScriptContext::Run(const std::string& code) {
+  if (std::shared_ptr<EnginePage> page = page_.lock()) page->RunInContext(context_id_, code);
+}
+
+void EnginePage::AddPageScripts() {
+  // The runtime's own world, which watches what the protocol does not report.
+  CefRefPtr<CefDictionaryValue> watcher_binding = Params();
+  watcher_binding->SetString("name", PageWatcherBinding());
+  watcher_binding->SetString("executionContextName", kRuntimeWorld);
+  SendNow("Runtime.addBinding", watcher_binding);
+  CefRefPtr<CefDictionaryValue> watcher = Params();
+  watcher->SetString("source", PageWatcherScript());
+  watcher->SetString("worldName", kRuntimeWorld);
+  watcher->SetBool("runImmediately", true);
+  SendNow("Page.addScriptToEvaluateOnNewDocument", watcher);
+
+  for (const RouterPageSide& side : RouterPageSides()) {
+    CefRefPtr<CefDictionaryValue> binding = Params();
+    binding->SetString("name", side.binding);
+    SendNow("Runtime.addBinding", binding);
+    CefRefPtr<CefDictionaryValue> script = Params();
+    script->SetString("source", RouterPageScript(side));
+    script->SetBool("runImmediately", true);
+    SendNow("Page.addScriptToEvaluateOnNewDocument", script);
+  }
+}
+
+void EnginePage::OnContextCreated(CefRefPtr<CefDictionaryValue> context) {
+  CefRefPtr<CefDictionaryValue> aux = context->GetDictionary("auxData");
+  if (!aux) return;
+  const std::string frame_id = aux->GetString("frameId").ToString();
+  FrameImpl* frame = FrameOf(frame_id);
+  if (!frame) return;
+  const int id = context->GetInt("id");
+  ScriptContext& entry = contexts_[id];
+  entry.frame_id = frame_id;
+  if (!aux->GetBool("isDefault")) return;  // a world of this runtime's own
+  entry.main_world = new EngineScriptContext(weak_from_this(), id, browser_, frame);
+  if (CefRefPtr<CefRenderProcessHandler> handler = RenderProcessHandler()) {
+    handler->OnContextCreated(browser_, frame, entry.main_world);
+  }
+}
+
+void EnginePage::OnContextDestroyed(int context_id) {
+  const auto found = contexts_.find(context_id);
+  if (found == contexts_.end()) return;
+  CefRefPtr<EngineScriptContext> context = found->second.main_world;
+  contexts_.erase(found);
+  if (!context) return;
+  context->Forget();
+  if (CefRefPtr<CefRenderProcessHandler> handler = RenderProcessHandler()) {
+    handler->OnContextReleased(browser_, context->frame(), context);
+  }
+}
+
+void EnginePage::OnContextsCleared() {
+  while (!contexts_.empty()) OnContextDestroyed(contexts_.begin()->first);
+}
+
+void EnginePage::OnBindingCalled(CefRefPtr<CefDictionaryValue> params) {
+  const auto context = contexts_.find(params->GetInt("executionContextId"));
+  if (context == contexts_.end()) return;
+  const std::string name = params->GetString("name").ToString();
+  if (name == PageWatcherBinding()) {
+    if (!context->second.main_world) OnWatcherReport(params->GetString("payload").ToString());
+    return;
+  }
+  if (!context->second.main_world) return;
+  for (const RouterPageSide& side : RouterPageSides()) {
+    if (side.binding == name) {
+      side.on_call(context->second.main_world, params->GetString("payload").ToString());
+      return;
+    }
+  }
+}
+
+void EnginePage::OnWatcherReport(const std::string& payload) {
+  CefRefPtr<CefValue> value = CefParseJSON(payload, JSON_PARSER_RFC);
+  if (!value || value->GetType() != VTYPE_DICTIONARY) return;
+  CefRefPtr<CefDictionaryValue> report = value->GetDictionary();
+  if (report->GetString("kind") == "title") {
+    page_title_ = report->GetString("title").ToString();
+    UpdateTitle();
+  }
+}
+
+void EnginePage::RunInContext(int context_id, const std::string& code) {
+  CefRefPtr<CefDictionaryValue> params = Params();
+  params->SetString("expression", code);
+  params->SetInt("contextId", context_id);
+  Send("Runtime.evaluate", params);
+}
+
+void EnginePage::Evaluate(FrameImpl* frame, const std::string& expression,
+                          std::function<void(std::optional<std::string>)> done) {
+  const std::string frame_id = EngineFrameOf(frame);
+  CefRefPtr<CefDictionaryValue> params = Params();
+  params->SetString("expression", expression);
+  params->SetBool("returnByValue", true);
+  params->SetBool("awaitPromise", true);
+  for (const auto& [id, context] : contexts_) {
+    if (context.main_world && context.frame_id == frame_id) params->SetInt("contextId", id);
+  }
+  Send("Runtime.evaluate", params,
+       [done = std::move(done)](CefRefPtr<CefDictionaryValue> result, const std::string& error) {
+         if (!error.empty() || result->HasKey("exceptionDetails")) {
+           done(std::nullopt);
+           return;
+         }
+         CefRefPtr<CefDictionaryValue> remote = result->GetDictionary("result");
+         CefRefPtr<CefValue> value =
+             remote && remote->HasKey("value") ? remote->GetValue("value") : CefValue::Create();
+         done(CefWriteJSON(value, JSON_WRITER_DEFAULT).ToString());
+       });
+}
+
+void EnginePage::ExecuteJavaScript(FrameImpl* frame, const std::string& code) {
+  const std::string frame_id = EngineFrameOf(frame);
+  for (const auto& [id, context] : contexts_) {
+    if (context.main_world && context.frame_id == frame_id) {
+      RunInContext(id, code);
+      return;
+    }
+  }
+  // The main frame's main world, whichever document is there when it runs.
+  if (frame_id != main_frame_id_) return;
+  CefRefPtr<CefDictionaryValue> params = Params();
+  params->SetString("expression", code);
+  Send("Runtime.evaluate", params);
+}
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+// The engine backend's pure parts: file URLs between the program and the
+// engine, error names, Base64 frames, and how navigations are classed.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "include/cef_parser.h"
+#include "src/base64_decode.h"
+#include "src/engine/file_url_mapping.h"
+#include "src/engine/net_error_names.h"
+#include "src/engine/page_navigation.h"
+
+namespace {
+
+const FileUrlMapping kMapping({{'Z', "/"},
+                               {'C', "/home/u/.wine/dosdevices/c:"},
+                               {'D', "/mnt/d i/"}});
+
+TEST(FileUrlMappingTest, ProgramUrlsBecomeEngineUrlsAndBack) {
+  struct Case {
+    const char* program;
+    const char* engine;
+  };
+  const Case cases[] = {
+      {"file:///Z:/tmp/page.html", "file:///tmp/page.html"},
+      {"file:///Z:/tmp/a%20b.html?q=1#top", "file:///tmp/a%20b.html?q=1#top"},
+      {"file:///C:/users/x/index.html", "file:///home/u/.wine/dosdevices/c:/users/x/index.html"},
+      // A drive folder whose name needs escaping in a URL.
+      {"file:///D:/film.mp4", "file:///mnt/d%20i/film.mp4"},
+      {"file:///Z:/", "file:///"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(kMapping.ToEngine(c.program), c.engine) << c.program;
+    EXPECT_EQ(kMapping.FromEngine(c.engine), c.program) << c.engine;
+  }
+}
+
+TEST(FileUrlMappingTest, OtherUrlsStayAsTheyAre) {
+  for (const char* url :
+       {"https://example.com/file:///Z:/x", "data:text/html,file:///Z:/", "about:blank",
+        "file://server/share/x.html", "file:///Q:/unmapped", "http://127.0.0.1:8080/a"}) {
+    EXPECT_EQ(kMapping.ToEngine(url), url) << url;
+  }
+  EXPECT_EQ(kMapping.FromEngine("https://example.com/"), "https://example.com/");
+  // Spellings of a drive that the URL parser accepts.
+  EXPECT_EQ(kMapping.ToEngine("file:///z|/tmp/x"), "file:///tmp/x");
+  EXPECT_EQ(kMapping.ToEngine("FILE:///c:/a"), "file:///home/u/.wine/dosdevices/c:/a");
+}
+
+TEST(FileUrlMappingTest, TheClosestDriveHoldsAnEnginePath) {
+  EXPECT_EQ(kMapping.FromEngine("file:///home/u/.wine/dosdevices/c:/x"), "file:///C:/x");
+  EXPECT_EQ(kMapping.FromEngine("file:///home/u/other"), "file:///Z:/home/u/other");
+  EXPECT_EQ(kMapping.ToEnginePath(L"C:\\users\\x\\a b.bin"),
+            "/home/u/.wine/dosdevices/c:/users/x/a b.bin");
+  EXPECT_EQ(kMapping.ToEnginePath(L"Q:\\x"), "");
+  EXPECT_EQ(kMapping.FromEnginePath("/tmp/dl/file.bin"), L"Z:\\tmp\\dl\\file.bin");
+  EXPECT_EQ(kMapping.FromEnginePath("/home/u/.wine/dosdevices/c:/d/f"), L"C:\\d\\f");
+}
+
+TEST(NetErrorNamesTest, TheEnginesErrorTextsNameCefsCodes) {
+  EXPECT_EQ(NetErrorCodeOf("net::ERR_NAME_NOT_RESOLVED"), ERR_NAME_NOT_RESOLVED);
+  EXPECT_EQ(NetErrorCodeOf("net::ERR_CONNECTION_REFUSED"), ERR_CONNECTION_REFUSED);
+  EXPECT_EQ(NetErrorCodeOf("net::ERR_ABORTED"), ERR_ABORTED);
+  EXPECT_EQ(NetErrorCodeOf("ERR_CERT_DATE_INVALID"), ERR_CERT_DATE_INVALID);
+  EXPECT_EQ(NetErrorCodeOf("net::ERR_SOMETHING_NEW"), ERR_FAILED);
+  EXPECT_EQ(NetErrorCodeOf(""), ERR_FAILED);
+}
+
+TEST(Base64DecodeTest, ReadsWhatTheEncoderWrites) {
+  for (const std::string& bytes : {std::string(), std::string("a"), std::string("ab"),
+                                   std::string("abc"), std::string("\0\xff\x10 Çerçeve", 13)}) {
+    const std::string text = CefBase64Encode(bytes.data(), bytes.size()).ToString();
+    EXPECT_EQ(Base64Decode(text), bytes) << text;
+  }
+  EXPECT_EQ(Base64Decode("YWI"), "ab");  // without padding
+  EXPECT_EQ(Base64Decode("YW*="), std::nullopt);
+  EXPECT_EQ(Base64Decode("Y"), std::nullopt);
+}
+
+TEST(PageNavigationTest, TransitionsFollowWhoAskedAndHow) {
+  using engine::OwnLoad;
+  using engine::TransitionOf;
+  const OwnLoad own{"https://a/",
+                    static_cast<cef_transition_type_t>(TT_EXPLICIT | TT_FROM_API_FLAG), false};
+  EXPECT_EQ(TransitionOf("differentDocument", true, &own), own.transition);
+  EXPECT_EQ(TransitionOf("differentDocument", true, nullptr), TT_LINK);
+  EXPECT_EQ(TransitionOf("reload", true, nullptr), TT_RELOAD);
+  EXPECT_EQ(TransitionOf("historyDifferentDocument", true, nullptr),
+            TT_EXPLICIT | TT_FORWARD_BACK_FLAG);
+  EXPECT_EQ(TransitionOf("differentDocument", false, nullptr), TT_MANUAL_SUBFRAME);
+}
+
+TEST(PageNavigationTest, TheEngineHoldsOnlyNetworkAndFileDocuments) {
+  for (const char* url : {"http://a/", "HTTPS://a/", "file:///tmp/x"}) {
+    EXPECT_TRUE(engine::EngineHoldsNavigation(url)) << url;
+  }
+  for (const char* url : {"data:text/html,x", "about:blank", "javascript:1", "blob:x"}) {
+    EXPECT_FALSE(engine::EngineHoldsNavigation(url)) << url;
+  }
+  EXPECT_TRUE(engine::IsSameDocument("historySameDocument"));
+  EXPECT_FALSE(engine::IsSameDocument("reload"));
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+#ifndef CEF_TESTS_ENGINE_TEST_SUPPORT_H_
+#define CEF_TESTS_ENGINE_TEST_SUPPORT_H_
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "include/cef_app.h"
+#include "include/test/cef_test_browser.h"
+#include "include/test/cef_test_control.h"
+#include "include/test/cef_test_engine.h"
+#include "include/views/cef_browser_view.h"
+#include "include/views/cef_window.h"
+#include "tests/browser_test_support.h"
+
+// Tests of the runtime with the engine behind its browsers. The test script
+// (tests/engine/run_with_engine.sh) starts the engine and the loopback
+// fixture pages and names them in the environment.
+namespace engine_test {
+
+// Waits are bounded only so that a broken run ends; they end as soon as
+// what they wait for has happened.
+constexpr int kWaitMs = 60000;
+
+inline std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// A page of the fixture server.
+inline std::string FixtureUrl(const std::string& path) {
+  return Environment("TAVRIN_FIXTURE_URL") + path;
+}
+
+// The file URL of a fixture file, as the program names it (Z: drive).
+inline std::string FixtureFileUrl(const std::string& name) {
+  std::string path = Environment("TAVRIN_FIXTURE_DIR");
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return "file:///" + path + "/" + name;
+}
+
+inline bool LogHas(const std::vector<std::string>& log, const std::string& entry) {
+  return std::find(log.begin(), log.end(), entry) != log.end();
+}
+
+// The entries of |log| that begin with one of |prefixes|, in order.
+inline std::vector<std::string> Only(const std::vector<std::string>& log,
+                                     const std::vector<std::string>& prefixes) {
+  std::vector<std::string> kept;
+  for (const std::string& entry : log) {
+    for (const std::string& prefix : prefixes) {
+      if (entry.rfind(prefix, 0) == 0) {
+        kept.push_back(entry);
+        break;
+      }
+    }
+  }
+  return kept;
+}
+
+// Starts the runtime with the engine for each test and shuts it down after.
+class EngineTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    client = new views_test::TestClient(&log);
+    const std::string url = Environment("TAVRIN_ENGINE_URL");
+    ASSERT_FALSE(url.empty()) << "run the engine tests with tests/engine/run_with_engine.sh";
+    cef_test::SetGlobalCommandLine(CefString("test.exe --engine-devtools-url=" + url));
+    CefSettings settings;
+    ASSERT_TRUE(CefInitialize(CefMainArgs(GetModuleHandleW(nullptr)), settings, app_, nullptr));
+    ASSERT_TRUE(cef_test::EngineRunning());
+  }
+  void TearDown() override {
+    for (const CefRefPtr<CefWindow>& window : windows_) {
+      if (window->GetWindowHandle()) window->Close();
+    }
+    cef_test::RunUntil([] { return cef_test::GetLiveBrowsers().empty(); }, kWaitMs);
+    windows_.clear();
+    CefShutdown();
+  }
+
+  // A shown window whose one child view is a browser view for |url| (of
+  // |client| unless another is given); the browser exists when it returns.
+  CefRefPtr<CefBrowser> OpenBrowser(const std::string& url, CefSize size = CefSize(800, 600),
+                                    CefRefPtr<CefClient> other_client = nullptr) {
+    CefRefPtr<CefBrowserView> view = CefBrowserView::CreateBrowserView(
+        other_client ? other_client : CefRefPtr<CefClient>(client), url, CefBrowserSettings(),
+        nullptr, nullptr, nullptr);
+    CefRefPtr<views_test::TestWindowDelegate> delegate = new views_test::TestWindowDelegate();
+    delegate->preferred_size = size;
+    delegate->on_created = [view](CefRefPtr<CefWindow> window) {
+      window->AddChildView(view);
+      window->Show();
+    };
+    windows_.push_back(CefWindow::CreateTopLevelWindow(delegate));
+    return view->GetBrowser();
+  }
+
+  // Waits for |browser|'s load to end: its loading state goes back to false.
+  bool WaitForLoad(CefRefPtr<CefBrowser> browser, size_t after = 0) {
+    const std::string idle = "OnLoadingStateChange " + views_test::Tag(browser) + " loading=0";
+    return cef_test::RunUntil(
+        [&] {
+          for (size_t i = after; i < log.size(); ++i) {
+            if (log[i].rfind(idle, 0) == 0) return true;
+          }
+          return false;
+        },
+        kWaitMs);
+  }
+
+  std::string Evaluate(CefRefPtr<CefBrowser> browser, const std::string& expression,
+                       CefRefPtr<CefFrame> frame = nullptr) {
+    return cef_test::EvaluateInPage(browser, frame, expression, kWaitMs).value_or("<none>");
+  }
+
+  // Every callback of |client|'s handlers, in order; kept by the fixture so
+  // that the browsers' last callbacks find it.
+  std::vector<std::string> log;
+  CefRefPtr<views_test::TestClient> client;
+  CefRefPtr<CefApp> app_;
+  std::vector<CefRefPtr<CefWindow>> windows_;
+};
+
+}  // namespace engine_test
+
+#endif  // CEF_TESTS_ENGINE_TEST_SUPPORT_H_

@@ -1,0 +1,138 @@
+// Browsers backed by the engine: the target of each browser, and its loads
+// reported as CEF reports them.
+
+#include "tests/engine_test_support.h"
+
+namespace {
+
+using engine_test::EngineTest;
+using engine_test::FixtureFileUrl;
+using engine_test::FixtureUrl;
+using engine_test::kWaitMs;
+using engine_test::LogHas;
+using engine_test::Only;
+using views_test::Tag;
+
+const std::vector<std::string> kLoadCallbacks = {"OnBeforeBrowse",  "OnLoadingStateChange",
+                                                 "OnAddressChange", "OnLoadStart",
+                                                 "OnLoadEnd",       "OnLoadError"};
+
+TEST_F(EngineTest, EachBrowserHasATargetUntilItCloses) {
+  CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/echo?title=one"));
+  ASSERT_TRUE(WaitForLoad(browser));
+  EXPECT_EQ(cef_test::EngineTargets(kWaitMs),
+            std::vector<std::string>{FixtureUrl("/echo?title=one")});
+
+  browser->GetHost()->CloseBrowser(true);
+  ASSERT_TRUE(
+      cef_test::RunUntil([&] { return LogHas(log, "OnBeforeClose " + Tag(browser)); }, kWaitMs));
+  EXPECT_TRUE(cef_test::RunUntil([] { return cef_test::EngineTargets(kWaitMs).empty(); }, kWaitMs));
+}
+
+TEST_F(EngineTest, ALoadIsReportedInCefOrder) {
+  const std::string url = FixtureUrl("/echo?title=Bir%20sayfa&body=x");
+  CefRefPtr<CefBrowser> browser = OpenBrowser(url);
+  ASSERT_TRUE(WaitForLoad(browser));
+  const std::string id = Tag(browser);
+  EXPECT_EQ(Only(log, kLoadCallbacks),
+            (std::vector<std::string>{
+                "OnBeforeBrowse " + id + " " + url,
+                "OnLoadingStateChange " + id + " loading=1 back=0 forward=0",
+                "OnAddressChange " + id + " " + url,
+                "OnLoadStart " + id + " " + url,
+                "OnLoadEnd " + id + " " + url + " 200",
+                "OnLoadingStateChange " + id + " loading=0 back=0 forward=0",
+            }));
+  EXPECT_TRUE(cef_test::RunUntil([&] { return LogHas(log, "OnTitleChange " + id + " Bir sayfa"); },
+                                 kWaitMs));
+  EXPECT_EQ(browser->GetMainFrame()->GetURL().ToString(), url);
+}
+
+TEST_F(EngineTest, HistoryMovesBackAndForward) {
+  const std::string first = FixtureUrl("/echo?title=first");
+  const std::string second = FixtureUrl("/echo?title=second");
+  CefRefPtr<CefBrowser> browser = OpenBrowser(first);
+  ASSERT_TRUE(WaitForLoad(browser));
+  EXPECT_FALSE(browser->CanGoBack());
+  size_t mark = log.size();
+  browser->GetMainFrame()->LoadURL(second);
+  ASSERT_TRUE(WaitForLoad(browser, mark));
+  EXPECT_TRUE(LogHas(log, "OnLoadingStateChange " + Tag(browser) + " loading=0 back=1 forward=0"));
+  EXPECT_TRUE(browser->CanGoBack());
+
+  mark = log.size();
+  browser->GoBack();
+  ASSERT_TRUE(WaitForLoad(browser, mark));
+  EXPECT_TRUE(LogHas(log, "OnAddressChange " + Tag(browser) + " " + first));
+  EXPECT_FALSE(browser->CanGoBack()) << testing::PrintToString(log);
+  EXPECT_TRUE(browser->CanGoForward());
+  EXPECT_EQ(Evaluate(browser, "document.title"), "\"first\"");
+
+  mark = log.size();
+  browser->GoForward();
+  ASSERT_TRUE(WaitForLoad(browser, mark));
+  EXPECT_EQ(Evaluate(browser, "document.title"), "\"second\"");
+  EXPECT_TRUE(browser->CanGoBack());
+}
+
+TEST_F(EngineTest, ARefusedNavigationLeavesThePageAsItWas) {
+  client->cancel_navigation = [](CefRefPtr<CefRequest> request) {
+    return request->GetURL().ToString().find("refused") != std::string::npos;
+  };
+  const std::string first = FixtureUrl("/echo?title=kept");
+  CefRefPtr<CefBrowser> browser = OpenBrowser(first);
+  ASSERT_TRUE(WaitForLoad(browser));
+
+  // Asked for by the browser, and started by the page itself.
+  const std::string refused = FixtureUrl("/echo?title=refused");
+  browser->GetMainFrame()->LoadURL(refused);
+  const std::string error = "OnLoadError " + Tag(browser) + " -3 net::ERR_ABORTED " + refused;
+  ASSERT_TRUE(cef_test::RunUntil([&] { return LogHas(log, error); }, kWaitMs));
+  log.clear();
+  Evaluate(browser, "location.href = '/echo?title=refused-by-page'; 1");
+  const std::string page_error = "OnLoadError " + Tag(browser) + " -3 net::ERR_ABORTED " +
+                                 FixtureUrl("/echo?title=refused-by-page");
+  ASSERT_TRUE(cef_test::RunUntil([&] { return LogHas(log, page_error); }, kWaitMs));
+
+  EXPECT_EQ(Evaluate(browser, "document.title"), "\"kept\"");
+  EXPECT_EQ(browser->GetMainFrame()->GetURL().ToString(), first);
+  EXPECT_TRUE(Only(log, {"OnLoadStart", "OnAddressChange"}).empty());
+}
+
+TEST_F(EngineTest, AFailedLoadReportsTheEnginesError) {
+  // A loopback port where nothing listens.
+  const std::string url = engine_test::Environment("TAVRIN_CLOSED_URL");
+  CefRefPtr<CefBrowser> browser = OpenBrowser(url);
+  ASSERT_TRUE(WaitForLoad(browser));
+  const std::string id = Tag(browser);
+  EXPECT_EQ(Only(log, kLoadCallbacks),
+            (std::vector<std::string>{
+                "OnBeforeBrowse " + id + " " + url,
+                "OnLoadingStateChange " + id + " loading=1 back=0 forward=0",
+                "OnLoadError " + id + " -102 net::ERR_CONNECTION_REFUSED " + url,
+                "OnLoadingStateChange " + id + " loading=0 back=0 forward=0",
+            }));
+}
+
+TEST_F(EngineTest, FileUrlsAreTheProgramsDriveUrls) {
+  const std::string url = FixtureFileUrl("plain.html");
+  CefRefPtr<CefBrowser> browser = OpenBrowser(url);
+  ASSERT_TRUE(WaitForLoad(browser));
+  EXPECT_TRUE(LogHas(log, "OnBeforeBrowse " + Tag(browser) + " " + url));
+  EXPECT_TRUE(LogHas(log, "OnAddressChange " + Tag(browser) + " " + url));
+  EXPECT_EQ(Evaluate(browser, "document.getElementById('text').textContent"),
+            "\"Merhaba, motor.\"");
+}
+
+TEST_F(EngineTest, ScriptsRunInTheFramesMainWorld) {
+  CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/echo?title=before"));
+  ASSERT_TRUE(WaitForLoad(browser));
+  Evaluate(browser, "window.pageValue = 'from the page'; 1");
+  browser->GetMainFrame()->ExecuteJavaScript("document.title = 'after: ' + window.pageValue;",
+                                             browser->GetMainFrame()->GetURL(), 0);
+  EXPECT_TRUE(cef_test::RunUntil(
+      [&] { return LogHas(log, "OnTitleChange " + Tag(browser) + " after: from the page"); },
+      kWaitMs));
+}
+
+}  // namespace

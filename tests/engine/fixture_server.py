@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Loopback pages for the engine tests.
+
+Serves the files of fixtures/ on 127.0.0.1 at a port of its own choosing,
+written to --ready-file once it listens. Besides the files:
+  /echo?title=T&body=B   a page with that title and body text
+  /slow?ms=N             a page that takes N milliseconds to arrive
+  /download?bytes=N      N bytes of a file to download (attachment)
+  /redirect?to=PATH      a 302 redirect to PATH
+  POST /submitted        a page that says what the form sent
+Its ready file names the port and a second, closed port (bound, never
+listening) for loads that must fail. Stops after --max-seconds.
+"""
+import argparse
+import html
+import http.server
+import os
+import socket
+import socketserver
+import threading
+import time
+import urllib.parse
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+FIXTURES = os.path.join(HERE, "fixtures")
+
+
+def page(title, body):
+    return ("<!doctype html><meta charset='utf-8'><title>%s</title><body>%s</body>"
+            % (html.escape(title), body)).encode("utf-8")
+
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def __init__(self, *args, **kwargs):
+        super().__init__(*args, directory=FIXTURES, **kwargs)
+
+    def log_message(self, *args):
+        pass
+
+    def send_bytes(self, status, content_type, data, extra=()):
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(data)))
+        self.send_header("Cache-Control", "no-store")
+        for name, value in extra:
+            self.send_header(name, value)
+        self.end_headers()
+        self.wfile.write(data)
+
+    def do_GET(self):
+        url = urllib.parse.urlsplit(self.path)
+        query = urllib.parse.parse_qs(url.query)
+        arg = lambda name, default="": query.get(name, [default])[0]
+        if url.path == "/echo":
+            self.send_bytes(200, "text/html; charset=utf-8",
+                            page(arg("title"), html.escape(arg("body"))))
+        elif url.path == "/slow":
+            time.sleep(int(arg("ms", "1000")) / 1000)
+            self.send_bytes(200, "text/html; charset=utf-8", page("slow", "slow"))
+        elif url.path == "/download":
+            size = int(arg("bytes", "1000"))
+            self.send_bytes(200, "application/octet-stream",
+                            bytes(i % 251 for i in range(size)),
+                            [("Content-Disposition", 'attachment; filename="fixture.bin"')])
+        elif url.path == "/redirect":
+            self.send_bytes(302, "text/plain", b"", [("Location", arg("to", "/"))])
+        else:
+            super().do_GET()
+
+    def do_POST(self):
+        length = int(self.headers.get("Content-Length", "0"))
+        body = self.rfile.read(length).decode("utf-8", "replace")
+        fields = urllib.parse.parse_qs(body)
+        text = ", ".join("%s=%s" % (k, v[0]) for k, v in sorted(fields.items()))
+        self.send_bytes(200, "text/html; charset=utf-8", page("submitted", html.escape(text)))
+
+
+class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--ready-file", required=True)
+    parser.add_argument("--max-seconds", type=int, default=600)
+    args = parser.parse_args()
+    server = Server(("127.0.0.1", 0), Handler)
+    closed = socket.socket()
+    closed.bind(("127.0.0.1", 0))
+    threading.Timer(args.max_seconds, server.shutdown).start()
+    with open(args.ready_file + ".tmp", "w") as ready:
+        ready.write("%d %d\n" % (server.server_address[1], closed.getsockname()[1]))
+    os.replace(args.ready_file + ".tmp", args.ready_file)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs one engine test executable under Wine with a real engine: Debian's
+# chromium started for this test alone (scripts/engine-chromium.sh) and the
+# loopback fixture pages (fixture_server.py). Both are stopped afterwards.
+# Usage: run_with_engine.sh TEST_EXE [test arguments...]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+exe=$1
+shift
+
+source "$root/scripts/engine-chromium.sh"
+scratch=$(mktemp -d /tmp/tavrin-engine-test.XXXXXX)
+fixture_pid=""
+cleanup() {
+  tavrin_stop_engine
+  if [[ -n "$fixture_pid" ]]; then
+    kill "$fixture_pid" 2>/dev/null || true
+    wait "$fixture_pid" 2>/dev/null || true
+  fi
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+python3 "$here/fixture_server.py" --ready-file "$scratch/ready" --max-seconds 900 \
+  </dev/null >/dev/null 2>&1 &
+fixture_pid=$!
+for _ in $(seq 300); do
+  [[ -s "$scratch/ready" ]] && break
+  sleep 0.1
+done
+if [[ ! -s "$scratch/ready" ]]; then
+  echo "run_with_engine: the fixture server did not start" >&2
+  exit 1
+fi
+read -r port closed_port <"$scratch/ready"
+export TAVRIN_FIXTURE_URL="http://127.0.0.1:$port"
+export TAVRIN_CLOSED_URL="http://127.0.0.1:$closed_port/"
+export TAVRIN_FIXTURE_DIR="Z:${here//\//\\}\\fixtures"
+mkdir -p "$scratch/work"
+export TAVRIN_TEST_TMP="Z:${scratch//\//\\}\\work"
+
+tavrin_start_engine "$scratch"
+"$root/scripts/wine-run" "$exe" "$@"
