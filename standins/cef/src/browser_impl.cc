@@ -12,6 +12,7 @@ constexpr wchar_t kRenderWidgetClass[] = L"Chrome_RenderWidgetHostHWND";
 void RegisterRenderWidgetClass(WNDPROC procedure) {
   static const bool registered = [procedure] {
     WNDCLASSEXW window_class{sizeof(window_class)};
+    window_class.style = CS_DBLCLKS;
     window_class.lpfnWndProc = procedure;
     window_class.hInstance = GetModuleHandleW(nullptr);
     window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -79,6 +80,13 @@ LRESULT CALLBACK BrowserImpl::RenderWidgetProc(HWND hwnd, UINT message, WPARAM w
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   }
   auto* browser = reinterpret_cast<BrowserImpl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  // With the engine, the page paints the window and takes its input.
+  if (browser && browser->engine_page_) {
+    LRESULT result = 0;
+    if (browser->engine_page_->HandleWindowMessage(hwnd, message, wparam, lparam, &result)) {
+      return result;
+    }
+  }
   switch (message) {
     case WM_NCHITTEST:
       // The view decides whether the point belongs to the page.

@@ -35,12 +35,25 @@ bool RunUntil(const std::function<bool()>& condition, int timeout_ms) {
   }
 }
 
+namespace {
+
+BrowserImpl* ImplOf(const CefRefPtr<CefBrowser>& browser) {
+  for (const auto& live : LiveBrowsers()) {
+    if (browser && live->IsSame(browser)) return live.get();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int EngineFramesShown(CefRefPtr<CefBrowser> browser) {
+  BrowserImpl* impl = ImplOf(browser);
+  return impl && impl->engine_page() ? impl->engine_page()->frames_shown() : 0;
+}
+
 std::optional<std::string> EvaluateInPage(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                                           const std::string& expression, int timeout_ms) {
-  BrowserImpl* impl = nullptr;
-  for (const auto& live : LiveBrowsers()) {
-    if (browser && live->IsSame(browser)) impl = live.get();
-  }
+  BrowserImpl* impl = ImplOf(browser);
   if (!impl || !impl->engine_page()) return std::nullopt;
   FrameImpl* target = impl->FrameFor(frame);
   if (!target) return std::nullopt;

@@ -8,6 +8,7 @@
 #include "include/cef_parser.h"
 #include "src/base64_decode.h"
 #include "src/engine/file_url_mapping.h"
+#include "src/engine/key_events.h"
 #include "src/engine/net_error_names.h"
 #include "src/engine/page_navigation.h"
 
@@ -100,6 +101,77 @@ TEST(PageNavigationTest, TheEngineHoldsOnlyNetworkAndFileDocuments) {
   }
   EXPECT_TRUE(engine::IsSameDocument("historySameDocument"));
   EXPECT_FALSE(engine::IsSameDocument("reload"));
+}
+
+TEST(KeyEventsTest, KeyMessagesBecomeCefKeyEvents) {
+  const std::optional<CefKeyEvent> down =
+      engine::KeyEventOf(WM_KEYDOWN, VK_RETURN, 1 | (1 << 30), EVENTFLAG_SHIFT_DOWN);
+  ASSERT_TRUE(down);
+  EXPECT_EQ(down->type, KEYEVENT_RAWKEYDOWN);
+  EXPECT_EQ(down->windows_key_code, VK_RETURN);
+  EXPECT_EQ(down->native_key_code, 1 | (1 << 30));
+  EXPECT_EQ(down->modifiers, uint32_t{EVENTFLAG_SHIFT_DOWN | EVENTFLAG_IS_REPEAT});
+  EXPECT_FALSE(down->is_system_key);
+
+  const std::optional<CefKeyEvent> typed = engine::KeyEventOf(WM_SYSCHAR, L'ş', 1, 0);
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(typed->type, KEYEVENT_CHAR);
+  EXPECT_EQ(typed->character, u'ş');
+  EXPECT_TRUE(typed->is_system_key);
+  EXPECT_EQ(engine::KeyEventOf(WM_KEYUP, 'A', 0, 0)->type, KEYEVENT_KEYUP);
+  EXPECT_FALSE(engine::KeyEventOf(WM_MOUSEMOVE, 0, 0, 0));
+}
+
+TEST(KeyEventsTest, TheEngineGetsTheDomKeyCodeAndText) {
+  struct Case {
+    int windows_key_code;
+    uint32_t modifiers;
+    bool extended;
+    const char* key;
+    const char* code;
+  };
+  const Case cases[] = {
+      {VK_RETURN, 0, false, "Enter", "Enter"},
+      {VK_RETURN, 0, true, "Enter", "NumpadEnter"},
+      {VK_BACK, 0, false, "Backspace", "Backspace"},
+      {VK_LEFT, 0, true, "ArrowLeft", "ArrowLeft"},
+      {VK_ESCAPE, 0, false, "Escape", "Escape"},
+      {VK_F5, 0, false, "F5", "F5"},
+      {VK_CONTROL, 0, true, "Control", "ControlRight"},
+      {'A', 0, false, "a", "KeyA"},
+      {'A', EVENTFLAG_SHIFT_DOWN, false, "A", "KeyA"},
+      {'A', EVENTFLAG_CAPS_LOCK_ON | EVENTFLAG_SHIFT_DOWN, false, "a", "KeyA"},
+      {'7', 0, false, "7", "Digit7"},
+      {VK_NUMPAD3, 0, false, "3", "Numpad3"},
+      {VK_SPACE, 0, false, " ", "Space"},
+  };
+  for (const Case& c : cases) {
+    const engine::DomKey key = engine::DomKeyOf(c.windows_key_code, c.modifiers, c.extended);
+    EXPECT_EQ(key.key, c.key) << c.windows_key_code;
+    EXPECT_EQ(key.code, c.code) << c.windows_key_code;
+  }
+
+  CefKeyEvent down;
+  down.type = KEYEVENT_RAWKEYDOWN;
+  down.windows_key_code = VK_DELETE;
+  down.modifiers = EVENTFLAG_CONTROL_DOWN | EVENTFLAG_SHIFT_DOWN | EVENTFLAG_IS_REPEAT;
+  CefRefPtr<CefDictionaryValue> raw = engine::EngineKeyEvent(down);
+  EXPECT_EQ(raw->GetString("type"), "rawKeyDown");
+  EXPECT_EQ(raw->GetString("key"), "Delete");
+  EXPECT_EQ(raw->GetInt("windowsVirtualKeyCode"), VK_DELETE);
+  EXPECT_EQ(raw->GetInt("modifiers"), 2 | 8);
+  EXPECT_TRUE(raw->GetBool("autoRepeat"));
+  EXPECT_FALSE(raw->HasKey("text"));
+
+  CefKeyEvent typed;
+  typed.type = KEYEVENT_CHAR;
+  typed.character = u'ğ';
+  typed.windows_key_code = u'ğ';
+  typed.modifiers = EVENTFLAG_ALT_DOWN;
+  CefRefPtr<CefDictionaryValue> text = engine::EngineKeyEvent(typed);
+  EXPECT_EQ(text->GetString("type"), "char");
+  EXPECT_EQ(text->GetString("text"), "ğ");
+  EXPECT_EQ(text->GetInt("modifiers"), 1);
 }
 
 }  // namespace

@@ -28,6 +28,10 @@ bool RunUntil(const std::function<bool()>& condition, int timeout_ms);
 std::optional<std::string> EvaluateInPage(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                                           const std::string& expression, int timeout_ms);
 
+// How many of the page's frames the engine has painted into |browser|'s
+// render widget.
+int EngineFramesShown(CefRefPtr<CefBrowser> browser);
+
 // The URLs (as the engine names them) of the engine's page targets in this
 // runtime's browser context, in the engine's order; nothing on error.
 std::vector<std::string> EngineTargets(int timeout_ms);

@@ -84,6 +84,7 @@ void EnginePage::OnReady() {
             }
           });
   ready_ = true;
+  StartScreencast();
   std::vector<PendingCommand> pending = std::move(pending_);
   for (PendingCommand& command : pending) {
     Send(command.method, command.params, std::move(command.reply));
@@ -181,6 +182,8 @@ void EnginePage::Dispatch(const DevToolsMessage& event) {
     OnContextsCleared();
   } else if (method == "Runtime.bindingCalled") {
     OnBindingCalled(params);
+  } else if (method == "Page.screencastFrame") {
+    OnScreencastFrame(event);
   } else if (method == "Page.javascriptDialogOpening") {
     // The engine shows no dialogs: an alert or a leave prompt is accepted, a
     // question is answered no, so that the page goes on.

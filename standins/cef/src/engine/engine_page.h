@@ -33,7 +33,7 @@ class EngineScriptContext;
 // The class is split by concern: engine_page.cc (the target's life and
 // commands), engine_page_loads.cc (navigation and loads),
 // engine_page_scripts.cc (script contexts, the router's page side, script
-// runs).
+// runs), engine_page_view.cc (frames, size, input and focus).
 class EnginePage : public std::enable_shared_from_this<EnginePage> {
  public:
   // How a load was asked for by the browser.
@@ -67,6 +67,13 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   void OnRendererGone(cef_termination_status_t status, int error_code,
                       const std::string& error_text);
 
+  // The render widget's messages: true when the page took |message| (then
+  // |result| is the answer), false when the window goes on with it.
+  bool HandleWindowMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                           LRESULT* result);
+  // Frames of the page painted so far (tests and benchmarks).
+  int frames_shown() const { return frames_shown_; }
+
   const std::string& target_id() const { return target_id_; }
   bool HasFrame(const std::string& engine_frame_id) const;
   BrowserImpl* browser() const { return browser_; }
@@ -96,6 +103,15 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   std::string ToEngine(const std::string& url) const;
   std::string FromEngine(const std::string& url) const;
   void UpdateTitle();
+
+  // engine_page_view.cc
+  void StartScreencast();
+  void ApplySize();
+  void OnScreencastFrame(const DevToolsMessage& event);
+  void Paint(HWND window);
+  void SendMouse(const char* type, LPARAM point, const char* button, int buttons, int click_count,
+                 double delta_x = 0, double delta_y = 0);
+  bool SendKey(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
   // engine_page_loads.cc
   FrameImpl* FrameOf(const std::string& engine_frame_id) const;
@@ -151,6 +167,20 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   int blank_entry_ = -1;              // the history entry of the blank page the target started with
   bool held_ = false;
   std::deque<DevToolsMessage> held_events_;
+
+  // On screen.
+  struct ViewSize {
+    int width = 0;  // DIP
+    int height = 0;
+    int dpi = 0;
+    bool operator==(const ViewSize&) const = default;
+  };
+  ViewSize view_size_;
+  std::shared_ptr<const Bitmap> frame_;  // the latest frame of the page
+  int frames_shown_ = 0;
+  int click_count_ = 1;
+  bool mouse_move_in_flight_ = false;
+  CefRefPtr<CefDictionaryValue> pending_mouse_move_;
 
   // The frames' script contexts by the engine's id: the main worlds'
   // (handed to the render-process handler) and this runtime's own worlds'.

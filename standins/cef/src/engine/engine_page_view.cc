@@ -1,0 +1,263 @@
+// The page on screen: the engine's frames painted into the browser's render
+// widget at the window's size and DPI, and the window's mouse, wheel, keys
+// and focus handed to the page.
+
+#include <algorithm>
+
+#include "include/cef_client.h"
+#include "src/browser_impl.h"
+#include "src/engine/engine.h"
+#include "src/engine/engine_page.h"
+#include "src/engine/key_events.h"
+
+namespace engine {
+
+namespace {
+
+CefRefPtr<CefDictionaryValue> Params() { return CefDictionaryValue::Create(); }
+
+// Frames come as JPEG: several times quicker to make and decode than PNG at
+// the same size, which keeps scrolling and typing smooth.
+constexpr char kFrameFormat[] = "jpeg";
+constexpr int kFrameQuality = 90;
+constexpr int kLargestFrame = 16384;
+
+// The signed coordinates of a mouse message's point.
+int PointX(LPARAM point) { return static_cast<short>(LOWORD(point)); }
+int PointY(LPARAM point) { return static_cast<short>(HIWORD(point)); }
+
+UINT WindowDpi(HWND window) {
+  const UINT dpi = GetDpiForWindow(window);
+  return dpi ? dpi : USER_DEFAULT_SCREEN_DPI;
+}
+
+// The buttons held during a mouse message, as the engine counts them.
+int EngineButtons(WPARAM wparam) {
+  int buttons = 0;
+  if (wparam & MK_LBUTTON) buttons |= 1;
+  if (wparam & MK_RBUTTON) buttons |= 2;
+  if (wparam & MK_MBUTTON) buttons |= 4;
+  return buttons;
+}
+
+}  // namespace
+
+void EnginePage::StartScreencast() {
+  ApplySize();
+  CefRefPtr<CefDictionaryValue> params = Params();
+  params->SetString("format", kFrameFormat);
+  params->SetInt("quality", kFrameQuality);
+  params->SetInt("maxWidth", kLargestFrame);
+  params->SetInt("maxHeight", kLargestFrame);
+  params->SetInt("everyNthFrame", 1);
+  Send("Page.startScreencast", params);
+}
+
+void EnginePage::ApplySize() {
+  HWND window = browser_->GetWindowHandle();
+  if (!window || !ready_) return;
+  RECT area{};
+  GetClientRect(window, &area);
+  const UINT dpi = WindowDpi(window);
+  // An empty window (minimised, not laid out yet) keeps the last size: an
+  // empty size would end the override.
+  if (area.right <= 0 || area.bottom <= 0) return;
+  const ViewSize size{MulDiv(area.right, USER_DEFAULT_SCREEN_DPI, static_cast<int>(dpi)),
+                      MulDiv(area.bottom, USER_DEFAULT_SCREEN_DPI, static_cast<int>(dpi)),
+                      static_cast<int>(dpi)};
+  if (size == view_size_) return;
+  view_size_ = size;
+  CefRefPtr<CefDictionaryValue> params = Params();
+  params->SetInt("width", std::max(size.width, 1));
+  params->SetInt("height", std::max(size.height, 1));
+  params->SetDouble("deviceScaleFactor", static_cast<double>(dpi) / USER_DEFAULT_SCREEN_DPI);
+  params->SetBool("mobile", false);
+  Send("Emulation.setDeviceMetricsOverride", params);
+}
+
+void EnginePage::OnScreencastFrame(const DevToolsMessage& event) {
+  // Each frame is taken before the engine sends the next, so frames never
+  // pile up behind a busy window.
+  CefRefPtr<CefDictionaryValue> ack = Params();
+  ack->SetInt("sessionId", event.params->GetInt("sessionId"));
+  Send("Page.screencastFrameAck", ack);
+  if (!event.frame) return;
+  frame_ = event.frame;
+  ++frames_shown_;
+  if (HWND window = browser_->GetWindowHandle()) InvalidateRect(window, nullptr, FALSE);
+}
+
+void EnginePage::Paint(HWND window) {
+  PAINTSTRUCT paint{};
+  HDC dc = BeginPaint(window, &paint);
+  RECT area{};
+  GetClientRect(window, &area);
+  int covered_width = 0;
+  int covered_height = 0;
+  if (frame_) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = frame_->width;
+    info.bmiHeader.biHeight = -frame_->height;  // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    SetDIBitsToDevice(
+        dc, 0, 0, static_cast<DWORD>(frame_->width), static_cast<DWORD>(frame_->height), 0, 0, 0,
+        static_cast<UINT>(frame_->height), frame_->pixels.data(), &info, DIB_RGB_COLORS);
+    covered_width = frame_->width;
+    covered_height = frame_->height;
+  }
+  // What no frame covers yet (before the first, or while the window grows).
+  HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  const RECT right{covered_width, 0, area.right, area.bottom};
+  const RECT below{0, covered_height, std::min<LONG>(covered_width, area.right), area.bottom};
+  if (right.left < right.right) FillRect(dc, &right, white);
+  if (below.top < below.bottom) FillRect(dc, &below, white);
+  EndPaint(window, &paint);
+}
+
+void EnginePage::SendMouse(const char* type, LPARAM point, const char* button, int buttons,
+                           int click_count, double delta_x, double delta_y) {
+  HWND window = browser_->GetWindowHandle();
+  const int dpi = static_cast<int>(WindowDpi(window));
+  CefRefPtr<CefDictionaryValue> params = Params();
+  params->SetString("type", type);
+  params->SetDouble("x", PointX(point) * double{USER_DEFAULT_SCREEN_DPI} / dpi);
+  params->SetDouble("y", PointY(point) * double{USER_DEFAULT_SCREEN_DPI} / dpi);
+  params->SetInt("modifiers", EngineModifiers(CurrentModifiers()));
+  params->SetString("button", button);
+  params->SetInt("buttons", buttons);
+  if (click_count) params->SetInt("clickCount", click_count);
+  if (delta_x || delta_y) {
+    params->SetDouble("deltaX", delta_x);
+    params->SetDouble("deltaY", delta_y);
+  }
+  const bool move = std::string(type) == "mouseMoved";
+  if (move && mouse_move_in_flight_) {
+    // Moves are many: only the latest waits while one is on its way.
+    pending_mouse_move_ = params;
+    return;
+  }
+  if (!move) {
+    Send("Input.dispatchMouseEvent", params);
+    return;
+  }
+  mouse_move_in_flight_ = true;
+  std::weak_ptr<EnginePage> weak = weak_from_this();
+  Send("Input.dispatchMouseEvent", params,
+       [weak](CefRefPtr<CefDictionaryValue>, const std::string&) {
+         std::shared_ptr<EnginePage> page = weak.lock();
+         if (!page) return;
+         page->mouse_move_in_flight_ = false;
+         if (CefRefPtr<CefDictionaryValue> next = std::move(page->pending_mouse_move_)) {
+           page->pending_mouse_move_ = nullptr;
+           page->mouse_move_in_flight_ = true;
+           page->Send("Input.dispatchMouseEvent", next,
+                      [weak](CefRefPtr<CefDictionaryValue>, const std::string&) {
+                        if (std::shared_ptr<EnginePage> again = weak.lock()) {
+                          again->mouse_move_in_flight_ = false;
+                        }
+                      });
+         }
+       });
+}
+
+bool EnginePage::SendKey(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  const std::optional<CefKeyEvent> event = KeyEventOf(message, wparam, lparam, CurrentModifiers());
+  if (!event) return false;
+  CefRefPtr<CefClient> client = browser_->GetClient();
+  CefRefPtr<CefKeyboardHandler> handler = client ? client->GetKeyboardHandler() : nullptr;
+  if (handler) {
+    MSG os_event{window, message, wparam, lparam, static_cast<DWORD>(GetMessageTime()), {}};
+    bool is_keyboard_shortcut = false;
+    if (handler->OnPreKeyEvent(browser_, *event, &os_event, &is_keyboard_shortcut)) return true;
+  }
+  Send("Input.dispatchKeyEvent", EngineKeyEvent(*event));
+  return true;
+}
+
+bool EnginePage::HandleWindowMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                                     LRESULT* result) {
+  *result = 0;
+  switch (message) {
+    case WM_PAINT:
+      Paint(window);
+      return true;
+    case WM_ERASEBKGND:
+      *result = 1;  // the frame covers what it paints, the rest is filled
+      return true;
+    case WM_SIZE:
+    case WM_DPICHANGED_AFTERPARENT:
+      ApplySize();
+      return false;
+    case WM_MOUSEMOVE:
+      SendMouse("mouseMoved", lparam, "none", EngineButtons(wparam), 0);
+      return true;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK: {
+      // A click gives the page the keyboard, as the engine's own windows do.
+      if (GetFocus() != window) ::SetFocus(window);
+      SetCapture(window);
+      const bool twice =
+          message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
+      const char* button = message <= WM_LBUTTONDBLCLK   ? "left"
+                           : message <= WM_RBUTTONDBLCLK ? "right"
+                                                         : "middle";
+      click_count_ = twice ? 2 : 1;
+      SendMouse("mousePressed", lparam, button, EngineButtons(wparam), click_count_);
+      return true;
+    }
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP: {
+      if (!(wparam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON))) ReleaseCapture();
+      const char* button = message == WM_LBUTTONUP   ? "left"
+                           : message == WM_RBUTTONUP ? "right"
+                                                     : "middle";
+      SendMouse("mouseReleased", lparam, button, EngineButtons(wparam), click_count_);
+      return true;
+    }
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL: {
+      // Wheel messages carry screen coordinates; a notch scrolls 100 pixels,
+      // as the engine does on Windows.
+      POINT point{PointX(lparam), PointY(lparam)};
+      ScreenToClient(window, &point);
+      const double delta = GET_WHEEL_DELTA_WPARAM(wparam) * 100.0 / WHEEL_DELTA;
+      const bool vertical = message == WM_MOUSEWHEEL;
+      SendMouse("mouseWheel", MAKELPARAM(point.x, point.y), "none",
+                EngineButtons(GET_KEYSTATE_WPARAM(wparam)), 0, vertical ? 0.0 : delta,
+                vertical ? -delta : 0.0);
+      return true;
+    }
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+      return SendKey(window, message, wparam, lparam);
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR:
+      // The window goes on with system keys too (Alt+F4 closes it).
+      SendKey(window, message, wparam, lparam);
+      return false;
+    case WM_GETDLGCODE:
+      *result = DLGC_WANTALLKEYS;
+      return true;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+      CefRefPtr<CefDictionaryValue> params = Params();
+      params->SetBool("enabled", message == WM_SETFOCUS);
+      Send("Emulation.setFocusEmulationEnabled", params);
+      return false;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace engine

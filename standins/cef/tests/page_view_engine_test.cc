@@ -1,0 +1,140 @@
+// Pages of the engine on screen: their frames painted into the render
+// widget at the view's size and DPI, and the window's mouse, wheel and keys
+// handed to the page after the keyboard handler.
+
+#include "tests/engine_test_support.h"
+
+namespace {
+
+using engine_test::EngineTest;
+using engine_test::FixtureUrl;
+using engine_test::kWaitMs;
+using views_test::Px;
+
+// Consumes the key "x" before the page sees it.
+class KeyboardClient : public views_test::TestClient, public CefKeyboardHandler {
+ public:
+  using TestClient::TestClient;
+  CefRefPtr<CefKeyboardHandler> GetKeyboardHandler() override { return this; }
+  bool OnPreKeyEvent(CefRefPtr<CefBrowser>, const CefKeyEvent& event, CefEventHandle os_event,
+                     bool*) override {
+    ++pre_key_events;
+    if (os_event && os_event->message == WM_CHAR && os_event->wParam != event.character) {
+      ++mismatches;
+    }
+    return event.type == KEYEVENT_CHAR && event.character == u'x';
+  }
+  int pre_key_events = 0;
+  int mismatches = 0;
+  IMPLEMENT_REFCOUNTING(KeyboardClient);
+};
+
+class ViewTest : public EngineTest {
+ protected:
+  // The render widget's pixel at a point in DIP, as the screen shows it.
+  static COLORREF PixelAt(HWND widget, int x_dip, int y_dip) {
+    HDC dc = GetDC(widget);
+    const COLORREF colour = GetPixel(dc, Px(widget, x_dip), Px(widget, y_dip));
+    ReleaseDC(widget, dc);
+    return colour;
+  }
+  static bool Near(COLORREF colour, int red, int green, int blue) {
+    return std::abs(GetRValue(colour) - red) <= 6 && std::abs(GetGValue(colour) - green) <= 6 &&
+           std::abs(GetBValue(colour) - blue) <= 6;
+  }
+  // A mouse message at a point in DIP of the page.
+  static void Mouse(HWND widget, UINT message, int x_dip, int y_dip, WPARAM keys = 0) {
+    SendMessageW(widget, message, keys, MAKELPARAM(Px(widget, x_dip), Px(widget, y_dip)));
+  }
+  static void Type(HWND widget, const std::wstring& text) {
+    for (const wchar_t c : text) {
+      const SHORT key = VkKeyScanW(c);
+      SendMessageW(widget, WM_KEYDOWN, LOBYTE(key), 1);
+      SendMessageW(widget, WM_CHAR, c, 1);
+      SendMessageW(widget, WM_KEYUP, LOBYTE(key), 1 | (3u << 30));
+    }
+  }
+};
+
+TEST_F(ViewTest, ThePagesFramesArePaintedIntoTheRenderWidget) {
+  CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/colour.html"), CefSize(400, 300));
+  ASSERT_TRUE(WaitForLoad(browser));
+  HWND widget = browser->GetHost()->GetWindowHandle();
+  // The first frames may still show the page before its style.
+  EXPECT_TRUE(cef_test::RunUntil(
+      [&] {
+        return cef_test::EngineFramesShown(browser) > 0 &&
+               Near(PixelAt(widget, 200, 150), 0x2a, 0x7a, 0xe2);
+      },
+      kWaitMs))
+      << std::hex << PixelAt(widget, 200, 150);
+  EXPECT_TRUE(Near(PixelAt(widget, 2, 2), 0x2a, 0x7a, 0xe2));
+  EXPECT_TRUE(Near(PixelAt(widget, 397, 297), 0x2a, 0x7a, 0xe2));
+}
+
+TEST_F(ViewTest, ThePageHasTheViewsSizeAtTheWindowsDpi) {
+  CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/colour.html"), CefSize(640, 480));
+  ASSERT_TRUE(WaitForLoad(browser));
+  HWND widget = browser->GetHost()->GetWindowHandle();
+  const double scale = GetDpiForWindow(widget) / 96.0;
+  EXPECT_TRUE(cef_test::RunUntil(
+      [&] { return Evaluate(browser, "[innerWidth, innerHeight].join()") == "\"640,480\""; },
+      kWaitMs))
+      << Evaluate(browser, "[innerWidth, innerHeight].join()");
+  EXPECT_EQ(Evaluate(browser, "devicePixelRatio"), scale == 1 ? "1" : std::to_string(scale));
+  // A resized window resizes the page.
+  windows_.back()->SetSize(CefSize(500, 400));
+  const RECT area = views_test::ClientRectOf(widget);
+  const std::string resized = std::to_string(MulDiv(area.right, 96, GetDpiForWindow(widget))) +
+                              "," +
+                              std::to_string(MulDiv(area.bottom, 96, GetDpiForWindow(widget)));
+  EXPECT_LT(area.right, Px(widget, 640));
+  EXPECT_TRUE(cef_test::RunUntil(
+      [&] {
+        return Evaluate(browser, "[innerWidth, innerHeight].join()") == "\"" + resized + "\"";
+      },
+      kWaitMs))
+      << Evaluate(browser, "[innerWidth, innerHeight].join()") << " " << resized;
+}
+
+TEST_F(ViewTest, ClicksAndTypedTextReachThePage) {
+  CefRefPtr<KeyboardClient> keyboard = new KeyboardClient(&log);
+  client = keyboard;
+  CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/input.html"));
+  ASSERT_TRUE(WaitForLoad(browser));
+  HWND widget = browser->GetHost()->GetWindowHandle();
+
+  Mouse(widget, WM_LBUTTONDOWN, 100, 120, MK_LBUTTON);
+  Mouse(widget, WM_LBUTTONUP, 100, 120);
+  EXPECT_TRUE(cef_test::RunUntil(
+      [&] { return Evaluate(browser, "button.textContent") == "\"tıklandı\""; }, kWaitMs));
+
+  Mouse(widget, WM_LBUTTONDOWN, 60, 55, MK_LBUTTON);
+  Mouse(widget, WM_LBUTTONUP, 60, 55);
+  EXPECT_EQ(GetFocus(), widget);
+  ASSERT_TRUE(cef_test::RunUntil(
+      [&] { return Evaluate(browser, "document.activeElement.id") == "\"field\""; }, kWaitMs));
+  // "x" is consumed by the keyboard handler before the page sees it.
+  Type(widget, L"Çaxy!");
+  SendMessageW(widget, WM_KEYDOWN, VK_BACK, 1);
+  SendMessageW(widget, WM_KEYUP, VK_BACK, 1 | (3u << 30));
+  EXPECT_TRUE(
+      cef_test::RunUntil([&] { return Evaluate(browser, "field.value") == "\"Çay\""; }, kWaitMs))
+      << Evaluate(browser, "field.value");
+  EXPECT_GT(keyboard->pre_key_events, 10);
+  EXPECT_EQ(keyboard->mismatches, 0);
+}
+
+TEST_F(ViewTest, TheWheelScrollsThePage) {
+  CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/input.html"));
+  ASSERT_TRUE(WaitForLoad(browser));
+  HWND widget = browser->GetHost()->GetWindowHandle();
+  POINT point{Px(widget, 300), Px(widget, 300)};
+  ClientToScreen(widget, &point);
+  SendMessageW(widget, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA * 2)),
+               MAKELPARAM(point.x, point.y));
+  EXPECT_TRUE(cef_test::RunUntil([&] { return Evaluate(browser, "scrollY") == "200"; }, kWaitMs))
+      << Evaluate(browser, "scrollY");
+}
+
+}  // namespace
