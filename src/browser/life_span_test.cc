@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "browser/tavrin_handler_test_peer.h"
 #include "browser/test_browser_process.h"
@@ -47,6 +48,24 @@ class RecordingMediaCallback : public CefMediaAccessCallback {
  private:
   IMPLEMENT_REFCOUNTING(RecordingMediaCallback);
 };
+
+// Host calls named |name|, each with its arguments.
+std::vector<std::string> HostCallsNamed(CefRefPtr<CefBrowser> browser, const std::string& name) {
+  std::vector<std::string> calls;
+  for (const cef_test::HostCall& call : cef_test::GetHostCalls(browser)) {
+    if (call.name != name) continue;
+    std::string text = call.name;
+    for (const std::string& arg : call.args) text += " " + arg;
+    calls.push_back(text);
+  }
+  return calls;
+}
+
+TEST_F(LifeSpanTest, OnlyTheInterfaceBrowserIsSetToZoomZeroWhenItIsMade) {
+  EXPECT_EQ(HostCallsNamed(process_.ui_browser(), "SetZoomLevel"),
+            std::vector<std::string>{"SetZoomLevel 0"});
+  EXPECT_TRUE(HostCallsNamed(tab_, "SetZoomLevel").empty());
+}
 
 TEST_F(LifeSpanTest, NoPopupOpensAndATabsWebPopupBecomesAnEvent) {
   const struct {

@@ -1,5 +1,7 @@
 #include "src/browser_impl.h"
 
+#include <sstream>
+
 #include "src/browser_view_impl.h"
 #include "src/runtime_tasks.h"
 
@@ -113,6 +115,13 @@ CefRefPtr<CefRequestContext> BrowserImpl::GetRequestContext() {
 void BrowserImpl::SetFocus(bool focus) {
   RecordHostCall("SetFocus", {Flag(focus)});
   if (focus && render_widget_) ::SetFocus(render_widget_.get());
+}
+
+void BrowserImpl::SetZoomLevel(double zoom_level) {
+  zoom_level_ = zoom_level;
+  std::ostringstream level;
+  level << zoom_level;
+  RecordHostCall("SetZoomLevel", {level.str()});
 }
 
 void BrowserImpl::RunFileDialog(FileDialogMode mode, const CefString& title,

@@ -72,7 +72,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   // The context given at creation, else the global one.
   CefRefPtr<CefRequestContext> GetRequestContext() override;
   double GetZoomLevel() override { return zoom_level_; }
-  void SetZoomLevel(double zoom_level) override { zoom_level_ = zoom_level; }
+  void SetZoomLevel(double zoom_level) override;
   void RunFileDialog(FileDialogMode mode, const CefString& title,
                      const CefString& default_file_path,
                      const std::vector<CefString>& accept_filters,

@@ -230,7 +230,7 @@ TEST_F(BrowserTest, RecordsScriptsAndHostCallsInOrderPerFrame) {
                        "Print", "Copy@sub", "Paste@main", "StartDownload https://a.test/file.zip",
                        "Find needle true false false", "StopFinding true",
                        "ExecuteDevToolsMethod 1 Network.clearBrowserCache",
-                       "ExecuteDevToolsMethod 2 Network.clearBrowserCookies"}));
+                       "ExecuteDevToolsMethod 2 Network.clearBrowserCookies", "SetZoomLevel 1.5"}));
   EXPECT_EQ(host->GetZoomLevel(), 1.5);
   EXPECT_TRUE(host->IsAudioMuted());
 }

@@ -33,7 +33,8 @@ struct ExecutedScript {
 // "CloseDevTools", "StartDownload" (url), "Find" (text, forward, match case,
 // find next), "StopFinding" (clear selection), "RunFileDialog" (mode, title,
 // default path), "ExecuteDevToolsMethod" (message id, method), "SetFocus"
-// (focus), "StopLoad", "ExitFullscreen", and per frame "Copy", "Cut",
+// (focus), "SetZoomLevel" (level, shortest form), "StopLoad",
+// "ExitFullscreen", and per frame "Copy", "Cut",
 // "Paste", "SelectAll", "Undo", "Redo", "Delete". Flags are "true"/"false".
 struct HostCall {
   std::string name;
