@@ -231,4 +231,30 @@ TEST_F(BridgeDispatcherTest, RandomRequestsGetExactlyOneAnswerEach) {
   EXPECT_EQ(Ask(ui(), R"({"action":"hello"})"), BridgeTest::kOk);
 }
 
+// An interface page served for development: the interface browser may show
+// every page of its origin, and each of them speaks for the interface.
+class DevelopmentInterfacePageTest : public BridgeTest {
+ protected:
+  std::wstring ExtraSwitches() const override { return L"--tavrin-ui-url=http://127.0.0.1:5173/"; }
+};
+
+TEST_F(DevelopmentInterfacePageTest, TheBrowserShowsExactlyThePagesThatSpeakForTheInterface) {
+  const struct {
+    const char* url;
+    bool interface_page;
+  } cases[] = {
+      {"http://127.0.0.1:5173/other?x=1", true}, {"http://127.0.0.1:5173/", true},
+      {"http://127.0.0.1:5174/", false},         {"https://127.0.0.1:5173/", false},
+      {"https://elsewhere.example/", false},
+  };
+  CefRefPtr<CefFrame> frame = ui()->GetMainFrame();
+  for (const auto& c : cases) {
+    const std::string before = frame->GetURL().ToString();
+    frame->LoadURL(c.url);
+    TestBrowserProcess::RunTasks();
+    EXPECT_EQ(frame->GetURL().ToString(), c.interface_page ? c.url : before) << c.url;
+    EXPECT_EQ(Ask(ui(), R"({"action":"hello"})"), BridgeTest::kOk) << c.url;
+  }
+}
+
 }  // namespace

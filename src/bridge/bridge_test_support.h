@@ -78,13 +78,17 @@ class BridgeTest : public testing::Test {
                        (L"tavrin-bridge-downloads-" + std::to_wstring(GetCurrentProcessId()));
     std::error_code ignored;
     std::filesystem::remove_all(download_folder_, ignored);
-    ASSERT_TRUE(process_.Start(L"--tavrin-download-dir=\"" + download_folder_.wstring() + L"\""));
+    ASSERT_TRUE(process_.Start(L"--tavrin-download-dir=\"" + download_folder_.wstring() + L"\" " +
+                               ExtraSwitches()));
     HandlersTestPeer::SetShellOpen(handler(),
                                    [this](const std::wstring& file, const std::wstring& params) {
                                      shell_calls_.emplace_back(file, params);
                                      return true;
                                    });
   }
+  // Switches of a fixture's own, added to the test instance's.
+  virtual std::wstring ExtraSwitches() const { return {}; }
+
   void TearDown() override {
     if (!closed_) {
       EXPECT_TRUE(process_.CloseAsUserAndRunLoop());

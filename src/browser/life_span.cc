@@ -58,7 +58,7 @@ bool TavrinHandler::OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefF
     const std::string url = request ? request->GetURL().ToString() : std::string();
     if (!uiErrorPageUrl.empty() && url == uiErrorPageUrl) {
       uiErrorPageUrl.clear();
-    } else if (!IsInterfacePageUrl(url)) {
+    } else if (!ShowsInterfacePage(url, interfacePage)) {
       return true;
     }
   }

@@ -112,7 +112,7 @@ TEST_F(LifeSpanTest, ATabsRendererCrashIsReportedAndTheTabStays) {
 TEST_F(LifeSpanTest, TheInterfaceBrowserShowsOnlyTheInterfacePage) {
   CefRefPtr<CefFrame> main_frame = process_.ui_browser()->GetMainFrame();
   const std::string interface_url = ResolveUiUrl(std::string());
-  ASSERT_TRUE(IsInterfacePageUrl(main_frame->GetURL().ToString()));
+  ASSERT_TRUE(ShowsInterfacePage(main_frame->GetURL().ToString(), CurrentInterfacePage()));
 
   const struct {
     std::string url;

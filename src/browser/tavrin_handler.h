@@ -41,6 +41,7 @@
 #include "services/credential_offer.h"
 #include "services/password_record.h"
 #include "services/pending_media_request.h"
+#include "startup/ui_url.h"
 
 class HandlersTestPeer;
 class TavrinHandlerTestPeer;
