@@ -88,6 +88,11 @@ TEST_F(BridgeDispatcherTest, SenderAndActionTable) {
       {"popover", "device-chooser", R"({"action":"respondToDeviceSelection"})", kUnknown},
       {"popover", "device-chooser", R"({"action":"hideToolbarPopover"})", kUnknown},
       {"popover", "", R"({"action":"openDownloads"})", R"({"ok":true})"},
+      // The interface browser showing the error page of its failed load
+      // speaks as a web page.
+      {"ui-error", "ai", R"({"action":"hello"})", kUiOnly},
+      {"ui-error", "ai", R"({"action":"setLayout"})", kUiOnly},
+      {"ui-error", "ai", R"({"action":"offerCredential"})", kUnknown},
   };
   for (const Case& c : cases) {
     BridgeTestPeer::SetPopoverKind(handler(), c.popover_kind);
@@ -98,6 +103,14 @@ TEST_F(BridgeDispatcherTest, SenderAndActionTable) {
     if (sender == "tab") answer = Ask(tab, c.request);
     if (sender == "tab-sub") answer = Ask(tab, c.request, tab_sub_frame);
     if (sender == "popover") answer = Ask(popover, c.request);
+    if (sender == "ui-error") {
+      if (ui()->GetMainFrame()->GetURL().ToString().starts_with("file:")) {
+        ASSERT_TRUE(cef_test::FailLoad(ui(), ERR_FILE_NOT_FOUND, "net::ERR_FILE_NOT_FOUND"));
+        TestBrowserProcess::RunTasks();
+        ASSERT_TRUE(ui()->GetMainFrame()->GetURL().ToString().starts_with("data:text/html"));
+      }
+      answer = Ask(ui(), c.request);
+    }
     EXPECT_EQ(answer, c.answer) << c.sender << " (" << c.popover_kind << ") " << c.request;
   }
 
