@@ -171,7 +171,8 @@ TEST_F(BridgeDispatcherTest, BadInputGetsExactlyOneAnswerFromEverySender) {
 }
 
 // Random requests: actions of every table and some that are in none, with
-// fields of random types and sizes. Each gets exactly one answer.
+// fields of random types and sizes. Each gets exactly one answer, and none is
+// left unanswered.
 TEST_F(BridgeDispatcherTest, RandomRequestsGetExactlyOneAnswerEach) {
   std::vector<std::string> actions = {"", "Hello", "nope", "getruntimestate"};
   for (const auto& rule : PopoverActions()) actions.emplace_back(rule.action);
@@ -237,7 +238,10 @@ TEST_F(BridgeDispatcherTest, RandomRequestsGetExactlyOneAnswerEach) {
       const cef_test::QueryId id = cef_test::SendQuery(sender.browser, sender.frame, request);
       ASSERT_NE(id, 0);
       TestBrowserProcess::RunTasks();
-      ASSERT_EQ(cef_test::GetAnswers(id).size(), 1u) << sender.name << ": " << request;
+      const std::vector<cef_test::QueryAnswer> answers = cef_test::GetAnswers(id);
+      ASSERT_EQ(answers.size(), 1u) << sender.name << ": " << request;
+      // A query the dispatcher forgot would end by its callback's release.
+      ASSERT_FALSE(answers[0].released) << sender.name << ": " << request;
     }
   }
   // The interface still answers as before.

@@ -119,6 +119,7 @@ class BridgeTest : public testing::Test {
     const std::vector<cef_test::QueryAnswer> answers = Answers(browser, request, frame);
     if (answers.size() != 1) return "answers: " + std::to_string(answers.size());
     const cef_test::QueryAnswer& answer = answers[0];
+    if (answer.released) return "released unanswered";
     if (answer.success) return answer.response.ToString();
     return std::to_string(answer.error_code) + " " + answer.error_message.ToString();
   }

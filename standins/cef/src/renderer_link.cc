@@ -13,9 +13,9 @@ Receiver& CurrentReceiver() {
 void SetReceiver(Receiver receiver) { CurrentReceiver() = receiver; }
 
 void SendToRenderer(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
-                    CefRefPtr<CefProcessMessage> message) {
+                    CefRefPtr<CefProcessMessage> message, Cause cause) {
   if (Receiver receiver = CurrentReceiver()) {
-    receiver(std::move(browser), std::move(frame), std::move(message));
+    receiver(std::move(browser), std::move(frame), std::move(message), cause);
   }
 }
 
