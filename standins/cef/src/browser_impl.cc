@@ -198,12 +198,12 @@ void BrowserImpl::CrashRenderer(cef_termination_status_t status, int error_code,
 
 void BrowserImpl::RecordScript(const FrameImpl& frame, const CefString& code,
                                const CefString& script_url, int start_line) {
-  scripts_.push_back({frame.identifier(), code.ToString(), script_url.ToString(), start_line});
+  scripts_.Add({frame.identifier(), code.ToString(), script_url.ToString(), start_line});
 }
 
 void BrowserImpl::RecordHostCall(const char* name, std::vector<std::string> args,
                                  const std::string& frame_id) {
-  host_calls_.push_back({name, frame_id, std::move(args)});
+  host_calls_.Add({name, frame_id, std::move(args)});
 }
 
 CefRefPtr<CefLifeSpanHandler> BrowserImpl::LifeSpanHandler() {

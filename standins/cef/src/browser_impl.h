@@ -13,6 +13,7 @@
 #include "include/test/cef_test_browser.h"
 #include "include/views/cef_browser_view.h"
 #include "src/frame_impl.h"
+#include "src/recent_records.h"
 #include "src/win_handles.h"
 
 class BrowserViewImpl;
@@ -125,9 +126,9 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   bool RequestPopup(const std::string& url, cef_window_open_disposition_t disposition,
                     bool user_gesture, const std::string& target_frame_name);
   bool AnswerFileDialog(const std::vector<std::string>& paths);
-  const std::vector<cef_test::Navigation>& navigations() const { return navigations_; }
-  const std::vector<cef_test::ExecutedScript>& scripts() const { return scripts_; }
-  const std::vector<cef_test::HostCall>& host_calls() const { return host_calls_; }
+  std::vector<cef_test::Navigation> navigations() const { return navigations_.ToVector(); }
+  std::vector<cef_test::ExecutedScript> scripts() const { return scripts_.ToVector(); }
+  std::vector<cef_test::HostCall> host_calls() const { return host_calls_.ToVector(); }
   FrameImpl* FrameFor(CefRefPtr<CefFrame> frame);
   bool closed() const { return state_ == State::kClosed; }
 
@@ -172,9 +173,9 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   CefRefPtr<CefRunFileDialogCallback> file_dialog_;
   int next_devtools_message_id_ = 1;
   int next_popup_id_ = 1;
-  std::vector<cef_test::Navigation> navigations_;
-  std::vector<cef_test::ExecutedScript> scripts_;
-  std::vector<cef_test::HostCall> host_calls_;
+  RecentRecords<cef_test::Navigation> navigations_;
+  RecentRecords<cef_test::ExecutedScript> scripts_;
+  RecentRecords<cef_test::HostCall> host_calls_;
   IMPLEMENT_REFCOUNTING(BrowserImpl);
 };
 

@@ -26,7 +26,7 @@ cef_transition_type_t TransitionFor(const std::string& kind, bool is_main) {
 void BrowserImpl::Navigate(FrameImpl* frame, const std::string& url, const char* kind,
                            std::optional<int> history_offset) {
   if (state_ == State::kClosed || !frame) return;
-  navigations_.push_back({frame->identifier(), url, kind});
+  navigations_.Add({frame->identifier(), url, kind});
   CefRefPtr<BrowserImpl> self(this);
   CefRefPtr<FrameImpl> target(frame);
   const cef_transition_type_t transition = TransitionFor(kind, frame->IsMain());
@@ -133,7 +133,7 @@ bool BrowserImpl::FailLoad(FrameImpl* frame, cef_errorcode_t error_code,
 
 bool BrowserImpl::RedirectLoad(FrameImpl* frame, const std::string& url) {
   if (!frame || !frame->loading() || state_ >= State::kHostGone) return false;
-  navigations_.push_back({frame->identifier(), url, "redirect"});
+  navigations_.Add({frame->identifier(), url, "redirect"});
   if (auto handler = RequestHandler()) {
     const cef_transition_type_t transition = static_cast<cef_transition_type_t>(
         TransitionFor("load", frame->IsMain()) | TT_SERVER_REDIRECT_FLAG);

@@ -235,6 +235,31 @@ TEST_F(BrowserTest, RecordsScriptsAndHostCallsInOrderPerFrame) {
   EXPECT_TRUE(host->IsAudioMuted());
 }
 
+// A long run asks a browser for many things: it keeps only the latest
+// thousand of each kind, in order.
+TEST_F(BrowserTest, KeepsTheLatestThousandRecordsOfEachKind) {
+  CefRefPtr<CefFrame> main = browser_->GetMainFrame();
+  for (int i = 0; i < 1500; ++i) {
+    const std::string n = std::to_string(i);
+    main->ExecuteJavaScript("s" + n, "", 0);
+    browser_->GetHost()->StartDownload("https://a.test/" + n);
+    main->LoadURL("https://a.test/" + n);
+  }
+  const auto scripts = cef_test::GetExecutedScripts(browser_);
+  ASSERT_EQ(scripts.size(), 1000u);
+  EXPECT_EQ(scripts.front().code, "s500");
+  EXPECT_EQ(scripts.back().code, "s1499");
+  const auto calls = cef_test::GetHostCalls(browser_);
+  ASSERT_EQ(calls.size(), 1000u);
+  EXPECT_EQ(calls.front().args, std::vector<std::string>{"https://a.test/500"});
+  EXPECT_EQ(calls.back().args, std::vector<std::string>{"https://a.test/1499"});
+  const auto navigations = cef_test::GetNavigations(browser_);
+  ASSERT_EQ(navigations.size(), 1000u);
+  EXPECT_EQ(navigations.front().url, "https://a.test/500");
+  EXPECT_EQ(navigations.back().url, "https://a.test/1499");
+  RunPendingWork();
+}
+
 TEST_F(BrowserTest, PageControlsReachTheHandlers) {
   cef_test::SetPageTitle(browser_, "Başlık");
   cef_test::SetPageFullscreen(browser_, true);
