@@ -155,12 +155,17 @@ void TavrinHandler::FinishCloseAll() {
 }
 
 void TavrinHandler::PostUiBrowserClose(CefRefPtr<CefBrowser> ui_browser) {
-  // The interface page closes last, and its unload handlers run.
+  // The interface page closes last, and its unload handlers run. It is asked
+  // once at a time: a close request while the earlier one is on its way
+  // changes nothing.
+  if (uiCloseTaskPending) return;
+  uiCloseTaskPending = true;
   CefPostTask(TID_UI, base::BindOnce(
-                          [](CefRefPtr<CefBrowser> browser) {
+                          [](CefRefPtr<TavrinHandler> handler, CefRefPtr<CefBrowser> browser) {
+                            handler->uiCloseTaskPending = false;
                             if (browser->IsValid()) browser->GetHost()->CloseBrowser(false);
                           },
-                          ui_browser));
+                          CefRefPtr<TavrinHandler>(this), ui_browser));
 }
 
 void TavrinHandler::OnBeforeClose(CefRefPtr<CefBrowser> browser) {

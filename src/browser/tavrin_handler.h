@@ -244,7 +244,8 @@ class TavrinHandler : public CefClient,
   // ---- Closing (life_span.cc, tavrin_handler.cc) ----
   void CloseAllBrowsers();
   void FinishCloseAll();
-  // Posts the non-forced close of the interface browser.
+  // Posts the non-forced close of the interface browser, unless the earlier
+  // one has not run yet.
   void PostUiBrowserClose(CefRefPtr<CefBrowser> ui_browser);
   void CancelPendingMediaRequests();
   // Destroys the popover's overlay and forgets the popover page.
@@ -324,6 +325,8 @@ class TavrinHandler : public CefClient,
   bool closingAll = false;
   bool uiCloseRequested = false;
   bool mayCloseMainWindow = false;
+  // A posted close of the interface browser has not run yet.
+  bool uiCloseTaskPending = false;
 
   // Tabs and their layout.
   std::map<std::string, TabRecord> tabs;

@@ -106,6 +106,9 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   void RecordHostCall(const char* name, std::vector<std::string> args,
                       const std::string& frame_id = "");
 
+  // Starts closing as CloseBrowser does, for the runtime's own closes, which
+  // are not recorded as the application's calls.
+  void StartClose(bool force_close);
   // Called by the view: its native window (and so the render widget) is gone.
   void OnHostDestroyed();
   // Called by the view when it is destroyed before the browser.

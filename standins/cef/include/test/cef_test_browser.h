@@ -33,9 +33,9 @@ struct ExecutedScript {
 // "CloseDevTools", "StartDownload" (url), "Find" (text, forward, match case,
 // find next), "StopFinding" (clear selection), "RunFileDialog" (mode, title,
 // default path), "ExecuteDevToolsMethod" (message id, method), "SetFocus"
-// (focus), "SetZoomLevel" (level, shortest form), "StopLoad",
-// "ExitFullscreen", and per frame "Copy", "Cut",
-// "Paste", "SelectAll", "Undo", "Redo", "Delete". Flags are "true"/"false".
+// (focus), "SetZoomLevel" (level, shortest form), "CloseBrowser" (force),
+// "StopLoad", "ExitFullscreen", and per frame "Copy", "Cut", "Paste",
+// "SelectAll", "Undo", "Redo", "Delete". Flags are "true"/"false".
 struct HostCall {
   std::string name;
   std::string frame_id;  // for frame calls; empty otherwise
