@@ -16,6 +16,7 @@
 #include "include/test/cef_test_browser.h"
 #include "include/views/cef_display.h"
 #include "include/wrapper/cef_closure_task.h"
+#include "startup/activate_running_instance.h"
 #include "startup/instance_names.h"
 #include "startup/run_browser_process.h"
 
@@ -247,6 +248,48 @@ TEST(SingleInstanceProcessTest, SecondInstanceWaitsForAFirstInstanceThatHasNoWin
   DestroyWindow(window);
   ResetEvent(ready.Get());
   ReleaseMutex(mutex.Get());
+}
+
+// A first instance whose UI thread takes no message: the second raises its
+// window without waiting for it and gives up the hand-over at its time-out;
+// the window shows once its thread runs again.
+TEST(SingleInstanceProcessTest, AFirstInstanceThatDoesNotAnswerCannotHoldTheSecond) {
+  const ScopedHandle created(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  const ScopedHandle release(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  ASSERT_TRUE(created && release);
+  bool released_by_test = false;
+  bool shown = false;
+  std::thread first_instance([&] {
+    WNDCLASSW window_class = {};
+    window_class.lpfnWndProc = &StandInWindowProc;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.lpszClassName = L"TavrinHungMainWindow";
+    RegisterClassW(&window_class);
+    HWND window = CreateWindowExW(0, window_class.lpszClassName, L"hung", WS_OVERLAPPED, 0, 0, 100,
+                                  100, nullptr, nullptr, window_class.hInstance, nullptr);
+    if (window) SetPropW(window, kMainWindowProperty, window);
+    SetEvent(created.Get());
+    if (!window) return;
+    // Hung: no message is taken until the test lets go (or a minute passes).
+    released_by_test = WaitForSingleObject(release.Get(), 60000) == WAIT_OBJECT_0;
+    for (int i = 0; i < 300 && !IsWindowVisible(window); ++i) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+      MSG message;
+      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    }
+    shown = IsWindowVisible(window) != FALSE;
+    RemovePropW(window, kMainWindowProperty);
+    DestroyWindow(window);
+  });
+  WaitForSingleObject(created.Get(), 10000);
+
+  const bool activated = ActivateRunningInstance("https://example.com/to-a-hung-instance");
+  SetEvent(release.Get());
+  first_instance.join();
+
+  EXPECT_TRUE(activated);
+  EXPECT_TRUE(released_by_test) << "the second instance waited for the hung one";
+  EXPECT_TRUE(shown);
 }
 
 }  // namespace
