@@ -35,6 +35,13 @@ TEST_F(UiUrlTest, IndexPageBesideTheExecutableGetsTheStartUrlEncoded) {
             index + "?open=https%3A%2F%2Fexample.com%2Fa%20b%3Fx%3D1%26y%3D%C3%BC");
 }
 
+TEST_F(UiUrlTest, WithoutTheExecutablesPathThePageIsBlank) {
+  Start(L"tavrin.exe");
+  cef_test::OverridePath(PK_FILE_EXE, L"");
+  EXPECT_EQ(ResolveUiUrl(""), "about:blank");
+  EXPECT_EQ(ResolveUiUrl("https://example.com/"), "about:blank");
+}
+
 TEST_F(UiUrlTest, SwitchPageIsUsedUnchangedWithoutTheStartUrl) {
   Start(L"tavrin.exe --tavrin-ui-url=http://127.0.0.1:5173/?dev=1");
   EXPECT_EQ(ResolveUiUrl("https://example.com/"), "http://127.0.0.1:5173/?dev=1");

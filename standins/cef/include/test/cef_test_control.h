@@ -23,7 +23,8 @@ int RunPendingTasks();
 // command line from, instead of GetCommandLineW(). Cleared by CefShutdown.
 void SetGlobalCommandLine(const CefString& command_line);
 
-// CefGetPath answers |path| for |key| until ClearPathOverride(key).
+// CefGetPath answers |path| for |key| until ClearPathOverride(key); an empty
+// |path| makes it fail for |key|, as for a path it cannot find.
 void OverridePath(PathKey key, const CefString& path);
 void ClearPathOverride(PathKey key);
 
