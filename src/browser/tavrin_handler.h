@@ -150,6 +150,11 @@ class TavrinHandler : public CefClient,
   // the region could not be set.
   static bool ApplyRoundedCorners(CefRefPtr<CefBrowser> browser, const CefRect& bounds,
                                   HWND main_window, int corner_size);
+  // The same for the browser whose host window is |host| (null when it has
+  // none): the host itself when it is a render widget, else the render widget
+  // nearest to |bounds| among its children, then among the main window's.
+  static bool ApplyRoundedCornersNear(HWND host, const CefRect& bounds, HWND main_window,
+                                      int corner_size);
   // EnumChildWindows callback over a RenderWidgetSearch (|param|); keeps the
   // best render widget so far and always continues.
   static BOOL CALLBACK FindRenderWidgetProc(HWND window, LPARAM param);
