@@ -177,9 +177,8 @@ TEST_F(BridgeDispatcherTest, RandomRequestsGetExactlyOneAnswerEach) {
   std::vector<std::string> actions = {"", "Hello", "nope", "getruntimestate"};
   for (const auto& rule : PopoverActions()) actions.emplace_back(rule.action);
   for (std::string_view action : InterfaceActions()) {
-    // These two leave the test process: one closes the window, the other
-    // opens the system's settings.
-    if (action == "closeWindow" || action == "openDefaultAppsSettings") continue;
+    // This one closes the window, which ends the test's browser.
+    if (action == "closeWindow") continue;
     actions.emplace_back(action);
   }
   for (std::string_view action : WebPageActions()) actions.emplace_back(action);

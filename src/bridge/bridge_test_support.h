@@ -43,6 +43,9 @@ class BridgeTestPeer {
   static void SetContextMenu(TavrinHandler& handler, const ContextMenuState& menu) {
     handler.contextMenu = menu;
   }
+  static void SetWindowAttributeSetter(TavrinHandler& handler, WindowAttributeSetter setter) {
+    handler.setWindowAttribute = std::move(setter);
+  }
   static bool DarkTheme(const TavrinHandler& handler) { return handler.darkTheme; }
   static const std::string& UiLanguage(const TavrinHandler& handler) { return handler.uiLanguage; }
   static CefRect ContentBounds(const TavrinHandler& handler) { return handler.contentBounds; }

@@ -14,6 +14,7 @@
 #include "bridge/bridge_query.h"
 #include "bridge/bridge_sender.h"
 #include "bridge/pending_context_request.h"
+#include "bridge/window_attribute.h"
 #include "browser/context_menu_state.h"
 #include "browser/download_record.h"
 #include "browser/render_widget_search.h"
@@ -325,6 +326,8 @@ class TavrinHandler : public CefClient,
   std::string uiErrorPageUrl;
   std::string uiLanguage = "tr";
   bool darkTheme = false;
+  // Sets the main window's title-bar attributes; tests replace it.
+  WindowAttributeSetter setWindowAttribute = SetDwmWindowAttribute;
 
   // Closing.
   bool closingAll = false;
