@@ -16,6 +16,7 @@
 #include "bridge/pending_context_request.h"
 #include "bridge/window_attribute.h"
 #include "browser/context_menu_state.h"
+#include "browser/download_names.h"
 #include "browser/download_record.h"
 #include "browser/render_widget_search.h"
 #include "browser/shell_open.h"
@@ -355,6 +356,8 @@ class TavrinHandler : public CefClient,
   std::map<uint32_t, DownloadRecord> downloads;
   // Opens files and folders through the shell; tests replace it.
   ShellOpener shellOpen = ShellOpenNormal;
+  // Tests download paths for existence; tests replace it.
+  PathProbe probePath = ProbePath;
 
   // Popovers.
   std::unique_ptr<ToolbarPopover> nativePopover;
