@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -64,6 +65,11 @@ class BridgeTestPeer {
   }
   static void SetLocalAiRun(TavrinHandler& handler, uint64_t run) {
     handler.localAiRequestCounter = run;
+  }
+  static LocalAiService* ReplaceLocalAi(TavrinHandler& handler,
+                                        std::unique_ptr<LocalAiService> service) {
+    handler.localAi = std::move(service);
+    return handler.localAi.get();
   }
   static size_t PendingAiCommands(const TavrinHandler& handler) {
     return handler.pendingAiCommands.size();
