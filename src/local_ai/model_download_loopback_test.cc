@@ -73,6 +73,9 @@ TEST_F(ModelDownloadTest, ResumesRestartsOrSkipsTheRequestAsThePartialFileAllows
       // A 206 starting elsewhere than asked is not appended; the download
       // starts again from byte 0.
       {"range from wrong start", content_.substr(0, 1000), L"mode=wrongstart", 0},
+      // A 206 with the whole file to a request without a range is taken like
+      // a 200.
+      {"206 without a range", "none", L"mode=whole206&expect=none", 0},
   };
   for (const Case& c : cases) {
     Reset();

@@ -148,6 +148,11 @@ TEST_F(ModelServerTest, ServerFailuresReachTheReplyWithTheirCodes) {
     const Reply reply = Generate(*service, "{}");
     EXPECT_FALSE(reply.success) << c.status;
     EXPECT_EQ(reply.status, c.status);
+    // An answer other than 200 is not read: the stand-in's error body never
+    // reaches the reply.
+    if (std::wstring(c.mode) == L"http-500") {
+      EXPECT_EQ(reply.body, "");
+    }
     const LocalAiSnapshot snapshot = service->GetSnapshot();
     EXPECT_EQ(snapshot.running, c.serverLeftRunning) << c.status;
     EXPECT_FALSE(snapshot.busy) << c.status;
