@@ -51,6 +51,7 @@ class LocalAiService {
   void SetStatus(std::string state, std::string error);
   void NotifyObserver(const LocalAiStatusObserver& observer);
   void FailDownload(const LocalAiStatusObserver& observer, std::string code);
+  void EndCancelled(const LocalAiStatusObserver& observer);
   void RunModelDownload(const LocalAiStatusObserver& observer);
   void VerifyAndActivate(const LocalAiStatusObserver& observer);
 
@@ -72,6 +73,9 @@ class LocalAiService {
   std::thread downloadThread;
   std::thread generationThread;
   std::atomic<bool> cancelRequested{false};
+  // Set with cancelRequested (manual reset): ends a wait of the download
+  // for the network at once.
+  const ScopedHandle downloadStop{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
   std::atomic<bool> downloading{false};
   std::atomic<bool> generating{false};
   std::atomic<bool> shuttingDown{false};

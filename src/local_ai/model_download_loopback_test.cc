@@ -7,6 +7,7 @@
 
 #include "local_ai/local_ai_service.h"
 #include "local_ai/local_ai_test_support.h"
+#include "local_ai/scoped_internet.h"
 
 namespace {
 
@@ -30,6 +31,30 @@ ModelSource FixtureSource(const std::wstring& query, bool tls = false) {
   const std::wstring digest = EnvironmentText(L"TAVRIN_FIXTURE_SHA256");
   source.sha256.assign(digest.begin(), digest.end());
   return source;
+}
+
+// The fixture's answer to a plain GET of |path|, empty on failure.
+std::string FixtureGet(const std::wstring& path) {
+  ScopedInternet session(WinHttpOpen(L"test", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
+                                     WINHTTP_NO_PROXY_BYPASS, 0));
+  ScopedInternet connection(WinHttpConnect(
+      session.Get(), L"127.0.0.1",
+      static_cast<INTERNET_PORT>(_wtoi(EnvironmentText(L"TAVRIN_FIXTURE_PORT").c_str())), 0));
+  ScopedInternet request(WinHttpOpenRequest(connection.Get(), L"GET", path.c_str(), nullptr,
+                                            WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, 0));
+  if (!request ||
+      !WinHttpSendRequest(request.Get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA,
+                          0, 0, 0) ||
+      !WinHttpReceiveResponse(request.Get(), nullptr)) {
+    return {};
+  }
+  std::string body;
+  char buffer[256];
+  DWORD read = 0;
+  while (WinHttpReadData(request.Get(), buffer, sizeof(buffer), &read) && read > 0) {
+    body.append(buffer, read);
+  }
+  return body;
 }
 
 class ModelDownloadTest : public ::testing::Test {
@@ -252,6 +277,31 @@ TEST_F(ModelDownloadTest, DownloadsOverTlsFromATrustedServer) {
   const LocalAiSnapshot last = reports.WaitForFinal();
   EXPECT_EQ(last.state, "ready") << last.error;
   EXPECT_TRUE(ReadFileBytes(ModelFile()) == content_);
+}
+
+// A server that stops sending holds the read until its time-out (30 s);
+// shutting down ends the download at once instead of waiting for it.
+TEST_F(ModelDownloadTest, ShutdownDoesNotWaitForAServerThatStopsSending) {
+  // The fixture sends 64 KiB, then nothing for 25 seconds, less than the
+  // read's time-out: a shutdown that waited for the read would return only
+  // once the stall has ended.
+  auto service = MakeService(FixtureSource(L"mode=stall&id=shutdown&stall_ms=25000"));
+  Reports reports;
+  ASSERT_TRUE(service->StartModelDownload(reports.Observer()));
+  std::string state;
+  for (int i = 0; i < 2000 && state != "holding"; ++i) {
+    state = FixtureGet(L"/?mode=stall-state&id=shutdown");
+    if (state != "holding") Sleep(10);
+  }
+  ASSERT_EQ(state, "holding");
+
+  service->Shutdown();
+  EXPECT_EQ(FixtureGet(L"/?mode=stall-state&id=shutdown"), "holding")
+      << "shutdown waited for the stalled read";
+  EXPECT_TRUE(reports.WaitForWorkerEnd());
+  const LocalAiSnapshot last = reports.WaitForFinal();
+  EXPECT_EQ(last.state, "cancelled");
+  EXPECT_EQ(ReadFileBytes(PartFile()), content_.substr(0, 65536));
 }
 
 }  // namespace

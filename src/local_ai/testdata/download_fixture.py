@@ -16,8 +16,8 @@ query string scripts other behaviour:
   mode=stall       200 with the whole file's length, `after` bytes of it, then
                    nothing more until the client closes the connection or
                    `stall_ms` pass; the stall is named by `id`
-  mode=stall-report  how the stall `id` ended, "client-closed" or "expired",
-                   once it has ended
+  mode=stall-state  "holding" while the stall `id` lasts, then how it ended:
+                   "client-closed" or "expired"
   mode=whole206    206 with the whole file, also without a Range header
   expect=none|N    answers 400 unless the Range header is absent / "bytes=N-"
   chunk=B&delay_ms=D  sends the body B bytes at a time, D ms apart
@@ -76,8 +76,8 @@ class Content:
 
 
 def make_handler(content):
-    stalls = {}  # id -> "client-closed" or "expired"
-    stalls_changed = threading.Condition()
+    stalls = {}  # id -> "holding", "client-closed" or "expired"
+    stalls_lock = threading.Lock()
 
     class Handler(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
@@ -102,11 +102,9 @@ def make_handler(content):
             if mode == "stall":
                 return self.stall(arg("id", ""), int(arg("after", "65536")),
                                   int(arg("stall_ms", "20000")) / 1000.0)
-            if mode == "stall-report":
-                stall_id = arg("id", "")
-                with stalls_changed:
-                    stalls_changed.wait_for(lambda: stall_id in stalls, timeout=120)
-                    return self.plain(200, stalls.get(stall_id, "unknown"))
+            if mode == "stall-state":
+                with stalls_lock:
+                    return self.plain(200, stalls.get(arg("id", ""), "unknown"))
 
             size = content.size
             offset = None
@@ -171,6 +169,8 @@ def make_handler(content):
             for block in content.chunks(0, min(after, content.size), 1 << 20):
                 self.wfile.write(block)
             self.wfile.flush()
+            with stalls_lock:
+                stalls[stall_id] = "holding"
             outcome = "expired"
             deadline = time.monotonic() + seconds
             while (left := deadline - time.monotonic()) > 0:
@@ -184,9 +184,8 @@ def make_handler(content):
                 except OSError:
                     outcome = "client-closed"
                     break
-            with stalls_changed:
+            with stalls_lock:
                 stalls[stall_id] = outcome
-                stalls_changed.notify_all()
 
         def plain(self, status, text):
             body = text.encode()
