@@ -116,7 +116,7 @@ void LocalAiService::RunModelDownload(const LocalAiStatusObserver& observer) {
   }
   // Data that may not have reached the disk is kept for the next attempt,
   // not hashed and thrown away.
-  if (!part.Close()) return FailDownload(observer, "model-write-failed");
+  if (!part.Close(settings.closePartFile)) return FailDownload(observer, "model-write-failed");
   request.reset();
 
   if (cancelRequested) return EndCancelled(observer);

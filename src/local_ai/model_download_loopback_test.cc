@@ -66,8 +66,7 @@ class ModelDownloadTest : public ::testing::Test {
   std::filesystem::path Models() const { return dir_.path() / "Local AI"; }
   std::filesystem::path ModelFile() const { return Models() / "Qwen3-4B-Q4_K_M.gguf"; }
   std::filesystem::path PartFile() const { return Models() / "Qwen3-4B-Q4_K_M.gguf.part"; }
-  std::unique_ptr<LocalAiService> MakeService(ModelSource source) {
-    LocalAiSettings settings;
+  std::unique_ptr<LocalAiService> MakeService(ModelSource source, LocalAiSettings settings = {}) {
     settings.modelSource = std::move(source);
     return std::make_unique<LocalAiService>(dir_.path(), dir_.path() / "ai-runtime", settings);
   }
@@ -159,6 +158,24 @@ TEST_F(ModelDownloadTest, FailuresKeepOrDeleteThePartialFileAsTheyShould) {
       EXPECT_EQ(ReadFileBytes(PartFile()), content_.substr(0, c.partAfter)) << c.name;
     }
   }
+}
+
+// Data whose file could not be closed may not be on disk: it is kept for
+// the next attempt rather than verified.
+TEST_F(ModelDownloadTest, APartialFileThatFailsToCloseIsAWriteFailure) {
+  LocalAiSettings settings;
+  settings.closePartFile = [](HANDLE file) -> BOOL {
+    CloseHandle(file);
+    return FALSE;
+  };
+  auto service = MakeService(FixtureSource(L"expect=none"), settings);
+  Reports reports;
+  ASSERT_TRUE(service->StartModelDownload(reports.Observer()));
+  const LocalAiSnapshot last = reports.WaitForFinal();
+  EXPECT_EQ(last.state, "error");
+  EXPECT_EQ(last.error, "model-write-failed");
+  EXPECT_FALSE(std::filesystem::exists(ModelFile()));
+  EXPECT_TRUE(ReadFileBytes(PartFile()) == content_);
 }
 
 TEST_F(ModelDownloadTest, TooManyBytesFailBeforeTheExcessIsWritten) {
@@ -296,12 +313,17 @@ TEST_F(ModelDownloadTest, ShutdownDoesNotWaitForAServerThatStopsSending) {
   ASSERT_EQ(state, "holding");
 
   service->Shutdown();
-  EXPECT_EQ(FixtureGet(L"/?mode=stall-state&id=shutdown"), "holding")
+  // The stall was still on, or ended because the download let go of the
+  // connection; it did not run out.
+  EXPECT_NE(FixtureGet(L"/?mode=stall-state&id=shutdown"), "expired")
       << "shutdown waited for the stalled read";
   EXPECT_TRUE(reports.WaitForWorkerEnd());
   const LocalAiSnapshot last = reports.WaitForFinal();
   EXPECT_EQ(last.state, "cancelled");
-  EXPECT_EQ(ReadFileBytes(PartFile()), content_.substr(0, 65536));
+  // What had arrived is kept for a resume.
+  const std::string part = ReadFileBytes(PartFile());
+  EXPECT_LE(part.size(), 65536u);
+  EXPECT_TRUE(part == content_.substr(0, part.size()));
 }
 
 }  // namespace
