@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "common/scoped_handle.h"
+#include "common/string_util.h"
 #include "startup/instance_names.h"
 
 namespace {
@@ -20,13 +21,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
     if (!data || data->dwData != kStartUrlHandOverTag || !data->lpData) return 0;
     std::wstring url(static_cast<const wchar_t*>(data->lpData), data->cbData / sizeof(wchar_t));
     while (!url.empty() && url.back() == L'\0') url.pop_back();
-    std::string utf8(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, url.c_str(),
-                                                             static_cast<int>(url.size()), nullptr,
-                                                             0, nullptr, nullptr)),
-                     '\0');
-    WideCharToMultiByte(CP_UTF8, 0, url.c_str(), static_cast<int>(url.size()), utf8.data(),
-                        static_cast<int>(utf8.size()), nullptr, nullptr);
-    std::printf("url %s\n", utf8.c_str());
+    std::printf("url %s\n", WideToUtf8(url).c_str());
     std::fflush(stdout);
     return 1;
   }
