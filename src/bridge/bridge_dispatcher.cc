@@ -80,10 +80,24 @@ TavrinHandler::BridgeAction TavrinHandler::FindBridgeAction(BridgeSender sender,
       {"openDownloads", &TavrinHandler::ActionOpenDownloads},
       {"startDownload", &TavrinHandler::ActionStartDownload},
       {"downloadAction", &TavrinHandler::ActionDownloadAction},
+      // Passwords and credential offers.
+      {"listPasswords", &TavrinHandler::ActionListPasswords},
+      {"savePassword", &TavrinHandler::ActionSavePassword},
+      {"getPassword", &TavrinHandler::ActionGetPassword},
+      {"copyPassword", &TavrinHandler::ActionCopyPassword},
+      {"deletePassword", &TavrinHandler::ActionDeletePassword},
   };
   // The popover page's actions that the browser carries out so far.
   static constexpr Binding kPopoverBindings[] = {
       {"openDownloads", &TavrinHandler::ActionPopoverOpenDownloads},
+      // Passwords and credential offers.
+      {"saveCredentialOffer", &TavrinHandler::ActionSaveCredentialOffer},
+      {"dismissCredentialOffer", &TavrinHandler::ActionDismissCredentialOffer},
+  };
+  // What web pages may send that the browser carries out so far.
+  static constexpr Binding kWebPageBindings[] = {
+      // Passwords and credential offers.
+      {"offerCredential", &TavrinHandler::ActionOfferCredential},
   };
   const auto find_in = [name](const auto& bindings) -> BridgeAction {
     const auto found = std::find_if(std::begin(bindings), std::end(bindings),
@@ -92,7 +106,7 @@ TavrinHandler::BridgeAction TavrinHandler::FindBridgeAction(BridgeSender sender,
   };
   if (sender == BridgeSender::kInterface) return find_in(kInterfaceBindings);
   if (sender == BridgeSender::kPopover) return find_in(kPopoverBindings);
-  return nullptr;
+  return find_in(kWebPageBindings);
 }
 
 void TavrinHandler::ActionHello(const BridgeQuery& query) { ReplyStatus(query.callback, true); }

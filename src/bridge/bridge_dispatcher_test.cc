@@ -14,6 +14,9 @@ constexpr char kInvalidJson[] = "400 Invalid JSON request.";
 constexpr char kPopoverRefused[] = "403 Toolbar popover action is not allowed.";
 constexpr char kUiOnly[] = "403 Tavrin native bridge is UI-only.";
 constexpr char kUnknown[] = "404 Unknown Tavrin native action.";
+// What the credential actions answer a query without fields.
+constexpr char kOfferRefused[] = "403 Credential offer was not authorized.";
+constexpr char kOfferExpired[] = "404 Credential offer has expired.";
 
 class BridgeDispatcherTest : public BridgeTest {
  protected:
@@ -74,7 +77,7 @@ TEST_F(BridgeDispatcherTest, SenderAndActionTable) {
       {"tab", "ai", R"({"action":"hello"})", kUiOnly},
       {"tab", "ai", R"({"action":"setLayout"})", kUiOnly},
       {"tab", "ai", R"({"action":"runAiCommand"})", kUiOnly},
-      {"tab", "ai", R"({"action":"offerCredential"})", kUnknown},
+      {"tab", "ai", R"({"action":"offerCredential"})", kOfferRefused},
       {"tab", "ai", R"({"action":"deliverPageContext"})", kUnknown},
       // The popover page, gated by the kind that is shown.
       {"popover", "ai", R"({"action":"hello"})", kPopoverRefused},
@@ -84,7 +87,7 @@ TEST_F(BridgeDispatcherTest, SenderAndActionTable) {
       {"popover", "", R"({"action":"saveCredentialOffer"})", kPopoverRefused},
       {"popover", "ai", R"({"action":"runAiCommand"})", kUnknown},
       {"popover", "address-suggestions", R"({"action":"chooseAddressSuggestion"})", kUnknown},
-      {"popover", "credential-save", R"({"action":"dismissCredentialOffer"})", kUnknown},
+      {"popover", "credential-save", R"({"action":"dismissCredentialOffer"})", kOfferExpired},
       {"popover", "device-chooser", R"({"action":"respondToDeviceSelection"})", kUnknown},
       {"popover", "device-chooser", R"({"action":"hideToolbarPopover"})", kUnknown},
       {"popover", "", R"({"action":"openDownloads"})", R"({"ok":true})"},
@@ -108,7 +111,7 @@ TEST_F(BridgeDispatcherTest, SenderAndActionTable) {
   ASSERT_EQ(popover->GetMainFrame()->GetURL().ToString(), "https://elsewhere.example/");
   EXPECT_EQ(Ask(popover, R"({"action":"runAiCommand"})"), kUiOnly);
   EXPECT_EQ(Ask(popover, R"({"action":"hideToolbarPopover"})"), kUiOnly);
-  EXPECT_EQ(Ask(popover, R"({"action":"offerCredential"})"), kUnknown);
+  EXPECT_EQ(Ask(popover, R"({"action":"offerCredential"})"), kOfferRefused);
 }
 
 TEST_F(BridgeDispatcherTest, BadInputGetsExactlyOneAnswerFromEverySender) {

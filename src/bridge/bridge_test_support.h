@@ -23,9 +23,10 @@
 // otherwise set.
 class BridgeTestPeer {
  public:
-  // Shows a popover page of |kind| in a popover browser over the main
-  // window, as the popover controller does; returns its browser.
-  static CefRefPtr<CefBrowser> ShowPopoverPage(TavrinHandler& handler, const std::string& kind) {
+  // Shows a popover page of |kind| (with |token|) in a popover browser over
+  // the main window, as the popover controller does; returns its browser.
+  static CefRefPtr<CefBrowser> ShowPopoverPage(TavrinHandler& handler, const std::string& kind,
+                                               const std::string& token = std::string()) {
     const std::string url = "data:text/html;base64,PGI+cG9wb3ZlcjwvYj4=";
     CefRefPtr<CefBrowserView> view = CefBrowserView::CreateBrowserView(
         &handler, url, CefBrowserSettings(), nullptr, nullptr, new OverlayBrowserViewDelegate());
@@ -34,6 +35,7 @@ class BridgeTestPeer {
     handler.popoverBrowserView = view;
     handler.popoverPageUrl = url;
     handler.popoverKind = kind;
+    handler.popoverToken = token;
     TestBrowserProcess::RunTasks();
     return view->GetBrowser();
   }
@@ -78,7 +80,8 @@ class BridgeTest : public testing::Test {
                        (L"tavrin-bridge-downloads-" + std::to_wstring(GetCurrentProcessId()));
     std::error_code ignored;
     std::filesystem::remove_all(download_folder_, ignored);
-    ASSERT_TRUE(process_.Start(L"--tavrin-download-dir=\"" + download_folder_.wstring() + L"\""));
+    ASSERT_TRUE(process_.Start(L"--tavrin-download-dir=\"" + download_folder_.wstring() + L"\" " +
+                               extra_switches_));
     HandlersTestPeer::SetShellOpen(handler(),
                                    [this](const std::wstring& file, const std::wstring& params) {
                                      shell_calls_.emplace_back(file, params);
@@ -130,6 +133,8 @@ class BridgeTest : public testing::Test {
   static constexpr char kOk[] = R"({"ok":true,"runtime":"cef"})";
   static constexpr char kNotOk[] = R"({"ok":false,"runtime":"cef"})";
 
+  // Switches that a derived test adds to the command line before SetUp.
+  std::wstring extra_switches_;
   TestBrowserProcess process_;
   bool closed_ = false;  // the test closed the browser itself
   std::filesystem::path download_folder_;

@@ -20,6 +20,7 @@
 #include "browser/shell_open.h"
 #include "browser/shortcuts.h"
 #include "browser/tab_record.h"
+#include "common/secret_string.h"
 #include "include/cef_client.h"
 #include "include/cef_context_menu_handler.h"
 #include "include/cef_display_handler.h"
@@ -304,6 +305,32 @@ class TavrinHandler : public CefClient,
   void ActionContextMenuCommand(const BridgeQuery& query);
   bool RunContextMenuCommand(const std::string& command, const ContextMenuState& menu);
 
+  // ---- Passwords and credential offers (services/password_vault.cc,
+  // bridge/password_actions.cc, bridge/credential_offer_actions.cc) ----
+  // Seals the whole vault and replaces its file; false when the file was not
+  // replaced.
+  bool SavePasswordVault();
+  // Adds a record, or gives the record with the same origin and username the
+  // new password, then saves; false leaves the vault in memory as it was.
+  // Takes the password, whatever the outcome.
+  bool SavePasswordRecord(const std::string& origin, const std::string& username,
+                          SecretString password);
+  // The first record with this id, or null.
+  PasswordRecord* FindPasswordRecord(const std::string& id);
+  void ActionListPasswords(const BridgeQuery& query);
+  void ActionSavePassword(const BridgeQuery& query);
+  void ActionGetPassword(const BridgeQuery& query);
+  void ActionCopyPassword(const BridgeQuery& query);
+  void ActionDeletePassword(const BridgeQuery& query);
+  void ActionOfferCredential(const BridgeQuery& query);
+  void ActionSaveCredentialOffer(const BridgeQuery& query);
+  void ActionDismissCredentialOffer(const BridgeQuery& query);
+  // Saves (when |save|) or drops the offer that the credential-save popover
+  // shows, then closes the popover.
+  void AnswerCredentialOffer(const BridgeQuery& query, bool save);
+  // The offer's minute is over: it goes, and so does a popover showing it.
+  void ExpireCredentialOffer(const std::string& token);
+
   // ==== State ====
 
   // Browsers and the main window.
@@ -366,6 +393,9 @@ class TavrinHandler : public CefClient,
   // Services.
   std::map<std::string, std::string> sitePermissions;
   std::vector<PasswordRecord> passwords;
+  // The vault file was there but could not be read: it is moved aside before
+  // the vault is first saved, never overwritten.
+  bool passwordVaultUnreadable = false;
 
   // Local AI.
   std::unique_ptr<LocalAiService> localAi;
