@@ -80,10 +80,27 @@ TavrinHandler::BridgeAction TavrinHandler::FindBridgeAction(BridgeSender sender,
       {"openDownloads", &TavrinHandler::ActionOpenDownloads},
       {"startDownload", &TavrinHandler::ActionStartDownload},
       {"downloadAction", &TavrinHandler::ActionDownloadAction},
+      // Page context, assistant results and the local assistant.
+      {"deliverAiResult", &TavrinHandler::ActionDeliverAiResult},
+      {"getLocalAiStatus", &TavrinHandler::ActionGetLocalAiStatus},
+      {"inspectLocalAiHardware", &TavrinHandler::ActionInspectLocalAiHardware},
+      {"installLocalAi", &TavrinHandler::ActionInstallLocalAi},
+      {"cancelLocalAiInstall", &TavrinHandler::ActionCancelLocalAiInstall},
+      {"removeLocalAi", &TavrinHandler::ActionRemoveLocalAi},
+      {"suspendLocalAi", &TavrinHandler::ActionSuspendLocalAi},
+      {"runLocalAi", &TavrinHandler::ActionRunLocalAi},
+      {"getPageContext", &TavrinHandler::ActionGetPageContext},
   };
   // The popover page's actions that the browser carries out so far.
   static constexpr Binding kPopoverBindings[] = {
       {"openDownloads", &TavrinHandler::ActionPopoverOpenDownloads},
+      // The assistant popover's commands.
+      {"runAiCommand", &TavrinHandler::ActionRunAiCommand},
+  };
+  // The web pages' actions that the browser carries out so far.
+  static constexpr Binding kWebPageBindings[] = {
+      // The collector's answer.
+      {"deliverPageContext", &TavrinHandler::ActionDeliverPageContext},
   };
   const auto find_in = [name](const auto& bindings) -> BridgeAction {
     const auto found = std::find_if(std::begin(bindings), std::end(bindings),
@@ -92,7 +109,7 @@ TavrinHandler::BridgeAction TavrinHandler::FindBridgeAction(BridgeSender sender,
   };
   if (sender == BridgeSender::kInterface) return find_in(kInterfaceBindings);
   if (sender == BridgeSender::kPopover) return find_in(kPopoverBindings);
-  return nullptr;
+  return find_in(kWebPageBindings);
 }
 
 void TavrinHandler::ActionHello(const BridgeQuery& query) { ReplyStatus(query.callback, true); }
