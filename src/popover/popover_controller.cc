@@ -214,6 +214,7 @@ void TavrinHandler::ApplyPopoverRegion(CefRefPtr<CefBrowser> browser) {
 }
 
 void TavrinHandler::DismissPopoverOnWindowChange() {
+  CEF_REQUIRE_UI_THREAD();
   // The native popover floats over the desktop and would stay behind; a
   // popover page moves with the window.
   if (nativePopover && nativePopover->IsVisible()) HideToolbarPopover(/*notify=*/true);

@@ -28,3 +28,7 @@ int PopoverCornerSize(std::string_view kind) {
 }
 
 bool IsPopoverFocusable(std::string_view kind) { return kind != "address-suggestions"; }
+
+bool PopoverTakesFocus(std::string_view kind) {
+  return kind != "address-suggestions" && kind != "credential-save";
+}

@@ -15,5 +15,8 @@ int PopoverCornerSize(std::string_view kind);
 // The address suggestions leave the keyboard to the interface page, which
 // drives their highlight.
 bool IsPopoverFocusable(std::string_view kind);
+// Whether the shown page takes the keyboard focus: the suggestions and the
+// offer to save a password leave it where the user types, in the interface.
+bool PopoverTakesFocus(std::string_view kind);
 
 #endif  // TAVRIN_POPOVER_POPOVER_KINDS_H_
