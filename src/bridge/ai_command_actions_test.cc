@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bridge/bridge_test_support.h"
+#include "popover/popover_test_peer.h"
 
 namespace {
 
@@ -26,7 +27,10 @@ class AiCommandActionsTest : public BridgeTest {
   void SetUp() override {
     cef_test::UseManualClock();
     BridgeTest::SetUp();
-    popover_ = BridgeTestPeer::ShowPopoverPage(handler(), "ai");
+    // The assistant popover as the interface page opens it.
+    handler().ShowToolbarPopover("ai", CefRect(100, 60, 360, 420), false, "tr", {}, "", false);
+    TestBrowserProcess::RunTasks();
+    popover_ = PopoverTestPeer::Browser(handler());
     ASSERT_TRUE(popover_);
   }
   void TearDown() override {

@@ -80,6 +80,9 @@ TavrinHandler::BridgeAction TavrinHandler::FindBridgeAction(BridgeSender sender,
       {"openDownloads", &TavrinHandler::ActionOpenDownloads},
       {"startDownload", &TavrinHandler::ActionStartDownload},
       {"downloadAction", &TavrinHandler::ActionDownloadAction},
+      {"showToolbarPopover", &TavrinHandler::ActionShowToolbarPopover},
+      {"setToolbarSuggestionActive", &TavrinHandler::ActionSetToolbarSuggestionActive},
+      {"hideToolbarPopover", &TavrinHandler::ActionHideToolbarPopover},
       // Page context, assistant results and the local assistant.
       {"deliverAiResult", &TavrinHandler::ActionDeliverAiResult},
       {"getLocalAiStatus", &TavrinHandler::ActionGetLocalAiStatus},
@@ -93,7 +96,9 @@ TavrinHandler::BridgeAction TavrinHandler::FindBridgeAction(BridgeSender sender,
   };
   // The popover page's actions that the browser carries out so far.
   static constexpr Binding kPopoverBindings[] = {
+      {"hideToolbarPopover", &TavrinHandler::ActionPopoverHideToolbarPopover},
       {"openDownloads", &TavrinHandler::ActionPopoverOpenDownloads},
+      {"chooseAddressSuggestion", &TavrinHandler::ActionChooseAddressSuggestion},
       // The assistant popover's commands.
       {"runAiCommand", &TavrinHandler::ActionRunAiCommand},
   };
