@@ -80,6 +80,19 @@ TavrinHandler::BridgeAction TavrinHandler::FindBridgeAction(BridgeSender sender,
       {"openDownloads", &TavrinHandler::ActionOpenDownloads},
       {"startDownload", &TavrinHandler::ActionStartDownload},
       {"downloadAction", &TavrinHandler::ActionDownloadAction},
+      {"showToolbarPopover", &TavrinHandler::ActionShowToolbarPopover},
+      {"setToolbarSuggestionActive", &TavrinHandler::ActionSetToolbarSuggestionActive},
+      {"hideToolbarPopover", &TavrinHandler::ActionHideToolbarPopover},
+      // Page context, assistant results and the local assistant.
+      {"deliverAiResult", &TavrinHandler::ActionDeliverAiResult},
+      {"getLocalAiStatus", &TavrinHandler::ActionGetLocalAiStatus},
+      {"inspectLocalAiHardware", &TavrinHandler::ActionInspectLocalAiHardware},
+      {"installLocalAi", &TavrinHandler::ActionInstallLocalAi},
+      {"cancelLocalAiInstall", &TavrinHandler::ActionCancelLocalAiInstall},
+      {"removeLocalAi", &TavrinHandler::ActionRemoveLocalAi},
+      {"suspendLocalAi", &TavrinHandler::ActionSuspendLocalAi},
+      {"runLocalAi", &TavrinHandler::ActionRunLocalAi},
+      {"getPageContext", &TavrinHandler::ActionGetPageContext},
       // Passwords and credential offers.
       {"listPasswords", &TavrinHandler::ActionListPasswords},
       {"savePassword", &TavrinHandler::ActionSavePassword},
@@ -89,13 +102,19 @@ TavrinHandler::BridgeAction TavrinHandler::FindBridgeAction(BridgeSender sender,
   };
   // The popover page's actions that the browser carries out so far.
   static constexpr Binding kPopoverBindings[] = {
+      {"hideToolbarPopover", &TavrinHandler::ActionPopoverHideToolbarPopover},
       {"openDownloads", &TavrinHandler::ActionPopoverOpenDownloads},
+      {"chooseAddressSuggestion", &TavrinHandler::ActionChooseAddressSuggestion},
+      // The assistant popover's commands.
+      {"runAiCommand", &TavrinHandler::ActionRunAiCommand},
       // Passwords and credential offers.
       {"saveCredentialOffer", &TavrinHandler::ActionSaveCredentialOffer},
       {"dismissCredentialOffer", &TavrinHandler::ActionDismissCredentialOffer},
   };
-  // What web pages may send that the browser carries out so far.
+  // The web pages' actions that the browser carries out so far.
   static constexpr Binding kWebPageBindings[] = {
+      // The collector's answer.
+      {"deliverPageContext", &TavrinHandler::ActionDeliverPageContext},
       // Passwords and credential offers.
       {"offerCredential", &TavrinHandler::ActionOfferCredential},
   };
