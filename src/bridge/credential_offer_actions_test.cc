@@ -6,6 +6,8 @@
 
 #include "bridge/vault_bridge_test_support.h"
 #include "include/test/cef_test_browser.h"
+#include "popover/popover_page_test_support.h"
+#include "popover/popover_test_peer.h"
 
 namespace {
 
@@ -69,6 +71,15 @@ class CredentialOfferTest : public VaultBridgeTest {
   CefRefPtr<CefBrowser> ShowSavePopover(const std::string& token) {
     return BridgeTestPeer::ShowPopoverPage(handler(), "credential-save", token);
   }
+  // The interface page asks for the credential-save popover of |token|, as
+  // after the "credential-offer" event; the popover browser, or none.
+  CefRefPtr<CefBrowser> AskForSavePopover(const std::string& token) {
+    EXPECT_EQ(Ask(ui(), R"({"action":"showToolbarPopover","kind":"credential-save","token":")" +
+                            token + R"(","width":360,"height":120})"),
+              kOk);
+    return PopoverTestPeer::Browser(handler());
+  }
+  size_t ClosedEvents() { return process_.UiEvents("toolbar-popover-closed").size(); }
   std::string Answer(CefRefPtr<CefBrowser> popover, const char* action, const std::string& token) {
     return Ask(popover, std::string(R"({"action":")") + action + R"(","token":")" + token + "\"}");
   }
@@ -250,6 +261,57 @@ TEST_F(CredentialOfferTest, AnOfferLastsAMinuteAndTakesItsPopoverOnlyWhenShown) 
   cef_test::AdvanceClock(60000);
   EXPECT_TRUE(handler().IsPopoverBrowser(popover));
   EXPECT_EQ(Ask(ui(), R"({"action":"listPasswords"})"), "[]");
+}
+
+TEST_F(CredentialOfferTest, TheActiveTabsOfferOpensTheSavePopoverWhoseAnswersCloseIt) {
+  ASSERT_EQ(OfferFromShop("ayşe", "a-secret"), kPrompt);
+  // The offer belongs to its tab: while another tab is active it shows no
+  // popover.
+  handler().SetActiveTab("news");
+  EXPECT_FALSE(AskForSavePopover("credential-1"));
+  handler().SetActiveTab("shop");
+  CefRefPtr<CefBrowser> popover = AskForSavePopover("credential-1");
+  ASSERT_TRUE(popover);
+  EXPECT_EQ(PopoverTestPeer::Kind(handler()), "credential-save");
+  EXPECT_EQ(PopoverTestPeer::Token(handler()), "credential-1");
+  const std::string page = PageOfDataUrl(PopoverTestPeer::PageUrl(handler()));
+  EXPECT_NE(page.find("https://shop.example"), std::string::npos);
+  EXPECT_NE(page.find("ayşe"), std::string::npos);
+  EXPECT_EQ(page.find("a-secret"), std::string::npos);
+
+  // Dismissed: answered, closed, and the interface page told.
+  EXPECT_EQ(Answer(popover, "dismissCredentialOffer", "credential-1"), kDone);
+  EXPECT_EQ(PopoverTestPeer::Kind(handler()), "");
+  ASSERT_EQ(ClosedEvents(), 1u);
+  EXPECT_NE(process_.UiEvents("toolbar-popover-closed")[0].find(R"("kind":"credential-save")"),
+            std::string::npos);
+  EXPECT_EQ(Ask(ui(), R"({"action":"listPasswords"})"), "[]");
+
+  // Saved: likewise, and the vault has it.
+  ASSERT_EQ(OfferFromShop("ayşe", "a-secret"), kPrompt);
+  popover = AskForSavePopover("credential-2");
+  ASSERT_TRUE(popover);
+  EXPECT_EQ(Answer(popover, "saveCredentialOffer", "credential-2"), kDone);
+  EXPECT_EQ(PopoverTestPeer::Kind(handler()), "");
+  EXPECT_EQ(ClosedEvents(), 2u);
+  EXPECT_EQ(ListedPairs(), "https://shop.example ayşe\n");
+}
+
+TEST_F(CredentialOfferTest, AnExpiringOfferClosesTheSavePopoverOnlyWhileItShowsThatOffer) {
+  ASSERT_EQ(OfferFromShop("ada", "a"), kPrompt);  // credential-1, at 0 ms
+  cef_test::AdvanceClock(1000);
+  ASSERT_EQ(OfferFromShop("bob", "b"), kPrompt);  // credential-2, at 1000 ms
+  ASSERT_TRUE(AskForSavePopover("credential-2"));
+  cef_test::AdvanceClock(59000);
+  EXPECT_EQ(PopoverTestPeer::Token(handler()), "credential-2");
+  EXPECT_EQ(ClosedEvents(), 0u);
+  // The offer it shows has gone: so has the popover, and the page hears it.
+  cef_test::AdvanceClock(1000);
+  EXPECT_EQ(PopoverTestPeer::Kind(handler()), "");
+  ASSERT_EQ(ClosedEvents(), 1u);
+  EXPECT_NE(process_.UiEvents("toolbar-popover-closed")[0].find(R"("kind":"credential-save")"),
+            std::string::npos);
+  EXPECT_FALSE(AskForSavePopover("credential-2"));
 }
 
 TEST_F(CredentialOfferTest, APasswordTypedIntoATabIsSavedFromThePopoverAndSurvivesARestart) {
