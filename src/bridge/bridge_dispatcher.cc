@@ -80,10 +80,18 @@ TavrinHandler::BridgeAction TavrinHandler::FindBridgeAction(BridgeSender sender,
       {"openDownloads", &TavrinHandler::ActionOpenDownloads},
       {"startDownload", &TavrinHandler::ActionStartDownload},
       {"downloadAction", &TavrinHandler::ActionDownloadAction},
+      // Site permissions and clearing browsing data.
+      {"listPermissions", &TavrinHandler::ActionListPermissions},
+      {"respondToPermission", &TavrinHandler::ActionRespondToPermission},
+      {"clearPermissionsForOrigin", &TavrinHandler::ActionClearPermissionsForOrigin},
+      {"clearPermissions", &TavrinHandler::ActionClearPermissions},
+      {"clearBrowsingData", &TavrinHandler::ActionClearBrowsingData},
   };
   // The popover page's actions that the browser carries out so far.
   static constexpr Binding kPopoverBindings[] = {
       {"openDownloads", &TavrinHandler::ActionPopoverOpenDownloads},
+      // The device chooser.
+      {"respondToDeviceSelection", &TavrinHandler::ActionRespondToDeviceSelection},
   };
   const auto find_in = [name](const auto& bindings) -> BridgeAction {
     const auto found = std::find_if(std::begin(bindings), std::end(bindings),
