@@ -80,6 +80,9 @@ TavrinHandler::BridgeAction TavrinHandler::FindBridgeAction(BridgeSender sender,
       {"openDownloads", &TavrinHandler::ActionOpenDownloads},
       {"startDownload", &TavrinHandler::ActionStartDownload},
       {"downloadAction", &TavrinHandler::ActionDownloadAction},
+      {"showToolbarPopover", &TavrinHandler::ActionShowToolbarPopover},
+      {"setToolbarSuggestionActive", &TavrinHandler::ActionSetToolbarSuggestionActive},
+      {"hideToolbarPopover", &TavrinHandler::ActionHideToolbarPopover},
       // Site permissions and clearing browsing data.
       {"listPermissions", &TavrinHandler::ActionListPermissions},
       {"respondToPermission", &TavrinHandler::ActionRespondToPermission},
@@ -89,7 +92,9 @@ TavrinHandler::BridgeAction TavrinHandler::FindBridgeAction(BridgeSender sender,
   };
   // The popover page's actions that the browser carries out so far.
   static constexpr Binding kPopoverBindings[] = {
+      {"hideToolbarPopover", &TavrinHandler::ActionPopoverHideToolbarPopover},
       {"openDownloads", &TavrinHandler::ActionPopoverOpenDownloads},
+      {"chooseAddressSuggestion", &TavrinHandler::ActionChooseAddressSuggestion},
       // The device chooser.
       {"respondToDeviceSelection", &TavrinHandler::ActionRespondToDeviceSelection},
   };

@@ -47,6 +47,7 @@
 
 class HandlersTestPeer;
 class PermissionsTestPeer;
+class PopoverTestPeer;
 class TavrinHandlerTestPeer;
 
 // The one client of the browser process: every browser is made with it, it
@@ -114,8 +115,6 @@ class TavrinHandler : public CefClient,
   void SetMainWindow(CefRefPtr<CefWindow> window, CefRefPtr<CefBrowserView> view);
   // Drops everything that lives on the main window.
   void OnMainWindowDestroyed();
-  // The main window moved, resized or lost activation.
-  void DismissPopoverOnWindowChange();
 
   // ---- Toolbar popovers (popover/popover_controller.cc) ----
   // Shows the popover |kind| at |rect| (DIP, in the main window's client
@@ -127,6 +126,9 @@ class TavrinHandler : public CefClient,
   // The one way a popover closes; with |notify|, the interface page hears
   // of it.
   void HideToolbarPopover(bool notify);
+  // The main window moved, resized or lost activation: the native popover,
+  // which does not follow it, closes.
+  void DismissPopoverOnWindowChange();
 
   // ---- Browser roles (browser_roles.cc) ----
   // The tab id of a tab's browser (empty for any other).
@@ -255,6 +257,7 @@ class TavrinHandler : public CefClient,
   friend class BridgeTestPeer;
   friend class HandlersTestPeer;
   friend class PermissionsTestPeer;
+  friend class PopoverTestPeer;
   friend class TavrinHandlerTestPeer;
   using BridgeAction = void (TavrinHandler::*)(const BridgeQuery& query);
 
@@ -267,7 +270,26 @@ class TavrinHandler : public CefClient,
   // Destroys the popover's overlay and forgets the popover page.
   void DropPopoverPage();
 
-  // ---- Toolbar popovers ----
+  // ---- Toolbar popovers (popover/popover_controller.cc) ----
+  // The gate of ShowToolbarPopover.
+  bool ToolbarPopoverMayOpen(const std::string& kind,
+                             const std::vector<AddressSuggestion>& suggestions,
+                             const std::string& token) const;
+  void ShowNativePopover(const std::string& kind, const CefRect& rect, bool english, bool dark);
+  void ShowHtmlPopover(const std::string& kind, const CefRect& rect, bool english, bool dark,
+                       const std::vector<AddressSuggestion>& suggestions, const std::string& token,
+                       bool ai_advanced);
+  // Closes the popover browser (unless closing has taken it already) and
+  // removes its overlay; the recorded popover stays.
+  void ClosePopoverView();
+  // A new browser: when it is the popover view's, the page that waited for it
+  // is loaded.
+  void OnPopoverBrowserCreated(CefRefPtr<CefBrowser> browser);
+  // Rounds the popover browser's window like its page's corners.
+  void ApplyPopoverRegion(CefRefPtr<CefBrowser> browser);
+  // The native popover's result: 1 opens the download folder and leaves the
+  // popover open; anything else closes it.
+  void HandleDownloadsPopoverAction(int code);
   // The native popover's panel for |kind| (popover/native_popover_content.cc).
   PopoverContent BuildNativePopoverContent(const std::string& kind, bool english, bool dark);
 
@@ -329,6 +351,11 @@ class TavrinHandler : public CefClient,
   void ActionStartDownload(const BridgeQuery& query);
   void ActionDownloadAction(const BridgeQuery& query);
   void ActionPopoverOpenDownloads(const BridgeQuery& query);
+  void ActionShowToolbarPopover(const BridgeQuery& query);
+  void ActionSetToolbarSuggestionActive(const BridgeQuery& query);
+  void ActionHideToolbarPopover(const BridgeQuery& query);
+  void ActionPopoverHideToolbarPopover(const BridgeQuery& query);
+  void ActionChooseAddressSuggestion(const BridgeQuery& query);
   void ActionSetLayout(const BridgeQuery& query);
   void ActionSetWindowTheme(const BridgeQuery& query);
   void ActionMinimizeWindow(const BridgeQuery& query);
@@ -394,6 +421,8 @@ class TavrinHandler : public CefClient,
   std::string popoverPageUrl;
   std::string popoverToken;
   bool popoverRounded = false;
+  // The popover page was given to a view that had no browser yet.
+  bool popoverPageAwaitsBrowser = false;
 
   // Kept queries and requests.
   std::map<std::string, PendingContextRequest> pendingContextRequests;
