@@ -309,6 +309,20 @@ TEST_F(MediaAccessTest, ClosingTheRequestingTabCancelsOnceAndClosesItsChooser) {
   EXPECT_TRUE(Decisions().empty());
 }
 
+TEST_F(MediaAccessTest, ARequestWhoseChooserCannotOpenIsCancelled) {
+  // Once closing has begun no popover opens, while the tab still waits for
+  // its forced close.
+  cef_test::CloseWindowAsUser(process_.window());
+  auto answer =
+      cef_test::RequestMediaAccess(tab_, tab_->GetMainFrame(), "https://a.example", kVideo);
+  ExpectCancelledOnce(*answer);
+  EXPECT_EQ(Pending(), 0u);
+  EXPECT_EQ(camera_lists_, 1);
+  tab_ = nullptr;
+  EXPECT_TRUE(process_.RunLoopToEnd());
+  closed_ = true;
+}
+
 TEST_F(MediaAccessTest, ClosingTheBrowserCancelsTheWaitingRequest) {
   auto answer = RequestMedia("https://a.example", kVideo);
   tab_ = nullptr;
