@@ -7,6 +7,7 @@
 #include "bridge/bridge_actions.h"
 #include "bridge/bridge_test_support.h"
 #include "include/test/cef_test_request_context.h"
+#include "local_ai/local_ai_test_support.h"
 
 namespace {
 
@@ -18,6 +19,25 @@ constexpr char kUnknown[] = "404 Unknown Tavrin native action.";
 
 class BridgeDispatcherTest : public BridgeTest {
  protected:
+  // Kept queries are answered by their time-outs, which the test runs. The
+  // local assistant keeps its files in the test's folder, downloads from a
+  // port nobody listens on, and is given its hardware rather than measuring
+  // it each time.
+  void SetUp() override {
+    cef_test::UseManualClock();
+    BridgeTest::SetUp();
+    LocalAiSettings settings;
+    settings.modelSource.host = L"127.0.0.1";
+    settings.modelSource.port = 1;
+    settings.modelSource.secure = false;
+    settings.modelSource.sizeBytes = 4096;
+    settings.measureHardware = [] { return HardwareProfile{}; };
+    BridgeTestPeer::SetLocalAi(
+        handler(), std::make_unique<LocalAiService>(local_ai_.path(), local_ai_.path(), settings));
+  }
+
+  local_ai_test::ScopedTempDir local_ai_;
+
   // The kinds of sender, each a browser and a frame.
   struct Sender {
     std::string name;
@@ -76,14 +96,15 @@ TEST_F(BridgeDispatcherTest, SenderAndActionTable) {
       {"tab", "ai", R"({"action":"setLayout"})", kUiOnly},
       {"tab", "ai", R"({"action":"runAiCommand"})", kUiOnly},
       {"tab", "ai", R"({"action":"offerCredential"})", kUnknown},
-      {"tab", "ai", R"({"action":"deliverPageContext"})", kUnknown},
+      {"tab", "ai", R"({"action":"deliverPageContext"})",
+       "403 Page context request was not authorized."},
       // The popover page, gated by the kind that is shown.
       {"popover", "ai", R"({"action":"hello"})", kPopoverRefused},
       {"popover", "ai", R"({"action":"offerCredential"})", kPopoverRefused},
       {"popover", "address-suggestions", R"({"action":"runAiCommand"})", kPopoverRefused},
       {"popover", "ai", R"({"action":"chooseAddressSuggestion"})", kPopoverRefused},
       {"popover", "", R"({"action":"saveCredentialOffer"})", kPopoverRefused},
-      {"popover", "ai", R"({"action":"runAiCommand"})", kUnknown},
+      {"popover", "ai", R"({"action":"runAiCommand"})", "400 AI command is empty or too large."},
       {"popover", "address-suggestions", R"({"action":"chooseAddressSuggestion"})",
        "400 Address suggestion index is invalid."},
       {"popover", "credential-save", R"({"action":"dismissCredentialOffer"})", kUnknown},
@@ -164,7 +185,8 @@ TEST_F(BridgeDispatcherTest, BadInputGetsExactlyOneAnswerFromEverySender) {
 }
 
 // Random requests: actions of every table and some that are in none, with
-// fields of random types and sizes. Each gets exactly one answer.
+// fields of random types and sizes. Each gets exactly one answer, a kept one
+// at the latest when its time-out has passed.
 TEST_F(BridgeDispatcherTest, RandomRequestsGetExactlyOneAnswerEach) {
   std::vector<std::string> actions = {"", "Hello", "nope", "getruntimestate"};
   // Hiding the popover closes the browser that the popover sender's requests
@@ -240,6 +262,7 @@ TEST_F(BridgeDispatcherTest, RandomRequestsGetExactlyOneAnswerEach) {
       for (int call : cef_test::GetOwedCompletions(context)) {
         cef_test::DeliverCompletion(context, call);
       }
+      if (cef_test::GetAnswers(id).empty()) cef_test::AdvanceClock(kAiCommandTimeoutMs);
       ASSERT_EQ(cef_test::GetAnswers(id).size(), 1u) << sender.name << ": " << request;
     }
   }

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -65,6 +66,12 @@ class BridgeTestPeer {
   static size_t PendingAiCommands(const TavrinHandler& handler) {
     return handler.pendingAiCommands.size();
   }
+  // Replaces the local assistant (null: none), as a browser without one.
+  static void SetLocalAi(TavrinHandler& handler, std::unique_ptr<LocalAiService> service) {
+    handler.localAi = std::move(service);
+  }
+  static LocalAiService* LocalAi(TavrinHandler& handler) { return handler.localAi.get(); }
+  static uint64_t LocalAiRun(const TavrinHandler& handler) { return handler.localAiRequestCounter; }
 };
 
 // A browser process started for one test, with helpers that play a page

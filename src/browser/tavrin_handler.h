@@ -364,6 +364,19 @@ class TavrinHandler : public CefClient,
   void ActionOpenDefaultAppsSettings(const BridgeQuery& query);
   void ActionContextMenuCommand(const BridgeQuery& query);
   bool RunContextMenuCommand(const std::string& command, const ContextMenuState& menu);
+  // Page context and assistant commands (page_context_actions.cc,
+  // ai_command_actions.cc) and the local assistant (local_ai_actions.cc).
+  void ActionGetPageContext(const BridgeQuery& query);
+  void ActionDeliverPageContext(const BridgeQuery& query);
+  void ActionRunAiCommand(const BridgeQuery& query);
+  void ActionDeliverAiResult(const BridgeQuery& query);
+  void ActionGetLocalAiStatus(const BridgeQuery& query);
+  void ActionInspectLocalAiHardware(const BridgeQuery& query);
+  void ActionInstallLocalAi(const BridgeQuery& query);
+  void ActionCancelLocalAiInstall(const BridgeQuery& query);
+  void ActionRemoveLocalAi(const BridgeQuery& query);
+  void ActionSuspendLocalAi(const BridgeQuery& query);
+  void ActionRunLocalAi(const BridgeQuery& query);
   // Site permissions, the device chooser and clearing (bridge/permission_actions.cc,
   // bridge/device_selection_action.cc, bridge/clear_browsing_data_action.cc).
   void ActionListPermissions(const BridgeQuery& query);
