@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/atomic_file.h"
+#include "common/file_replace.h"
 #include "services/password_vault_file.h"
 
 namespace {
@@ -76,9 +76,9 @@ int main(int argc, char** argv) {
         MedianMilliseconds(rounds, [&] { return WritePasswordVaultFile(vault, records); });
     std::error_code error;
     const uintmax_t size = std::filesystem::file_size(vault, error);
-    const std::vector<uint8_t> bytes(error ? 0 : size, 0x5a);
+    const std::string bytes(error ? 0 : size, 'Z');
     const double unsealed =
-        MedianMilliseconds(rounds, [&] { return WriteFileAtomically(plain, bytes); });
+        MedianMilliseconds(rounds, [&] { return ReplaceFileContents(plain, bytes); });
     if (sealed < 0 || unsealed < 0 || error) {
       std::printf("%7d  failed\n", count);
       status = 1;

@@ -93,6 +93,12 @@ TavrinHandler::BridgeAction TavrinHandler::FindBridgeAction(BridgeSender sender,
       {"suspendLocalAi", &TavrinHandler::ActionSuspendLocalAi},
       {"runLocalAi", &TavrinHandler::ActionRunLocalAi},
       {"getPageContext", &TavrinHandler::ActionGetPageContext},
+      // Site permissions and clearing browsing data.
+      {"listPermissions", &TavrinHandler::ActionListPermissions},
+      {"respondToPermission", &TavrinHandler::ActionRespondToPermission},
+      {"clearPermissionsForOrigin", &TavrinHandler::ActionClearPermissionsForOrigin},
+      {"clearPermissions", &TavrinHandler::ActionClearPermissions},
+      {"clearBrowsingData", &TavrinHandler::ActionClearBrowsingData},
       // Passwords and credential offers.
       {"listPasswords", &TavrinHandler::ActionListPasswords},
       {"savePassword", &TavrinHandler::ActionSavePassword},
@@ -105,6 +111,8 @@ TavrinHandler::BridgeAction TavrinHandler::FindBridgeAction(BridgeSender sender,
       {"hideToolbarPopover", &TavrinHandler::ActionPopoverHideToolbarPopover},
       {"openDownloads", &TavrinHandler::ActionPopoverOpenDownloads},
       {"chooseAddressSuggestion", &TavrinHandler::ActionChooseAddressSuggestion},
+      // The device chooser.
+      {"respondToDeviceSelection", &TavrinHandler::ActionRespondToDeviceSelection},
       // The assistant popover's commands.
       {"runAiCommand", &TavrinHandler::ActionRunAiCommand},
       // Passwords and credential offers.

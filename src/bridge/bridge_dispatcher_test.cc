@@ -6,6 +6,7 @@
 
 #include "bridge/bridge_actions.h"
 #include "bridge/bridge_test_support.h"
+#include "include/test/cef_test_request_context.h"
 #include "local_ai/local_ai_test_support.h"
 
 namespace {
@@ -110,7 +111,8 @@ TEST_F(BridgeDispatcherTest, SenderAndActionTable) {
       {"popover", "address-suggestions", R"({"action":"chooseAddressSuggestion"})",
        "400 Address suggestion index is invalid."},
       {"popover", "credential-save", R"({"action":"dismissCredentialOffer"})", kOfferExpired},
-      {"popover", "device-chooser", R"({"action":"respondToDeviceSelection"})", kUnknown},
+      {"popover", "device-chooser", R"({"action":"respondToDeviceSelection"})",
+       "404 Media device request has expired."},
       {"popover", "", R"({"action":"openDownloads"})", R"({"ok":true})"},
   };
   for (const Case& c : cases) {
@@ -245,6 +247,7 @@ TEST_F(BridgeDispatcherTest, RandomRequestsGetExactlyOneAnswerEach) {
     }
   };
 
+  const CefRefPtr<CefRequestContext> context = ui()->GetHost()->GetRequestContext();
   for (const Sender& sender : AllSenders()) {
     for (int i = 0; i < 2000; ++i) {
       std::string request = "{\"action\":\"" + actions[pick(actions.size())] + "\"";
@@ -258,6 +261,10 @@ TEST_F(BridgeDispatcherTest, RandomRequestsGetExactlyOneAnswerEach) {
       const cef_test::QueryId id = cef_test::SendQuery(sender.browser, sender.frame, request);
       ASSERT_NE(id, 0);
       TestBrowserProcess::RunTasks();
+      // Clearing answers once the request context's operations complete.
+      for (int call : cef_test::GetOwedCompletions(context)) {
+        cef_test::DeliverCompletion(context, call);
+      }
       if (cef_test::GetAnswers(id).empty()) cef_test::AdvanceClock(kAiCommandTimeoutMs);
       ASSERT_EQ(cef_test::GetAnswers(id).size(), 1u) << sender.name << ": " << request;
     }

@@ -80,15 +80,32 @@ class BridgeTestPeer {
 // calling window.cefQuery.
 class BridgeTest : public testing::Test {
  protected:
-  // Downloads go to a folder of this test, and the shell only records what
-  // it is asked to open, so no action starts another program.
+  // Downloads and the profile go to folders of this test, and the shell
+  // only records what it is asked to open, so no action starts another
+  // program or changes what another test reads.
   void SetUp() override {
-    download_folder_ = std::filesystem::temp_directory_path() /
-                       (L"tavrin-bridge-downloads-" + std::to_wstring(GetCurrentProcessId()));
+    const std::wstring process = std::to_wstring(GetCurrentProcessId());
+    download_folder_ =
+        std::filesystem::temp_directory_path() / (L"tavrin-bridge-downloads-" + process);
+    profile_folder_ =
+        std::filesystem::temp_directory_path() / (L"tavrin-bridge-profile-" + process);
     std::error_code ignored;
     std::filesystem::remove_all(download_folder_, ignored);
-    ASSERT_TRUE(process_.Start(L"--tavrin-download-dir=\"" + download_folder_.wstring() + L"\" " +
-                               extra_switches_));
+    std::filesystem::remove_all(profile_folder_, ignored);
+    PrepareProfile();
+    StartProcess();
+  }
+  // The browser ends and starts again on the same folders, as after a
+  // restart of the program.
+  void Restart() {
+    EXPECT_TRUE(process_.CloseAsUserAndRunLoop());
+    process_.Shutdown();
+    StartProcess();
+  }
+  void StartProcess() {
+    ASSERT_TRUE(process_.Start(L"--tavrin-download-dir=\"" + download_folder_.wstring() +
+                               L"\" --tavrin-user-data-dir=\"" + profile_folder_.wstring() +
+                               L"\""));
     HandlersTestPeer::SetShellOpen(handler(),
                                    [this](const std::wstring& file, const std::wstring& params) {
                                      shell_calls_.emplace_back(file, params);
@@ -102,7 +119,10 @@ class BridgeTest : public testing::Test {
     process_.Shutdown();
     std::error_code ignored;
     std::filesystem::remove_all(download_folder_, ignored);
+    std::filesystem::remove_all(profile_folder_, ignored);
   }
+  // Files the browser finds in its profile when it starts.
+  virtual void PrepareProfile() {}
 
   TavrinHandler& handler() { return process_.handler(); }
   CefRefPtr<CefBrowser> ui() { return process_.ui_browser(); }
@@ -140,11 +160,10 @@ class BridgeTest : public testing::Test {
   static constexpr char kOk[] = R"({"ok":true,"runtime":"cef"})";
   static constexpr char kNotOk[] = R"({"ok":false,"runtime":"cef"})";
 
-  // Switches that a derived test adds to the command line before SetUp.
-  std::wstring extra_switches_;
   TestBrowserProcess process_;
   bool closed_ = false;  // the test closed the browser itself
   std::filesystem::path download_folder_;
+  std::filesystem::path profile_folder_;
   std::vector<std::pair<std::wstring, std::wstring>> shell_calls_;  // file, parameters
 };
 

@@ -218,9 +218,9 @@ TEST_F(CredentialOfferTest, OnlyTheOfferThePopoverShowsCanBeAnsweredAndOnlyOnce)
 TEST_F(CredentialOfferTest, AFailedSaveKeepsTheOfferAndThePopoverForAnotherTry) {
   ASSERT_EQ(OfferFromShop("ada", "a"), kPrompt);
   CefRefPtr<CefBrowser> popover = ShowSavePopover("credential-1");
-  std::filesystem::path temporary = vault_;
+  std::filesystem::path temporary = VaultPath();
   temporary += L".tmp";
-  std::filesystem::create_directory(temporary);
+  std::filesystem::create_directories(temporary);
   EXPECT_EQ(Answer(popover, "saveCredentialOffer", "credential-1"), kNotSaved);
   EXPECT_TRUE(handler().IsPopoverBrowser(popover));
   EXPECT_EQ(Ask(ui(), R"({"action":"listPasswords"})"), "[]");

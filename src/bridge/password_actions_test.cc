@@ -50,8 +50,8 @@ TEST_F(PasswordActionsTest, SavedRecordsSurviveARestartInOrderWithTheirIdsAndPas
   EXPECT_EQ(GetPassword(ids[1]), PasswordAnswer("p@ss \"word\" ü"));
   EXPECT_EQ(GetPassword(ids[2]), PasswordAnswer("c"));
   // The file is the vault's own seal, and opens with nothing else.
-  EXPECT_TRUE(OpenForTest(ReadFileBytes(vault_), kTestVaultEntropy));
-  EXPECT_FALSE(OpenForTest(ReadFileBytes(vault_), "another entropy!"));
+  EXPECT_TRUE(OpenForTest(TestFolder::Read(VaultPath()), kTestVaultEntropy));
+  EXPECT_FALSE(OpenForTest(TestFolder::Read(VaultPath()), "another entropy!"));
 }
 
 TEST_F(PasswordActionsTest, SaveChecksEachFieldAtItsByteLimits) {
@@ -175,14 +175,14 @@ TEST_F(PasswordActionsTest, ASaveThatFailsLeavesMemoryAndFileAsTheyWere) {
   ASSERT_EQ(SavePassword("https://a.example", "ada", "old"), kOk);
   const std::string id = ListedIds().at(0);
   for (const SaveBlocker& blocker : kSaveBlockers) {
-    const std::string file_before = ReadFileBytes(vault_);
-    const std::function<void()> unblock = blocker.block(vault_);
+    const std::string file_before = TestFolder::Read(VaultPath());
+    const std::function<void()> unblock = blocker.block(VaultPath());
     EXPECT_EQ(SavePassword("https://b.example", "bob", "new"), kNotSaved) << blocker.name;
     EXPECT_EQ(SavePassword("https://a.example", "ada", "replaced"), kNotSaved) << blocker.name;
     EXPECT_EQ(ListedPairs(), "https://a.example ada\n") << blocker.name;
     EXPECT_EQ(GetPassword(id), PasswordAnswer("old")) << blocker.name;
     unblock();
-    EXPECT_EQ(ReadFileBytes(vault_), file_before) << blocker.name;
+    EXPECT_EQ(TestFolder::Read(VaultPath()), file_before) << blocker.name;
   }
   // Once the file can be written again, so is the vault.
   EXPECT_EQ(SavePassword("https://a.example", "ada", "replaced"), kOk);
@@ -193,7 +193,7 @@ TEST_F(PasswordActionsTest, ASaveThatFailsLeavesMemoryAndFileAsTheyWere) {
 TEST_F(PasswordActionsTest, ADeleteThatCannotBeSavedStillForgetsTheRecordUntilTheNextStart) {
   ASSERT_EQ(SavePassword("https://a.example", "ada", "a"), kOk);
   const std::string id = ListedIds().at(0);
-  const std::function<void()> unblock = kSaveBlockers[0].block(vault_);
+  const std::function<void()> unblock = kSaveBlockers[0].block(VaultPath());
   EXPECT_EQ(Ask(ui(), R"({"action":"deletePassword","id":")" + id + R"("})"), kNotSaved);
   EXPECT_EQ(Ask(ui(), R"({"action":"listPasswords"})"), "[]");
   unblock();
@@ -210,17 +210,17 @@ TEST_F(PasswordActionsTest, TheVaultGrowsNoFurtherThanItCanBeReadBack) {
   WriteVault(entries + "]");
   Restart();
   ASSERT_EQ(ListedIds().size(), 1000u);
-  const std::string file_before = ReadFileBytes(vault_);
+  const std::string file_before = TestFolder::Read(VaultPath());
   EXPECT_EQ(SavePassword("https://a.example", "one more", "p"), kNotSaved);
   EXPECT_EQ(ListedIds().size(), 1000u);
-  EXPECT_EQ(ReadFileBytes(vault_), file_before);
+  EXPECT_EQ(TestFolder::Read(VaultPath()), file_before);
   // A replaced password does not grow the vault.
   EXPECT_EQ(SavePassword("https://a.example", "u1000", "changed"), kOk);
   EXPECT_EQ(GetPassword(TestVaultId(1000)), PasswordAnswer("changed"));
 }
 
 TEST_F(PasswordActionsTest, AVaultThatCannotBeReadIsSetAsideBeforeItWouldBeOverwritten) {
-  const std::filesystem::path aside = profile_ / L"password-vault.bin.unreadable";
+  const std::filesystem::path aside = profile_folder_ / L"password-vault.bin.unreadable";
   const std::string foreign = SealForTest(
       JsonArray({VaultEntryJson(TestVaultId(1), "https://a.example", "ada", "a")}), "other");
   struct Case {
@@ -233,25 +233,25 @@ TEST_F(PasswordActionsTest, AVaultThatCannotBeReadIsSetAsideBeforeItWouldBeOverw
       {"over the size limit", std::string(4194305, 'x')},
   };
   for (const Case& c : cases) {
-    WriteFileBytes(vault_, c.file);
+    WriteVaultFile(c.file);
     Restart();
     EXPECT_EQ(Ask(ui(), R"({"action":"listPasswords"})"), "[]") << c.name;
     // Nothing is written while nothing changes.
     Restart();
-    EXPECT_EQ(ReadFileBytes(vault_), c.file) << c.name;
+    EXPECT_EQ(TestFolder::Read(VaultPath()), c.file) << c.name;
     // The first save keeps the old file, replacing an older copy.
     EXPECT_EQ(SavePassword("https://b.example", "bob", "b"), kOk) << c.name;
-    EXPECT_EQ(ReadFileBytes(aside), c.file) << c.name;
+    EXPECT_EQ(TestFolder::Read(aside), c.file) << c.name;
     EXPECT_EQ(ListedPairs(), "https://b.example bob\n") << c.name;
     EXPECT_EQ(SavePassword("https://b.example", "cem", "c"), kOk) << c.name;
-    EXPECT_EQ(ReadFileBytes(aside), c.file) << c.name;
+    EXPECT_EQ(TestFolder::Read(aside), c.file) << c.name;
   }
   // A readable vault, or an empty file, is replaced as usual.
-  const std::string kept = ReadFileBytes(aside);
-  WriteFileBytes(vault_, "");
+  const std::string kept = TestFolder::Read(aside);
+  WriteVaultFile("");
   Restart();
   EXPECT_EQ(SavePassword("https://b.example", "bob", "b"), kOk);
-  EXPECT_EQ(ReadFileBytes(aside), kept);
+  EXPECT_EQ(TestFolder::Read(aside), kept);
 }
 
 }  // namespace

@@ -1,51 +1,33 @@
 #ifndef TAVRIN_BRIDGE_VAULT_BRIDGE_TEST_SUPPORT_H_
 #define TAVRIN_BRIDGE_VAULT_BRIDGE_TEST_SUPPORT_H_
 
-#include <windows.h>
-
 #include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "bridge/bridge_test_support.h"
 #include "common/json_util.h"
+#include "common/test_folder.h"
 #include "include/cef_parser.h"
 #include "services/vault_test_support.h"
 
-// A browser process whose profile folder belongs to the test, so that the
-// vault it loads and saves is the test's own; Restart() starts a new process
-// on the same folder.
+// The bridge's test process, with helpers for the vault in its profile
+// folder.
 class VaultBridgeTest : public BridgeTest {
  protected:
-  void SetUp() override {
-    profile_ = std::filesystem::temp_directory_path() /
-               (L"tavrin-vault-profile-" + std::to_wstring(GetCurrentProcessId()));
-    std::error_code ignored;
-    std::filesystem::remove_all(profile_, ignored);
-    std::filesystem::create_directories(profile_);
-    vault_ = profile_ / L"password-vault.bin";
-    extra_switches_ = L"--tavrin-user-data-dir=\"" + profile_.wstring() + L"\"";
-    BridgeTest::SetUp();
-  }
-  void TearDown() override {
-    BridgeTest::TearDown();
-    std::error_code ignored;
-    std::filesystem::remove_all(profile_, ignored);
-  }
-
-  // The browser ends and starts again, as after a restart of the program.
-  void Restart() {
-    BridgeTest::TearDown();
-    BridgeTest::SetUp();
-  }
+  std::filesystem::path VaultPath() const { return profile_folder_ / L"password-vault.bin"; }
 
   // Seals |entries_json| (a JSON array) into the vault file, as the browser
   // would have saved it; the next start loads it.
   void WriteVault(const std::string& entries_json) {
     const std::string sealed = SealForTest(entries_json, kTestVaultEntropy);
     ASSERT_FALSE(sealed.empty());
-    WriteFileBytes(vault_, sealed);
+    WriteVaultFile(sealed);
+  }
+  // |bytes| as the vault file.
+  void WriteVaultFile(const std::string& bytes) {
+    std::filesystem::create_directories(profile_folder_);
+    TestFolder::Write(VaultPath(), bytes);
   }
 
   // The interface page's "listPasswords" as "origin username" lines, and the
@@ -74,9 +56,6 @@ class VaultBridgeTest : public BridgeTest {
   std::string GetPassword(const std::string& id) {
     return Ask(ui(), R"({"action":"getPassword","id":")" + id + R"("})");
   }
-
-  std::filesystem::path profile_;
-  std::filesystem::path vault_;
 
  private:
   std::vector<std::pair<std::string, std::string>> Listed() {

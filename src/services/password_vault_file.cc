@@ -8,7 +8,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "common/atomic_file.h"
+#include "common/file_replace.h"
 #include "common/scoped_handle.h"
 #include "common/secret_string.h"
 #include "services/dpapi_blob.h"
@@ -82,16 +82,14 @@ bool WritePasswordVaultFile(const std::filesystem::path& path,
   if (!sealed || sealed->bytes().size() > kMaxVaultFileBytes) return false;
   std::error_code ignored;
   std::filesystem::create_directories(path.parent_path(), ignored);
-  return WriteFileAtomically(path, sealed->bytes());
+  const std::span<const uint8_t> blob = sealed->bytes();
+  return ReplaceFileContents(
+      path, std::string_view(reinterpret_cast<const char*>(blob.data()), blob.size()));
 }
 
 bool SetUnreadableVaultAside(const std::filesystem::path& path) {
-  std::filesystem::path aside = path;
-  aside += L".unreadable";
-  if (MoveFileExW(path.c_str(), aside.c_str(),
-                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return true;
-  }
+  if (MoveUnreadableFileAside(path)) return true;
+  // A vault that is gone meanwhile needs no copy.
   const DWORD error = GetLastError();
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }

@@ -41,7 +41,7 @@ bool WritePasswordVaultFile(const std::filesystem::path& path,
                             const std::vector<PasswordRecord>& records);
 
 // Moves an unreadable vault to the same name with ".unreadable" appended,
-// replacing an older one there, so that the next write cannot destroy it.
+// replacing an older copy there, so that the next write cannot destroy it.
 // True when it was moved or is no longer there.
 bool SetUnreadableVaultAside(const std::filesystem::path& path);
 

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "common/test_folder.h"
 #include "services/vault_test_support.h"
 
 namespace {
@@ -34,24 +33,12 @@ std::string ValidEntries(int count, const std::vector<int>& invalid = {}) {
 
 class PasswordVaultFileTest : public testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              (L"tavrin-vault-file-" + std::to_wstring(GetCurrentProcessId()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    vault_ = PasswordVaultPath(folder_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-
-  std::filesystem::path folder_;
-  std::filesystem::path vault_;
+  TestFolder folder_{L"vault-file"};
+  std::filesystem::path vault_ = PasswordVaultPath(folder_.path());
 };
 
 TEST_F(PasswordVaultFileTest, TheVaultLiesInTheProfileFolder) {
-  EXPECT_EQ(vault_, folder_ / L"password-vault.bin");
+  EXPECT_EQ(vault_, folder_.path() / L"password-vault.bin");
 }
 
 TEST_F(PasswordVaultFileTest, LoadsOnlyWhatItCanOpenAndKeepsOnlyValidEntries) {
@@ -122,7 +109,7 @@ TEST_F(PasswordVaultFileTest, LoadsOnlyWhatItCanOpenAndKeepsOnlyValidEntries) {
   for (const Case& c : cases) {
     std::error_code ignored;
     std::filesystem::remove(vault_, ignored);
-    if (c.file) WriteFileBytes(vault_, *c.file);
+    if (c.file) TestFolder::Write(vault_, *c.file);
     const VaultFile loaded = ReadPasswordVaultFile(vault_);
     EXPECT_EQ(loaded.state, c.state) << c.name;
     EXPECT_EQ(Ids(loaded.records), c.ids) << c.name;
@@ -130,7 +117,7 @@ TEST_F(PasswordVaultFileTest, LoadsOnlyWhatItCanOpenAndKeepsOnlyValidEntries) {
 }
 
 TEST_F(PasswordVaultFileTest, LoadedRecordsKeepTheirFieldsAndANormalisedOrigin) {
-  WriteFileBytes(
+  TestFolder::Write(
       vault_, SealForTest(JsonArray({VaultEntryJson(TestVaultId(7), "https://Bank.example:8443/in",
                                                     "ayşe", R"(p@ss \"word\" )")}),
                           kTestVaultEntropy));
@@ -153,7 +140,7 @@ TEST_F(PasswordVaultFileTest, OnlyTheFirstThousandPositionsAreExamined) {
       {ValidEntries(1500, {1, 2, 3, 100, 200, 300, 400, 500, 999, 1000}), 990, TestVaultId(998)},
   };
   for (const Case& c : cases) {
-    WriteFileBytes(vault_, SealForTest(c.json, kTestVaultEntropy));
+    TestFolder::Write(vault_, SealForTest(c.json, kTestVaultEntropy));
     const VaultFile loaded = ReadPasswordVaultFile(vault_);
     ASSERT_EQ(loaded.records.size(), c.loaded);
     EXPECT_EQ(loaded.records.back().id, c.last_id);
@@ -165,9 +152,9 @@ TEST_F(PasswordVaultFileTest, WritesTheCompactArraySealedWithTheVaultsDescriptio
   records.push_back({TestVaultId(2), "https://b.example", "bob", SecretString(std::string("b<2"))});
   records.push_back({TestVaultId(1), "https://a.example", "ada", SecretString(std::string("a1"))});
   ASSERT_TRUE(WritePasswordVaultFile(vault_, records));
-  EXPECT_FALSE(std::filesystem::exists(folder_ / L"password-vault.bin.tmp"));
+  EXPECT_FALSE(std::filesystem::exists(folder_.path() / L"password-vault.bin.tmp"));
 
-  const std::string sealed = ReadFileBytes(vault_);
+  const std::string sealed = TestFolder::Read(vault_);
   const std::optional<OpenedBlob> opened = OpenForTest(sealed, kTestVaultEntropy);
   ASSERT_TRUE(opened);
   EXPECT_EQ(opened->description, L"Tavrin password vault");
@@ -187,15 +174,15 @@ TEST_F(PasswordVaultFileTest, WritesTheCompactArraySealedWithTheVaultsDescriptio
 }
 
 TEST_F(PasswordVaultFileTest, ACreatedFolderAndAnEmptyVaultAreWrittenToo) {
-  const std::filesystem::path nested = PasswordVaultPath(folder_ / L"a" / L"b");
+  const std::filesystem::path nested = PasswordVaultPath(folder_.path() / L"a" / L"b");
   ASSERT_TRUE(WritePasswordVaultFile(nested, {}));
-  const std::optional<OpenedBlob> opened = OpenForTest(ReadFileBytes(nested), kTestVaultEntropy);
+  const std::optional<OpenedBlob> opened = OpenForTest(TestFolder::Read(nested), kTestVaultEntropy);
   ASSERT_TRUE(opened);
   EXPECT_EQ(opened->plaintext, "[]");
 }
 
 TEST_F(PasswordVaultFileTest, WhatTheReaderWouldNotTakeBackIsNotWritten) {
-  WriteFileBytes(vault_, "previous");
+  TestFolder::Write(vault_, "previous");
   // A thousand records are read back; one more would be lost.
   std::vector<PasswordRecord> records;
   for (int n = 1; n <= 1001; ++n) {
@@ -209,27 +196,27 @@ TEST_F(PasswordVaultFileTest, WhatTheReaderWouldNotTakeBackIsNotWritten) {
 
   // Control characters take six bytes each in the JSON text: 180 records of
   // 4096 of them seal to more than 4 MiB.
-  WriteFileBytes(vault_, "previous");
+  TestFolder::Write(vault_, "previous");
   records.clear();
   for (int n = 1; n <= 180; ++n) {
     records.push_back({TestVaultId(n), "https://a.example", Numbered("u", n),
                        SecretString(std::string(4096, '\x01'))});
   }
   EXPECT_FALSE(WritePasswordVaultFile(vault_, records));
-  EXPECT_EQ(ReadFileBytes(vault_), "previous");
-  EXPECT_FALSE(std::filesystem::exists(folder_ / L"password-vault.bin.tmp"));
+  EXPECT_EQ(TestFolder::Read(vault_), "previous");
+  EXPECT_FALSE(std::filesystem::exists(folder_.path() / L"password-vault.bin.tmp"));
 }
 
 TEST_F(PasswordVaultFileTest, AnUnreadableVaultIsSetAsideReplacingAnOlderCopy) {
-  const std::filesystem::path aside = folder_ / L"password-vault.bin.unreadable";
-  WriteFileBytes(aside, "older copy");
-  WriteFileBytes(vault_, "damaged vault");
+  const std::filesystem::path aside = folder_.path() / L"password-vault.bin.unreadable";
+  TestFolder::Write(aside, "older copy");
+  TestFolder::Write(vault_, "damaged vault");
   ASSERT_TRUE(SetUnreadableVaultAside(vault_));
   EXPECT_FALSE(std::filesystem::exists(vault_));
-  EXPECT_EQ(ReadFileBytes(aside), "damaged vault");
+  EXPECT_EQ(TestFolder::Read(aside), "damaged vault");
   // A vault that is gone meanwhile needs nothing.
   EXPECT_TRUE(SetUnreadableVaultAside(vault_));
-  EXPECT_EQ(ReadFileBytes(aside), "damaged vault");
+  EXPECT_EQ(TestFolder::Read(aside), "damaged vault");
 }
 
 }  // namespace

@@ -5,10 +5,7 @@
 
 #include <dpapi.h>
 
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,16 +54,6 @@ inline std::optional<OpenedBlob> OpenForTest(std::string_view sealed, std::strin
   LocalFree(output.pbData);
   LocalFree(description);
   return opened;
-}
-
-inline std::string ReadFileBytes(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-inline void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // One vault entry as JSON text.

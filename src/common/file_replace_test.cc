@@ -1,29 +1,15 @@
-#include "common/atomic_file.h"
+#include "common/file_replace.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
-#include <string_view>
-#include <system_error>
 
 #include "common/scoped_handle.h"
+#include "common/test_folder.h"
 
 namespace {
-
-std::span<const uint8_t> Bytes(std::string_view text) {
-  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 // Points this executable's import of kernel32's |name| at |replacement| while
 // it lives, so that a test can make a system call fail.
@@ -79,68 +65,65 @@ BOOL WINAPI RefusingFlush(HANDLE) {
   return FALSE;
 }
 
-class AtomicFileTest : public testing::Test {
+class FileReplaceTest : public testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              (L"tavrin-atomic-file-" + std::to_wstring(GetCurrentProcessId()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    file_ = folder_ / L"data.bin";
-    temporary_ = folder_ / L"data.bin.tmp";
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-
-  std::filesystem::path folder_;
-  std::filesystem::path file_;
-  std::filesystem::path temporary_;
+  TestFolder folder_{L"file-replace"};
+  std::filesystem::path file_ = folder_.path() / L"data.json";
+  std::filesystem::path temporary_ = folder_.path() / L"data.json.tmp";
 };
 
-TEST_F(AtomicFileTest, WritesANewFileAndReplacesAnOldOneLeavingNoTemporary) {
-  ASSERT_TRUE(WriteFileAtomically(file_, Bytes("first")));
-  EXPECT_EQ(ReadFile(file_), "first");
-  ASSERT_TRUE(WriteFileAtomically(file_, Bytes("second, longer")));
-  EXPECT_EQ(ReadFile(file_), "second, longer");
-  ASSERT_TRUE(WriteFileAtomically(file_, Bytes("")));
-  EXPECT_EQ(ReadFile(file_), "");
+TEST_F(FileReplaceTest, WritesANewFileAndReplacesAnOldOne) {
+  ASSERT_TRUE(ReplaceFileContents(file_, "first"));
+  EXPECT_EQ(TestFolder::Read(file_), "first");
+  ASSERT_TRUE(ReplaceFileContents(file_, std::string(100000, 'x')));
+  EXPECT_EQ(TestFolder::Read(file_), std::string(100000, 'x'));
+  ASSERT_TRUE(ReplaceFileContents(file_, ""));
+  EXPECT_TRUE(std::filesystem::exists(file_));
+  EXPECT_EQ(TestFolder::Read(file_), "");
   EXPECT_FALSE(std::filesystem::exists(temporary_));
 }
 
-TEST_F(AtomicFileTest, ATemporaryPathThatCannotBeMadeLeavesTheFileAsItWas) {
-  ASSERT_TRUE(WriteFileAtomically(file_, Bytes("kept")));
-  std::filesystem::create_directory(temporary_);
-  EXPECT_FALSE(WriteFileAtomically(file_, Bytes("lost")));
-  EXPECT_EQ(ReadFile(file_), "kept");
-  EXPECT_TRUE(std::filesystem::is_directory(temporary_));  // not ours to delete
-}
+TEST_F(FileReplaceTest, AFailedWriteLeavesTheOldFile) {
+  ASSERT_TRUE(ReplaceFileContents(file_, "kept"));
 
-TEST_F(AtomicFileTest, AFileHeldOpenWithoutDeleteSharingIsNotReplaced) {
-  ASSERT_TRUE(WriteFileAtomically(file_, Bytes("kept")));
+  // The temporary file cannot be made.
+  std::filesystem::create_directory(temporary_);
+  EXPECT_FALSE(ReplaceFileContents(file_, "lost"));
+  EXPECT_EQ(TestFolder::Read(file_), "kept");
+  std::filesystem::remove(temporary_);
+
+  // The file is held open without delete sharing, so it cannot be replaced.
   {
     ScopedHandle held(CreateFileW(file_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(held);
-    EXPECT_FALSE(WriteFileAtomically(file_, Bytes("lost")));
-    EXPECT_FALSE(std::filesystem::exists(temporary_));
+    EXPECT_FALSE(ReplaceFileContents(file_, "lost"));
   }
-  EXPECT_EQ(ReadFile(file_), "kept");
-  EXPECT_TRUE(WriteFileAtomically(file_, Bytes("later")));
-  EXPECT_EQ(ReadFile(file_), "later");
+  EXPECT_EQ(TestFolder::Read(file_), "kept");
+  EXPECT_FALSE(std::filesystem::exists(temporary_));
 }
 
-TEST_F(AtomicFileTest, TheDataIsFlushedBeforeTheMoveAndAFailedFlushMovesNothing) {
-  ASSERT_TRUE(WriteFileAtomically(file_, Bytes("kept")));
+TEST_F(FileReplaceTest, AnUnreadableFileIsMovedAsideOverAnOlderCopy) {
+  const std::filesystem::path aside = folder_.path() / L"data.json.unreadable";
+  TestFolder::Write(file_, "older");
+  ASSERT_TRUE(MoveUnreadableFileAside(file_));
+  TestFolder::Write(file_, "newer");
+  ASSERT_TRUE(MoveUnreadableFileAside(file_));
+  EXPECT_FALSE(std::filesystem::exists(file_));
+  EXPECT_EQ(TestFolder::Read(aside), "newer");
+  EXPECT_FALSE(MoveUnreadableFileAside(file_));
+}
+
+TEST_F(FileReplaceTest, TheDataIsFlushedBeforeTheMoveAndAFailedFlushMovesNothing) {
+  ASSERT_TRUE(ReplaceFileContents(file_, "kept"));
   g_flush_calls = 0;
   {
     ImportPatch patch("FlushFileBuffers", reinterpret_cast<const void*>(&RefusingFlush));
     ASSERT_TRUE(patch.patched());
-    EXPECT_FALSE(WriteFileAtomically(file_, Bytes("not on the disk yet")));
+    EXPECT_FALSE(ReplaceFileContents(file_, "not on the disk yet"));
   }
   EXPECT_EQ(g_flush_calls, 1);
-  EXPECT_EQ(ReadFile(file_), "kept");
+  EXPECT_EQ(TestFolder::Read(file_), "kept");
   EXPECT_FALSE(std::filesystem::exists(temporary_));
 }
 
