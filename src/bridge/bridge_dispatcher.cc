@@ -80,6 +80,10 @@ TavrinHandler::BridgeAction TavrinHandler::FindBridgeAction(BridgeSender sender,
       {"openDownloads", &TavrinHandler::ActionOpenDownloads},
       {"startDownload", &TavrinHandler::ActionStartDownload},
       {"downloadAction", &TavrinHandler::ActionDownloadAction},
+      // Updates.
+      {"getApplicationVersion", &TavrinHandler::ActionGetApplicationVersion},
+      {"checkForUpdates", &TavrinHandler::ActionCheckForUpdates},
+      {"downloadAndInstallUpdate", &TavrinHandler::ActionDownloadAndInstallUpdate},
   };
   // The popover page's actions that the browser carries out so far.
   static constexpr Binding kPopoverBindings[] = {

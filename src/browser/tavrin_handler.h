@@ -41,6 +41,7 @@
 #include "services/credential_offer.h"
 #include "services/password_record.h"
 #include "services/pending_media_request.h"
+#include "services/update_offer.h"
 
 class HandlersTestPeer;
 class TavrinHandlerTestPeer;
@@ -304,6 +305,11 @@ class TavrinHandler : public CefClient,
   void ActionContextMenuCommand(const BridgeQuery& query);
   bool RunContextMenuCommand(const std::string& command, const ContextMenuState& menu);
 
+  // ---- Updates: version, check and installer (bridge/update_actions.cc) ----
+  void ActionGetApplicationVersion(const BridgeQuery& query);
+  void ActionCheckForUpdates(const BridgeQuery& query);
+  void ActionDownloadAndInstallUpdate(const BridgeQuery& query);
+
   // ==== State ====
 
   // Browsers and the main window.
@@ -366,6 +372,13 @@ class TavrinHandler : public CefClient,
   // Services.
   std::map<std::string, std::string> sitePermissions;
   std::vector<PasswordRecord> passwords;
+
+  // Updates.
+  // The last valid manifest a check fetched: the one offer that may be
+  // installed.
+  std::optional<UpdateOffer> lastUpdateOffer;
+  // Held by the installation that runs until its query is answered.
+  std::weak_ptr<void> runningInstallation;
 
   // Local AI.
   std::unique_ptr<LocalAiService> localAi;
