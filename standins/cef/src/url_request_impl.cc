@@ -100,12 +100,12 @@ class URLRequestImpl final : public CefURLRequest, public UrlTransfer::Listener 
       response_ = CreateResponse(*news.head);
       expected_bytes_ = news.content_length;
     }
-    for (const std::string& piece : news.pieces) {
-      if (status_ != UR_IO_PENDING) break;
-      received_bytes_ += static_cast<int64_t>(piece.size());
-      client_->OnDownloadData(this, piece.data(), piece.size());
-      if (status_ != UR_IO_PENDING) break;
-      client_->OnDownloadProgress(this, received_bytes_, expected_bytes_);
+    if (news.piece) {
+      received_bytes_ += static_cast<int64_t>(news.piece->size());
+      client_->OnDownloadData(this, news.piece->data(), news.piece->size());
+      if (status_ == UR_IO_PENDING) {
+        client_->OnDownloadProgress(this, received_bytes_, expected_bytes_);
+      }
     }
     // A request canceled meanwhile completes from the task its Cancel posted.
     if (news.end_status && status_ == UR_IO_PENDING) {

@@ -13,8 +13,8 @@ bool UrlTransfer::IsCanceled() {
 
 void UrlTransfer::ReportHead(ResponseHead head, int64_t content_length) {
   std::unique_lock lock(mutex_);
-  news_.head = std::move(head);
-  news_.content_length = content_length;
+  head_ = std::move(head);
+  content_length_ = content_length;
   AnnounceNews(lock);
 }
 
@@ -22,9 +22,8 @@ bool UrlTransfer::ReportData(const char* data, size_t size) {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return canceled_ || queued_bytes_ < kMaxQueuedBytes; });
   if (canceled_) return false;
-  std::vector<std::string>& pieces = news_.pieces;
-  if (pieces.empty() || pieces.back().size() + size > kPieceBytes) pieces.emplace_back();
-  pieces.back().append(data, size);
+  if (pieces_.empty() || pieces_.back().size() + size > kPieceBytes) pieces_.emplace_back();
+  pieces_.back().append(data, size);
   queued_bytes_ += size;
   AnnounceNews(lock);
   return true;
@@ -37,7 +36,7 @@ std::optional<Credentials> UrlTransfer::AskCredentials(AuthQuestion question) {
   waiting_question_ = question.serial;
   answered_ = false;
   answer_.reset();
-  news_.question = std::move(question);
+  question_ = std::move(question);
   AnnounceNews(lock);
   lock.lock();
   changed_.wait(lock, [this] { return canceled_ || answered_; });
@@ -48,23 +47,38 @@ std::optional<Credentials> UrlTransfer::AskCredentials(AuthQuestion question) {
 
 void UrlTransfer::ReportEnd(cef_urlrequest_status_t status, cef_errorcode_t error) {
   std::unique_lock lock(mutex_);
-  news_.end_status = status;
-  news_.end_error = error;
+  end_status_ = status;
+  end_error_ = error;
   AnnounceNews(lock);
 }
 
 TransferNews UrlTransfer::TakeNews() {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   news_posted_ = false;
-  queued_bytes_ = 0;
-  changed_.notify_all();
-  return std::exchange(news_, TransferNews());
+  TransferNews news;
+  news.question = std::exchange(question_, std::nullopt);
+  news.head = std::exchange(head_, std::nullopt);
+  news.content_length = content_length_;
+  if (!pieces_.empty()) {
+    news.piece = std::move(pieces_.front());
+    pieces_.pop_front();
+    queued_bytes_ -= news.piece->size();
+    changed_.notify_all();
+  }
+  if (pieces_.empty()) {
+    news.end_status = std::exchange(end_status_, std::nullopt);
+    news.end_error = end_error_;
+  }
+  if (!pieces_.empty() || end_status_) {
+    AnnounceNews(lock);
+  }
+  return news;
 }
 
 void UrlTransfer::Cancel() {
   std::lock_guard lock(mutex_);
   canceled_ = true;
-  news_.pieces.clear();
+  pieces_.clear();
   queued_bytes_ = 0;
   changed_.notify_all();
 }

@@ -4,11 +4,11 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "include/internal/cef_types_content.h"
 #include "include/internal/cef_types_urlrequest.h"
@@ -31,15 +31,15 @@ struct AuthQuestion {
   std::string scheme;
 };
 
-// What the worker found out since the UI thread last looked, in the order
-// the client hears it: a question, the answer's head, the body's pieces,
-// the end.
+// What the UI thread takes from the worker at one time, in the order the
+// client hears it: a question, the answer's head, one piece of the body,
+// the end (only once every piece has been taken).
 struct TransferNews {
   std::optional<AuthQuestion> question;
   std::optional<ResponseHead> head;
   // The body size that the head announces, -1 when unknown.
   int64_t content_length = -1;
-  std::vector<std::string> pieces;
+  std::optional<std::string> piece;
   std::optional<cef_urlrequest_status_t> end_status;
   cef_errorcode_t end_error = ERR_NONE;
 };
@@ -47,8 +47,9 @@ struct TransferNews {
 // One request's transfer, shared by its CefURLRequest on the UI thread and
 // the worker thread that talks to the server. The worker reports news; each
 // report makes sure one task is posted to the UI thread, where the listener
-// takes them. |mutex_| guards everything but the listener, which only the UI
-// thread touches.
+// takes them, a piece at a time, so that nothing already taken is left to
+// deliver after a Cancel. |mutex_| guards everything but the listener, which
+// only the UI thread touches.
 class UrlTransfer : public std::enable_shared_from_this<UrlTransfer> {
  public:
   class Listener {
@@ -74,6 +75,8 @@ class UrlTransfer : public std::enable_shared_from_this<UrlTransfer> {
   void ReportEnd(cef_urlrequest_status_t status, cef_errorcode_t error);
 
   // ---- UI side ----
+  // Takes the news of one delivery; when pieces remain, another delivery is
+  // posted.
   TransferNews TakeNews();
   // Stops the worker at its next step and drops what it queued.
   void Cancel();
@@ -97,8 +100,13 @@ class UrlTransfer : public std::enable_shared_from_this<UrlTransfer> {
   std::condition_variable changed_;
   bool canceled_ = false;
   bool news_posted_ = false;
-  TransferNews news_;
+  std::optional<AuthQuestion> question_;
+  std::optional<ResponseHead> head_;
+  int64_t content_length_ = -1;
+  std::deque<std::string> pieces_;
   size_t queued_bytes_ = 0;
+  std::optional<cef_urlrequest_status_t> end_status_;
+  cef_errorcode_t end_error_ = ERR_NONE;
   uint64_t last_question_ = 0;
   std::optional<uint64_t> waiting_question_;
   std::optional<Credentials> answer_;

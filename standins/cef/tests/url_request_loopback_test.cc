@@ -241,6 +241,21 @@ TEST_F(UrlRequestTest, CancelFromInsideTheDataStopsTheTransferAtOnce) {
   EXPECT_LT(answer->sent, total / 2);
 }
 
+TEST_F(UrlRequestTest, NoDataReachesTheClientAfterItsCancel) {
+  StartWithFixtureProxy();
+  CefRefPtr<RecordingClient> client = new RecordingClient();
+  client->on_data = [](CefRefPtr<CefURLRequest> request) { request->Cancel(); };
+  // The whole body is sent before the UI thread looks, so the worker has
+  // queued several pieces by the time the first reaches the client.
+  ASSERT_TRUE(Request(std::string(kFixture) + "/bytes/524288?tag=queued-pieces", client));
+  const std::optional<test_fixtures::Answer> answer = test_fixtures::FindAnswer("queued-pieces");
+  ASSERT_TRUE(answer && answer->complete);
+  ASSERT_TRUE(RunUntilComplete(*client));
+  EXPECT_EQ(client->status, UR_CANCELED);
+  EXPECT_EQ(client->data_calls, 1);
+  EXPECT_EQ(client->misplaced_calls, 0);
+}
+
 TEST_F(UrlRequestTest, CancelBeforeAnyDataCompletesLaterWithNone) {
   StartWithFixtureProxy();
   CefRefPtr<RecordingClient> client = new RecordingClient();
