@@ -72,7 +72,6 @@ void InstallerDownloadClient::OnDownloadProgress(CefRefPtr<CefURLRequest>, int64
 void InstallerDownloadClient::OnDownloadData(CefRefPtr<CefURLRequest> request, const void* data,
                                              size_t data_length) {
   CEF_REQUIRE_UI_THREAD();
-  if (aborted_) return;
   if (!staging_ || data_length > expected_bytes_ - received_bytes_) {
     aborted_ = true;
     request->Cancel();

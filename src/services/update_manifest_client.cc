@@ -46,7 +46,6 @@ void UpdateManifestClient::OnDownloadProgress(CefRefPtr<CefURLRequest>, int64_t,
 void UpdateManifestClient::OnDownloadData(CefRefPtr<CefURLRequest> request, const void* data,
                                           size_t data_length) {
   CEF_REQUIRE_UI_THREAD();
-  if (too_large_) return;
   if (body_.size() + data_length > kMaxManifestBytes) {
     too_large_ = true;
     body_.clear();

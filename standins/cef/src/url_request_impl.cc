@@ -55,6 +55,9 @@ class AuthCallbackImpl final : public CefAuthCallback {
 // client, in order, and ends the request exactly once.
 class URLRequestImpl final : public CefURLRequest, public UrlTransfer::Listener {
  public:
+  // Body bytes handed to the client in one task at most.
+  static constexpr size_t kBytesPerTask = 1 << 20;
+
   URLRequestImpl(CefRefPtr<CefRequest> request, CefRefPtr<CefURLRequestClient> client)
       : request_(std::move(request)),
         client_(std::move(client)),
@@ -94,25 +97,32 @@ class URLRequestImpl final : public CefURLRequest, public UrlTransfer::Listener 
     // Keeps this request alive through its client's calls.
     CefRefPtr<URLRequestImpl> self(this);
     if (status_ == UR_CANCELED) return Complete();
-    TransferNews news = transfer_->TakeNews();
-    if (news.question) AskForCredentials(*news.question);
-    if (news.head) {
-      response_ = CreateResponse(*news.head);
-      expected_bytes_ = news.content_length;
-    }
-    if (news.piece) {
-      received_bytes_ += static_cast<int64_t>(news.piece->size());
-      client_->OnDownloadData(this, news.piece->data(), news.piece->size());
-      if (status_ == UR_IO_PENDING) {
-        client_->OnDownloadProgress(this, received_bytes_, expected_bytes_);
+    // Each piece is taken only when it is handed over, so that a Cancel
+    // from the client drops all the others.
+    for (size_t delivered = 0; delivered < kBytesPerTask;) {
+      TransferNews news = transfer_->TakeNews();
+      if (news.question) AskForCredentials(*news.question);
+      if (news.head) {
+        response_ = CreateResponse(*news.head);
+        expected_bytes_ = news.content_length;
       }
+      if (news.piece) {
+        delivered += news.piece->size();
+        received_bytes_ += static_cast<int64_t>(news.piece->size());
+        client_->OnDownloadData(this, news.piece->data(), news.piece->size());
+        if (status_ != UR_IO_PENDING) return;  // completed from Cancel's task
+        client_->OnDownloadProgress(this, received_bytes_, expected_bytes_);
+        if (status_ != UR_IO_PENDING) return;
+      }
+      if (news.end_status) {
+        status_ = *news.end_status;
+        error_ = news.end_error;
+        return Complete();
+      }
+      if (!news.piece) return;  // the worker posts again when it has more
     }
-    // A request canceled meanwhile completes from the task its Cancel posted.
-    if (news.end_status && status_ == UR_IO_PENDING) {
-      status_ = *news.end_status;
-      error_ = news.end_error;
-      Complete();
-    }
+    // Other work of the UI thread gets its turn before the next pieces.
+    if (transfer_->HasPieces()) transfer_->Poke();
   }
 
  private:

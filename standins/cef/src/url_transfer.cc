@@ -53,8 +53,7 @@ void UrlTransfer::ReportEnd(cef_urlrequest_status_t status, cef_errorcode_t erro
 }
 
 TransferNews UrlTransfer::TakeNews() {
-  std::unique_lock lock(mutex_);
-  news_posted_ = false;
+  std::lock_guard lock(mutex_);
   TransferNews news;
   news.question = std::exchange(question_, std::nullopt);
   news.head = std::exchange(head_, std::nullopt);
@@ -68,9 +67,6 @@ TransferNews UrlTransfer::TakeNews() {
   if (pieces_.empty()) {
     news.end_status = std::exchange(end_status_, std::nullopt);
     news.end_error = end_error_;
-  }
-  if (!pieces_.empty() || end_status_) {
-    AnnounceNews(lock);
   }
   return news;
 }
@@ -96,6 +92,11 @@ void UrlTransfer::Poke() {
   AnnounceNews(lock);
 }
 
+bool UrlTransfer::HasPieces() {
+  std::lock_guard lock(mutex_);
+  return !pieces_.empty();
+}
+
 void UrlTransfer::AnnounceNews(std::unique_lock<std::mutex>& lock) {
   const bool post = !std::exchange(news_posted_, true);
   lock.unlock();
@@ -103,6 +104,11 @@ void UrlTransfer::AnnounceNews(std::unique_lock<std::mutex>& lock) {
 }
 
 void UrlTransfer::DeliverNews() {
+  {
+    // What the worker reports from now on needs a task of its own.
+    std::lock_guard lock(mutex_);
+    news_posted_ = false;
+  }
   if (listener_) listener_->OnTransferNews();
 }
 

@@ -47,7 +47,7 @@ struct TransferNews {
 // One request's transfer, shared by its CefURLRequest on the UI thread and
 // the worker thread that talks to the server. The worker reports news; each
 // report makes sure one task is posted to the UI thread, where the listener
-// takes them, a piece at a time, so that nothing already taken is left to
+// takes them a piece at a time, so that nothing already taken is left to
 // deliver after a Cancel. |mutex_| guards everything but the listener, which
 // only the UI thread touches.
 class UrlTransfer : public std::enable_shared_from_this<UrlTransfer> {
@@ -75,8 +75,7 @@ class UrlTransfer : public std::enable_shared_from_this<UrlTransfer> {
   void ReportEnd(cef_urlrequest_status_t status, cef_errorcode_t error);
 
   // ---- UI side ----
-  // Takes the news of one delivery; when pieces remain, another delivery is
-  // posted.
+  // Takes what is new, with at most one piece of the body.
   TransferNews TakeNews();
   // Stops the worker at its next step and drops what it queued.
   void Cancel();
@@ -84,6 +83,8 @@ class UrlTransfer : public std::enable_shared_from_this<UrlTransfer> {
   void AnswerCredentials(uint64_t serial, std::optional<Credentials> credentials);
   // Makes sure the listener hears from the transfer soon, news or not.
   void Poke();
+  // Whether the UI thread has pieces left to take.
+  bool HasPieces();
 
  private:
   // With |lock| held: notes that there is news; posts the task after

@@ -25,11 +25,12 @@ namespace {
 using test_fixtures::PatternBytes;
 
 // Records what a request tells its client, and checks that it is told on
-// the UI thread, with nothing after the completion.
+// the UI thread, with nothing after the completion and nothing but the
+// completion after the client's own Cancel.
 class RecordingClient : public CefURLRequestClient {
  public:
   void OnRequestComplete(CefRefPtr<CefURLRequest> request) override {
-    Note();
+    Note(true);
     ++completions;
     status = request->GetRequestStatus();
     error = request->GetRequestError();
@@ -46,6 +47,11 @@ class RecordingClient : public CefURLRequestClient {
     body.append(static_cast<const char*>(data), length);
     if (on_data) on_data(request);
   }
+  // Cancels |request| from inside a callback.
+  void Cancel(CefRefPtr<CefURLRequest> request) {
+    canceled = true;
+    request->Cancel();
+  }
   bool GetAuthCredentials(bool is_proxy, const CefString& host, int port, const CefString& realm,
                           const CefString& scheme, CefRefPtr<CefAuthCallback> callback) override {
     Note();
@@ -56,6 +62,7 @@ class RecordingClient : public CefURLRequestClient {
 
   // Out of order or off the UI thread.
   int misplaced_calls = 0;
+  bool canceled = false;
   int completions = 0;
   int data_calls = 0;
   std::string body;
@@ -68,8 +75,10 @@ class RecordingClient : public CefURLRequestClient {
   std::function<bool(CefRefPtr<CefAuthCallback>)> on_auth;
 
  private:
-  void Note() {
-    if (completions > 0 || !CefCurrentlyOn(TID_UI)) ++misplaced_calls;
+  void Note(bool completion = false) {
+    if (completions > 0 || (canceled && !completion) || !CefCurrentlyOn(TID_UI)) {
+      ++misplaced_calls;
+    }
   }
   IMPLEMENT_REFCOUNTING(RecordingClient);
 };
@@ -224,7 +233,7 @@ TEST_F(UrlRequestTest, CancelFromInsideTheDataStopsTheTransferAtOnce) {
   client->on_data = [&](CefRefPtr<CefURLRequest> request) {
     if (calls_at_cancel >= 0) return;
     calls_at_cancel = client->data_calls;
-    request->Cancel();
+    client->Cancel(request);
     // Canceled, not yet completed.
     EXPECT_EQ(request->GetRequestStatus(), UR_CANCELED);
     EXPECT_EQ(client->completions, 0);
@@ -244,7 +253,7 @@ TEST_F(UrlRequestTest, CancelFromInsideTheDataStopsTheTransferAtOnce) {
 TEST_F(UrlRequestTest, NoDataReachesTheClientAfterItsCancel) {
   StartWithFixtureProxy();
   CefRefPtr<RecordingClient> client = new RecordingClient();
-  client->on_data = [](CefRefPtr<CefURLRequest> request) { request->Cancel(); };
+  client->on_data = [&client](CefRefPtr<CefURLRequest> request) { client->Cancel(request); };
   // The whole body is sent before the UI thread looks, so the worker has
   // queued several pieces by the time the first reaches the client.
   ASSERT_TRUE(Request(std::string(kFixture) + "/bytes/524288?tag=queued-pieces", client));
