@@ -39,11 +39,16 @@
 #include "popover/popover_content.h"
 #include "popover/toolbar_popover.h"
 #include "services/credential_offer.h"
+#include "services/media_devices.h"
 #include "services/password_record.h"
 #include "services/pending_media_request.h"
+#include "services/permission_prompt_box.h"
+#include "services/site_permissions_file.h"
 #include "services/update_offer.h"
 
 class HandlersTestPeer;
+class PermissionsTestPeer;
+class PopoverTestPeer;
 class TavrinHandlerTestPeer;
 
 // The one client of the browser process: every browser is made with it, it
@@ -111,8 +116,6 @@ class TavrinHandler : public CefClient,
   void SetMainWindow(CefRefPtr<CefWindow> window, CefRefPtr<CefBrowserView> view);
   // Drops everything that lives on the main window.
   void OnMainWindowDestroyed();
-  // The main window moved, resized or lost activation.
-  void DismissPopoverOnWindowChange();
 
   // ---- Toolbar popovers (popover/popover_controller.cc) ----
   // Shows the popover |kind| at |rect| (DIP, in the main window's client
@@ -124,6 +127,9 @@ class TavrinHandler : public CefClient,
   // The one way a popover closes; with |notify|, the interface page hears
   // of it.
   void HideToolbarPopover(bool notify);
+  // The main window moved, resized or lost activation: the native popover,
+  // which does not follow it, closes.
+  void DismissPopoverOnWindowChange();
 
   // ---- Browser roles (browser_roles.cc) ----
   // The tab id of a tab's browser (empty for any other).
@@ -211,6 +217,19 @@ class TavrinHandler : public CefClient,
   // The popovers' way: the folder in Explorer, whatever the outcome.
   void OpenDownloadsFolderFromPopover();
 
+  // ---- Site permissions and media access (services/site_permissions.cc,
+  // services/media_access.cc) ----
+  // CefPermissionHandler: a prompt is answered by the user in a message box,
+  // a camera, microphone or screen request in the device chooser; each
+  // answer is remembered per origin and kind.
+  bool OnShowPermissionPrompt(CefRefPtr<CefBrowser> browser, uint64_t prompt_id,
+                              const CefString& requesting_origin, uint32_t requested_permissions,
+                              CefRefPtr<CefPermissionPromptCallback> callback) override;
+  bool OnRequestMediaAccessPermission(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+                                      const CefString& requesting_origin,
+                                      uint32_t requested_permissions,
+                                      CefRefPtr<CefMediaAccessCallback> callback) override;
+
   // ---- Interface events (bridge/ui_events.cc) ----
   // A dictionary with a "type", raised as the DOM event "tavrin-cef-event"
   // in the interface page.
@@ -238,6 +257,8 @@ class TavrinHandler : public CefClient,
  private:
   friend class BridgeTestPeer;
   friend class HandlersTestPeer;
+  friend class PermissionsTestPeer;
+  friend class PopoverTestPeer;
   friend class TavrinHandlerTestPeer;
   using BridgeAction = void (TavrinHandler::*)(const BridgeQuery& query);
 
@@ -250,7 +271,26 @@ class TavrinHandler : public CefClient,
   // Destroys the popover's overlay and forgets the popover page.
   void DropPopoverPage();
 
-  // ---- Toolbar popovers ----
+  // ---- Toolbar popovers (popover/popover_controller.cc) ----
+  // The gate of ShowToolbarPopover.
+  bool ToolbarPopoverMayOpen(const std::string& kind,
+                             const std::vector<AddressSuggestion>& suggestions,
+                             const std::string& token) const;
+  void ShowNativePopover(const std::string& kind, const CefRect& rect, bool english, bool dark);
+  void ShowHtmlPopover(const std::string& kind, const CefRect& rect, bool english, bool dark,
+                       const std::vector<AddressSuggestion>& suggestions, const std::string& token,
+                       bool ai_advanced);
+  // Closes the popover browser (unless closing has taken it already) and
+  // removes its overlay; the recorded popover stays.
+  void ClosePopoverView();
+  // A new browser: when it is the popover view's, the page that waited for it
+  // is loaded.
+  void OnPopoverBrowserCreated(CefRefPtr<CefBrowser> browser);
+  // Rounds the popover browser's window like its page's corners.
+  void ApplyPopoverRegion(CefRefPtr<CefBrowser> browser);
+  // The native popover's result: 1 opens the download folder and leaves the
+  // popover open; anything else closes it.
+  void HandleDownloadsPopoverAction(int code);
   // The native popover's panel for |kind| (popover/native_popover_content.cc).
   PopoverContent BuildNativePopoverContent(const std::string& kind, bool english, bool dark);
 
@@ -265,6 +305,22 @@ class TavrinHandler : public CefClient,
   // ---- Services: each fills its member at construction (services/) ----
   void LoadSitePermissions();
   void LoadPasswordVault();
+
+  // ---- Site permissions and media access (services/site_permissions.cc,
+  // services/media_access.cc) ----
+  // Writes every remembered decision; a failure is not reported.
+  void SaveSitePermissions();
+  // The decision for |origin| and |kind|: the remembered one, else the
+  // user's answer in a message box, remembered when it is a real yes or no
+  // and |browser| is still a tab of the main window.
+  bool PromptSitePermission(const std::string& origin, const std::string& kind,
+                            CefRefPtr<CefBrowser> browser);
+  // Ends the media request under |token|: allowed with the chosen devices
+  // (cancelled when they were not offered) or cancelled, and remembered
+  // when |remember|. False when no such request is pending.
+  bool ResolveMediaRequest(const std::string& token, bool allow, const std::string& audio_id,
+                           const std::string& video_id, bool remember);
+  void ExpireMediaRequest(const std::string& token);
 
   // ---- Native bridge: dispatch, kept queries and actions (bridge/) ----
   BridgeSender ClassifyQuerySender(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame) const;
@@ -296,6 +352,11 @@ class TavrinHandler : public CefClient,
   void ActionStartDownload(const BridgeQuery& query);
   void ActionDownloadAction(const BridgeQuery& query);
   void ActionPopoverOpenDownloads(const BridgeQuery& query);
+  void ActionShowToolbarPopover(const BridgeQuery& query);
+  void ActionSetToolbarSuggestionActive(const BridgeQuery& query);
+  void ActionHideToolbarPopover(const BridgeQuery& query);
+  void ActionPopoverHideToolbarPopover(const BridgeQuery& query);
+  void ActionChooseAddressSuggestion(const BridgeQuery& query);
   void ActionSetLayout(const BridgeQuery& query);
   void ActionSetWindowTheme(const BridgeQuery& query);
   void ActionMinimizeWindow(const BridgeQuery& query);
@@ -304,6 +365,27 @@ class TavrinHandler : public CefClient,
   void ActionOpenDefaultAppsSettings(const BridgeQuery& query);
   void ActionContextMenuCommand(const BridgeQuery& query);
   bool RunContextMenuCommand(const std::string& command, const ContextMenuState& menu);
+  // Page context and assistant commands (page_context_actions.cc,
+  // ai_command_actions.cc) and the local assistant (local_ai_actions.cc).
+  void ActionGetPageContext(const BridgeQuery& query);
+  void ActionDeliverPageContext(const BridgeQuery& query);
+  void ActionRunAiCommand(const BridgeQuery& query);
+  void ActionDeliverAiResult(const BridgeQuery& query);
+  void ActionGetLocalAiStatus(const BridgeQuery& query);
+  void ActionInspectLocalAiHardware(const BridgeQuery& query);
+  void ActionInstallLocalAi(const BridgeQuery& query);
+  void ActionCancelLocalAiInstall(const BridgeQuery& query);
+  void ActionRemoveLocalAi(const BridgeQuery& query);
+  void ActionSuspendLocalAi(const BridgeQuery& query);
+  void ActionRunLocalAi(const BridgeQuery& query);
+  // Site permissions, the device chooser and clearing (bridge/permission_actions.cc,
+  // bridge/device_selection_action.cc, bridge/clear_browsing_data_action.cc).
+  void ActionListPermissions(const BridgeQuery& query);
+  void ActionRespondToPermission(const BridgeQuery& query);
+  void ActionClearPermissionsForOrigin(const BridgeQuery& query);
+  void ActionClearPermissions(const BridgeQuery& query);
+  void ActionRespondToDeviceSelection(const BridgeQuery& query);
+  void ActionClearBrowsingData(const BridgeQuery& query);
 
   // ---- Updates: version, check and installer (bridge/update_actions.cc) ----
   void ActionGetApplicationVersion(const BridgeQuery& query);
@@ -358,6 +440,8 @@ class TavrinHandler : public CefClient,
   std::string popoverPageUrl;
   std::string popoverToken;
   bool popoverRounded = false;
+  // The popover page was given to a view that had no browser yet.
+  bool popoverPageAwaitsBrowser = false;
 
   // Kept queries and requests.
   std::map<std::string, PendingContextRequest> pendingContextRequests;
@@ -370,8 +454,14 @@ class TavrinHandler : public CefClient,
   uint64_t mediaRequestCounter = 0;
 
   // Services.
-  std::map<std::string, std::string> sitePermissions;
+  SitePermissionMap sitePermissions;
   std::vector<PasswordRecord> passwords;
+  // Asks the user about a permission; tests answer in its place.
+  PermissionAsker askPermission = AskWithMessageBox;
+  // A permission box is open: no second one is shown meanwhile.
+  bool permissionPromptOpen = false;
+  // The cameras and microphones the device chooser offers; tests give theirs.
+  MediaDeviceSources mediaDevices;
 
   // Updates.
   // The last valid manifest a check fetched: the one offer that may be
