@@ -105,6 +105,10 @@ TavrinHandler::BridgeAction TavrinHandler::FindBridgeAction(BridgeSender sender,
       {"getPassword", &TavrinHandler::ActionGetPassword},
       {"copyPassword", &TavrinHandler::ActionCopyPassword},
       {"deletePassword", &TavrinHandler::ActionDeletePassword},
+      // Updates.
+      {"getApplicationVersion", &TavrinHandler::ActionGetApplicationVersion},
+      {"checkForUpdates", &TavrinHandler::ActionCheckForUpdates},
+      {"downloadAndInstallUpdate", &TavrinHandler::ActionDownloadAndInstallUpdate},
   };
   // The popover page's actions that the browser carries out so far.
   static constexpr Binding kPopoverBindings[] = {

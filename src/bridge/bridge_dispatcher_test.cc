@@ -92,7 +92,7 @@ TEST_F(BridgeDispatcherTest, SenderAndActionTable) {
       {"ui", "ai", R"({"action":"offerCredential"})", kUnknown},
       {"ui", "ai", R"({"action":"runAiCommand"})", kUnknown},
       // Listed, but carried out by a later part of the browser.
-      {"ui", "ai", R"({"action":"getApplicationVersion"})", kUnknown},
+      {"ui", "ai", R"({"action":"chooseProfileImage"})", kUnknown},
       {"ui", "ai", R"({"action":"activateTab","tabId":"t1"})", BridgeTest::kOk},
       // A tab page: two actions only.
       {"tab", "ai", R"({"action":"hello"})", kUiOnly},
@@ -191,6 +191,14 @@ TEST_F(BridgeDispatcherTest, BadInputGetsExactlyOneAnswerFromEverySender) {
 // fields of random types and sizes. Each gets exactly one answer, a kept one
 // at the latest when its time-out has passed.
 TEST_F(BridgeDispatcherTest, RandomRequestsGetExactlyOneAnswerEach) {
+  // Without an update configuration beside the executable the update check
+  // answers at once instead of going to the network.
+  struct ExecutableElsewhere {
+    ExecutableElsewhere() {
+      cef_test::OverridePath(PK_FILE_EXE, L"C:\\no-such-folder\\tavrin.exe");
+    }
+    ~ExecutableElsewhere() { cef_test::ClearPathOverride(PK_FILE_EXE); }
+  } executable_elsewhere;
   std::vector<std::string> actions = {"", "Hello", "nope", "getruntimestate"};
   // Hiding the popover closes the browser that the popover sender's requests
   // come from.

@@ -45,6 +45,7 @@
 #include "services/pending_media_request.h"
 #include "services/permission_prompt_box.h"
 #include "services/site_permissions_file.h"
+#include "services/update_offer.h"
 
 class HandlersTestPeer;
 class PermissionsTestPeer;
@@ -413,6 +414,11 @@ class TavrinHandler : public CefClient,
   // The offer's minute is over: it goes, and so does a popover showing it.
   void ExpireCredentialOffer(const std::string& token);
 
+  // ---- Updates: version, check and installer (bridge/update_actions.cc) ----
+  void ActionGetApplicationVersion(const BridgeQuery& query);
+  void ActionCheckForUpdates(const BridgeQuery& query);
+  void ActionDownloadAndInstallUpdate(const BridgeQuery& query);
+
   // ==== State ====
 
   // Browsers and the main window.
@@ -486,6 +492,13 @@ class TavrinHandler : public CefClient,
   bool permissionPromptOpen = false;
   // The cameras and microphones the device chooser offers; tests give theirs.
   MediaDeviceSources mediaDevices;
+
+  // Updates.
+  // The last valid manifest a check fetched: the one offer that may be
+  // installed.
+  std::optional<UpdateOffer> lastUpdateOffer;
+  // Held by the installation that runs until its query is answered.
+  std::weak_ptr<void> runningInstallation;
 
   // Local AI.
   std::unique_ptr<LocalAiService> localAi;

@@ -2,6 +2,8 @@
 #define CEF_SRC_REQUEST_CONTEXT_IMPL_H_
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "include/cef_request_context.h"
 #include "src/request_context_log.h"
@@ -13,9 +15,13 @@ namespace cef_internal {
 // their callbacks run when a test delivers them.
 class RequestContextImpl final : public CefRequestContext {
  public:
-  explicit RequestContextImpl(const CefString& cache_path) : cache_path_(cache_path) {}
+  RequestContextImpl(const CefString& cache_path, std::optional<std::string> proxy_switch)
+      : cache_path_(cache_path), proxy_switch_(std::move(proxy_switch)) {}
 
   CefString GetCachePath() override { return cache_path_; }
+  // The --proxy-server switch's value when the context was made; nothing
+  // when the switch was absent.
+  const std::optional<std::string>& proxy_switch() const { return proxy_switch_; }
 
   bool CanSetPreference(const CefString& name) override;
   bool SetPreference(const CefString& name, CefRefPtr<CefValue> value, CefString& error) override;
@@ -29,6 +35,7 @@ class RequestContextImpl final : public CefRequestContext {
 
  private:
   const CefString cache_path_;
+  const std::optional<std::string> proxy_switch_;
   const std::shared_ptr<RequestContextLog> log_ = std::make_shared<RequestContextLog>();
   CefRefPtr<CefCookieManager> cookie_manager_;
 
