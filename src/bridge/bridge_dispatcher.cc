@@ -80,6 +80,7 @@ TavrinHandler::BridgeAction TavrinHandler::FindBridgeAction(BridgeSender sender,
       {"openDownloads", &TavrinHandler::ActionOpenDownloads},
       {"startDownload", &TavrinHandler::ActionStartDownload},
       {"downloadAction", &TavrinHandler::ActionDownloadAction},
+      {"chooseProfileImage", &TavrinHandler::ActionChooseProfileImage},
   };
   // The popover page's actions that the browser carries out so far.
   static constexpr Binding kPopoverBindings[] = {

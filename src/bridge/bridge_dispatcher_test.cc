@@ -224,6 +224,8 @@ TEST_F(BridgeDispatcherTest, RandomRequestsGetExactlyOneAnswerEach) {
       const cef_test::QueryId id = cef_test::SendQuery(sender.browser, sender.frame, request);
       ASSERT_NE(id, 0);
       TestBrowserProcess::RunTasks();
+      // A file dialog that the query opened waits for the user, who cancels it.
+      if (cef_test::AnswerFileDialog(sender.browser, {})) TestBrowserProcess::RunTasks();
       ASSERT_EQ(cef_test::GetAnswers(id).size(), 1u) << sender.name << ": " << request;
     }
   }

@@ -13,6 +13,7 @@
 
 #include "bridge/bridge_query.h"
 #include "bridge/bridge_sender.h"
+#include "bridge/image_pick_callback.h"
 #include "bridge/pending_context_request.h"
 #include "browser/context_menu_state.h"
 #include "browser/download_record.h"
@@ -303,6 +304,8 @@ class TavrinHandler : public CefClient,
   void ActionOpenDefaultAppsSettings(const BridgeQuery& query);
   void ActionContextMenuCommand(const BridgeQuery& query);
   bool RunContextMenuCommand(const std::string& command, const ContextMenuState& menu);
+  // Profile image picker (bridge/profile_image_action.cc).
+  void ActionChooseProfileImage(const BridgeQuery& query);
 
   // ==== State ====
 
@@ -362,6 +365,9 @@ class TavrinHandler : public CefClient,
   uint64_t aiCommandCounter = 0;
   uint64_t credentialOfferCounter = 0;
   uint64_t mediaRequestCounter = 0;
+
+  // The image pick whose file dialog is open, if any.
+  std::weak_ptr<OpenImagePick> openImagePick;
 
   // Services.
   std::map<std::string, std::string> sitePermissions;
