@@ -12,20 +12,22 @@
 
 namespace {
 
-// A stream without end that counts the bytes taken from it.
-class EndlessBuffer : public std::streambuf {
+// A long stream, as of a file that keeps growing, that counts the bytes
+// taken from it.
+class GrowingBuffer : public std::streambuf {
  public:
   size_t taken = 0;
 
  protected:
   int_type underflow() override {
-    buffer_ = 'x';
+    if (taken == kLength) return traits_type::eof();
     setg(&buffer_, &buffer_, &buffer_ + 1);
     ++taken;
     return traits_type::to_int_type(buffer_);
   }
 
  private:
+  static constexpr size_t kLength = 4 << 20;
   char buffer_ = 'x';
 };
 
@@ -50,11 +52,11 @@ TEST(ReadExactlyTest, TakesTheBytesOfTheCheckedSizeAndNoMore) {
     }
   }
 
-  // A source that keeps growing is read one byte past the size, no further.
-  EndlessBuffer endless;
-  std::istream in(&endless);
+  // A file that keeps growing is read one byte past the size, no further.
+  GrowingBuffer growing;
+  std::istream in(&growing);
   EXPECT_FALSE(ReadExactly(in, 1000));
-  EXPECT_LE(endless.taken, 1001u);
+  EXPECT_LE(growing.taken, 1001u);
 
   std::istringstream failed("abc");
   failed.setstate(std::ios::failbit);
