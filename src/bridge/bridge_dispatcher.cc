@@ -80,11 +80,16 @@ TavrinHandler::BridgeAction TavrinHandler::FindBridgeAction(BridgeSender sender,
       {"openDownloads", &TavrinHandler::ActionOpenDownloads},
       {"startDownload", &TavrinHandler::ActionStartDownload},
       {"downloadAction", &TavrinHandler::ActionDownloadAction},
+      {"showToolbarPopover", &TavrinHandler::ActionShowToolbarPopover},
+      {"setToolbarSuggestionActive", &TavrinHandler::ActionSetToolbarSuggestionActive},
+      {"hideToolbarPopover", &TavrinHandler::ActionHideToolbarPopover},
       {"chooseProfileImage", &TavrinHandler::ActionChooseProfileImage},
   };
   // The popover page's actions that the browser carries out so far.
   static constexpr Binding kPopoverBindings[] = {
+      {"hideToolbarPopover", &TavrinHandler::ActionPopoverHideToolbarPopover},
       {"openDownloads", &TavrinHandler::ActionPopoverOpenDownloads},
+      {"chooseAddressSuggestion", &TavrinHandler::ActionChooseAddressSuggestion},
   };
   const auto find_in = [name](const auto& bindings) -> BridgeAction {
     const auto found = std::find_if(std::begin(bindings), std::end(bindings),

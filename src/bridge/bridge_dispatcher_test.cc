@@ -83,10 +83,10 @@ TEST_F(BridgeDispatcherTest, SenderAndActionTable) {
       {"popover", "ai", R"({"action":"chooseAddressSuggestion"})", kPopoverRefused},
       {"popover", "", R"({"action":"saveCredentialOffer"})", kPopoverRefused},
       {"popover", "ai", R"({"action":"runAiCommand"})", kUnknown},
-      {"popover", "address-suggestions", R"({"action":"chooseAddressSuggestion"})", kUnknown},
+      {"popover", "address-suggestions", R"({"action":"chooseAddressSuggestion"})",
+       "400 Address suggestion index is invalid."},
       {"popover", "credential-save", R"({"action":"dismissCredentialOffer"})", kUnknown},
       {"popover", "device-chooser", R"({"action":"respondToDeviceSelection"})", kUnknown},
-      {"popover", "device-chooser", R"({"action":"hideToolbarPopover"})", kUnknown},
       {"popover", "", R"({"action":"openDownloads"})", R"({"ok":true})"},
   };
   for (const Case& c : cases) {
@@ -109,6 +109,10 @@ TEST_F(BridgeDispatcherTest, SenderAndActionTable) {
   EXPECT_EQ(Ask(popover, R"({"action":"runAiCommand"})"), kUiOnly);
   EXPECT_EQ(Ask(popover, R"({"action":"hideToolbarPopover"})"), kUiOnly);
   EXPECT_EQ(Ask(popover, R"({"action":"offerCredential"})"), kUnknown);
+
+  // Any popover page may close itself, whatever its kind.
+  popover = BridgeTestPeer::ShowPopoverPage(handler(), "device-chooser");
+  EXPECT_EQ(Ask(popover, R"({"action":"hideToolbarPopover"})"), R"({"ok":true})");
 }
 
 TEST_F(BridgeDispatcherTest, BadInputGetsExactlyOneAnswerFromEverySender) {
@@ -161,11 +165,16 @@ TEST_F(BridgeDispatcherTest, BadInputGetsExactlyOneAnswerFromEverySender) {
 // fields of random types and sizes. Each gets exactly one answer.
 TEST_F(BridgeDispatcherTest, RandomRequestsGetExactlyOneAnswerEach) {
   std::vector<std::string> actions = {"", "Hello", "nope", "getruntimestate"};
-  for (const auto& rule : PopoverActions()) actions.emplace_back(rule.action);
+  // Hiding the popover closes the browser that the popover sender's requests
+  // come from.
+  for (const auto& rule : PopoverActions()) {
+    if (rule.action != "hideToolbarPopover") actions.emplace_back(rule.action);
+  }
   for (std::string_view action : InterfaceActions()) {
     // These two leave the test process: one closes the window, the other
     // opens the system's settings.
     if (action == "closeWindow" || action == "openDefaultAppsSettings") continue;
+    if (action == "hideToolbarPopover") continue;
     actions.emplace_back(action);
   }
   for (std::string_view action : WebPageActions()) actions.emplace_back(action);

@@ -16,7 +16,10 @@ void TavrinHandler::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
     return;
   }
   const std::string tab_id = TabIdForBrowser(browser);
-  if (tab_id.empty()) return;
+  if (tab_id.empty()) {
+    OnPopoverBrowserCreated(browser);
+    return;
+  }
   const auto found = tabs.find(tab_id);
   if (found != tabs.end()) {
     found->second.browserReady = true;

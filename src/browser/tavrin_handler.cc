@@ -90,8 +90,5 @@ void TavrinHandler::DropPopoverPage() {
   popoverPageUrl.clear();
   popoverToken.clear();
   popoverRounded = false;
-}
-
-void TavrinHandler::DismissPopoverOnWindowChange() {
-  // The native popover follows the main window; there is none yet.
+  popoverPageAwaitsBrowser = false;
 }

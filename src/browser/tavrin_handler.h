@@ -44,6 +44,7 @@
 #include "services/pending_media_request.h"
 
 class HandlersTestPeer;
+class PopoverTestPeer;
 class TavrinHandlerTestPeer;
 
 // The one client of the browser process: every browser is made with it, it
@@ -111,8 +112,6 @@ class TavrinHandler : public CefClient,
   void SetMainWindow(CefRefPtr<CefWindow> window, CefRefPtr<CefBrowserView> view);
   // Drops everything that lives on the main window.
   void OnMainWindowDestroyed();
-  // The main window moved, resized or lost activation.
-  void DismissPopoverOnWindowChange();
 
   // ---- Toolbar popovers (popover/popover_controller.cc) ----
   // Shows the popover |kind| at |rect| (DIP, in the main window's client
@@ -124,6 +123,9 @@ class TavrinHandler : public CefClient,
   // The one way a popover closes; with |notify|, the interface page hears
   // of it.
   void HideToolbarPopover(bool notify);
+  // The main window moved, resized or lost activation: the native popover,
+  // which does not follow it, closes.
+  void DismissPopoverOnWindowChange();
 
   // ---- Browser roles (browser_roles.cc) ----
   // The tab id of a tab's browser (empty for any other).
@@ -238,6 +240,7 @@ class TavrinHandler : public CefClient,
  private:
   friend class BridgeTestPeer;
   friend class HandlersTestPeer;
+  friend class PopoverTestPeer;
   friend class TavrinHandlerTestPeer;
   using BridgeAction = void (TavrinHandler::*)(const BridgeQuery& query);
 
@@ -250,7 +253,26 @@ class TavrinHandler : public CefClient,
   // Destroys the popover's overlay and forgets the popover page.
   void DropPopoverPage();
 
-  // ---- Toolbar popovers ----
+  // ---- Toolbar popovers (popover/popover_controller.cc) ----
+  // The gate of ShowToolbarPopover.
+  bool ToolbarPopoverMayOpen(const std::string& kind,
+                             const std::vector<AddressSuggestion>& suggestions,
+                             const std::string& token) const;
+  void ShowNativePopover(const std::string& kind, const CefRect& rect, bool english, bool dark);
+  void ShowHtmlPopover(const std::string& kind, const CefRect& rect, bool english, bool dark,
+                       const std::vector<AddressSuggestion>& suggestions, const std::string& token,
+                       bool ai_advanced);
+  // Closes the popover browser (unless closing has taken it already) and
+  // removes its overlay; the recorded popover stays.
+  void ClosePopoverView();
+  // A new browser: when it is the popover view's, the page that waited for it
+  // is loaded.
+  void OnPopoverBrowserCreated(CefRefPtr<CefBrowser> browser);
+  // Rounds the popover browser's window like its page's corners.
+  void ApplyPopoverRegion(CefRefPtr<CefBrowser> browser);
+  // The native popover's result: 1 opens the download folder and leaves the
+  // popover open; anything else closes it.
+  void HandleDownloadsPopoverAction(int code);
   // The native popover's panel for |kind| (popover/native_popover_content.cc).
   PopoverContent BuildNativePopoverContent(const std::string& kind, bool english, bool dark);
 
@@ -296,6 +318,11 @@ class TavrinHandler : public CefClient,
   void ActionStartDownload(const BridgeQuery& query);
   void ActionDownloadAction(const BridgeQuery& query);
   void ActionPopoverOpenDownloads(const BridgeQuery& query);
+  void ActionShowToolbarPopover(const BridgeQuery& query);
+  void ActionSetToolbarSuggestionActive(const BridgeQuery& query);
+  void ActionHideToolbarPopover(const BridgeQuery& query);
+  void ActionPopoverHideToolbarPopover(const BridgeQuery& query);
+  void ActionChooseAddressSuggestion(const BridgeQuery& query);
   void ActionSetLayout(const BridgeQuery& query);
   void ActionSetWindowTheme(const BridgeQuery& query);
   void ActionMinimizeWindow(const BridgeQuery& query);
@@ -355,6 +382,8 @@ class TavrinHandler : public CefClient,
   std::string popoverPageUrl;
   std::string popoverToken;
   bool popoverRounded = false;
+  // The popover page was given to a view that had no browser yet.
+  bool popoverPageAwaitsBrowser = false;
 
   // Kept queries and requests.
   std::map<std::string, PendingContextRequest> pendingContextRequests;

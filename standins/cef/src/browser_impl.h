@@ -134,6 +134,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   const std::vector<cef_test::HostCall>& host_calls() const { return host_calls_; }
   FrameImpl* FrameFor(CefRefPtr<CefFrame> frame);
   bool closed() const { return state_ == State::kClosed; }
+  const Params& creation_params() const { return params_; }
 
  private:
   enum class State { kOpen, kClosePending, kCloseAgreed, kHostGone, kClosed };

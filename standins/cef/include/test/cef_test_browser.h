@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "include/cef_browser.h"
+#include "include/cef_request_context.h"
+#include "include/cef_values.h"
 #include "include/internal/cef_types_content.h"
 #include "include/views/cef_window.h"
 
@@ -41,8 +43,22 @@ struct HostCall {
   std::vector<std::string> args;
 };
 
+// What a browser was made with.
+struct BrowserCreation {
+  cef_color_t background_color = 0;
+  // A copy of the extra information; null when none was given.
+  CefRefPtr<CefDictionaryValue> extra_info;
+  // As given; null when the browser uses the global context.
+  CefRefPtr<CefRequestContext> request_context;
+};
+
 // Every browser created and not yet closed, in creation order.
 std::vector<CefRefPtr<CefBrowser>> GetLiveBrowsers();
+// How a live browser was made; all empty for any other.
+BrowserCreation GetBrowserCreation(CefRefPtr<CefBrowser> browser);
+// With deferral on, a browser view added to a window gets its browser in a
+// task of its own, as CEF creates browsers asynchronously; off by default.
+void SetDeferredBrowserCreation(bool defer);
 
 // Loads stay in progress until a control below ends them. With auto-finish
 // on, every load that starts finishes (status 200) in a task of its own.
