@@ -68,10 +68,13 @@ OwnedGpPath CreateRoundedRectPath(const Gdiplus::RectF& rect, float radius) {
 
 }  // namespace
 
-OwnedGpFont CreatePopoverFont(const wchar_t* family, float size, int style) {
-  if (OwnedGpFontFamily named = FamilyByName(family)) {
-    if (OwnedGpFont font = FontFromFamily(named.get(), size, style)) return font;
-  }
+OwnedGpFontFamily FindFontFamily(const wchar_t* name) {
+  if (OwnedGpFontFamily named = FamilyByName(name)) return named;
+  return GenericSansSerif();
+}
+
+OwnedGpFont CreatePopoverFont(const Gdiplus::GpFontFamily* family, float size, int style) {
+  if (OwnedGpFont font = FontFromFamily(family, size, style)) return font;
   if (OwnedGpFontFamily generic = GenericSansSerif()) {
     if (OwnedGpFont font = FontFromFamily(generic.get(), size, style)) return font;
   }

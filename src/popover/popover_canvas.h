@@ -10,11 +10,16 @@
 // one call and released before it returns; a call whose object cannot be
 // made draws nothing.
 
+// The font family |name|, else the generic sans-serif family; null when
+// neither exists (the generic one can be missing under Wine).
+OwnedGpFontFamily FindFontFamily(const wchar_t* name);
+
 // A font of |size| pixels and |style| (Gdiplus::FontStyle) from |family|;
-// when the family is missing or gives no font, from the generic sans-serif
-// family, and when that is missing too (it can be, under Wine), from GDI's
-// own choice for a plain face. Null only when GDI+ has no font at all.
-OwnedGpFont CreatePopoverFont(const wchar_t* family, float size, int style);
+// without the family, or when it gives no font, from the generic sans-serif
+// family, and when that fails too, from GDI's own choice for a plain face.
+// Null only when GDI+ has no font at all. Looking a family up is slow, so it
+// is looked up once for the fonts of a drawing.
+OwnedGpFont CreatePopoverFont(const Gdiplus::GpFontFamily* family, float size, int style);
 
 // Adds a closed rounded rectangle to |path|: four arcs of diameter
 // min(2 * radius, width, height), or a plain rectangle when that is at most

@@ -24,10 +24,11 @@ struct Fonts {
 
 Fonts CreateFonts(int dpi) {
   const float scale = dpi / 96.0f;
-  return {CreatePopoverFont(kFontFamily, 14 * scale, Gdiplus::FontStyleBold),
-          CreatePopoverFont(kFontFamily, 12 * scale, Gdiplus::FontStyleRegular),
-          CreatePopoverFont(kFontFamily, 11 * scale, Gdiplus::FontStyleRegular),
-          CreatePopoverFont(kFontFamily, 11 * scale, Gdiplus::FontStyleBold)};
+  const OwnedGpFontFamily family = FindFontFamily(kFontFamily);
+  return {CreatePopoverFont(family.get(), 14 * scale, Gdiplus::FontStyleBold),
+          CreatePopoverFont(family.get(), 12 * scale, Gdiplus::FontStyleRegular),
+          CreatePopoverFont(family.get(), 11 * scale, Gdiplus::FontStyleRegular),
+          CreatePopoverFont(family.get(), 11 * scale, Gdiplus::FontStyleBold)};
 }
 
 OwnedGpGraphics CreateGraphics(Gdiplus::GpBitmap* bitmap) {
@@ -66,12 +67,20 @@ class Painter {
     const float card_h = h_ - s(5) - s(7);
     const float r = static_cast<float>(CardRadius(content_.actionMode, state_.dpi));
     // The rings of the shadow, outermost first, lie 2 DIP lower than the card.
+    // The opaque card covers their middle, which is left out: filling is
+    // slow in proportion to the area under some GDI+ implementations.
+    const int inset = static_cast<int>(r) + ScaleDip(5, state_.dpi);
+    if (w_ > 2 * inset && h_ > 2 * inset) {
+      gp::GdipSetClipRectI(graphics_, inset, inset, w_ - 2 * inset, h_ - 2 * inset,
+                           Gdiplus::CombineModeExclude);
+    }
     for (int k = 4; k >= 1; --k) {
       const float grow = s(k) / 4.0f;
       canvas_.FillRoundedRect(
           RectF(card_x - grow, s(2) + card_y - grow, card_w + s(k) / 2.0f, card_h + s(k) / 2.0f),
           r + s(k), palette_.shadowRing[k - 1]);
     }
+    gp::GdipResetClip(graphics_);
     const RectF card(card_x, card_y, card_w, card_h);
     canvas_.FillRoundedRect(card, r, palette_.cardFill);
     canvas_.OutlineRoundedRect(card, r, palette_.cardBorder, s(1));

@@ -221,9 +221,12 @@ class PopoverCanvasTest : public testing::Test {
 };
 
 TEST_F(PopoverCanvasTest, FontsFallBackWhenTheFamilyIsMissing) {
+  // The generic sans-serif family may be missing too, as it is under Wine
+  // without its fonts; then GDI chooses.
   for (const wchar_t* family : {L"Segoe UI", L"No Such Family Tavrin"}) {
+    const OwnedGpFontFamily found = FindFontFamily(family);
     for (int style : {Gdiplus::FontStyleRegular, Gdiplus::FontStyleBold}) {
-      OwnedGpFont font = CreatePopoverFont(family, 16.5f, style);
+      OwnedGpFont font = CreatePopoverFont(found.get(), 16.5f, style);
       ASSERT_TRUE(font) << family;
       Gdiplus::REAL size = 0;
       Gdiplus::DllExports::GdipGetFontSize(font.get(), &size);

@@ -3,7 +3,7 @@
 
 #include "popover/toolbar_popover.h"
 
-// Tests read the popover's window and drawing state.
+// Tests and benchmarks read the popover's window and drawing state.
 class ToolbarPopoverTestPeer {
  public:
   static HWND Window(const ToolbarPopover& popover) { return popover.window_.Get(); }
@@ -21,6 +21,10 @@ class ToolbarPopoverTestPeer {
     return {popover.x_, popover.y_, popover.x_ + popover.width_, popover.y_ + popover.height_};
   }
   static const uint32_t* Pixels(const ToolbarPopover& popover) { return popover.surface_.pixels(); }
+  // Presents the drawn bitmap as one frame of the opening does.
+  static void PresentFrame(ToolbarPopover& popover, int alpha, int offset) {
+    popover.Present(alpha, offset);
+  }
   // The low-level mouse hook as the system calls it for |message| at the
   // screen point |point|.
   static LRESULT CallMouseHook(UINT message, POINT point) {
