@@ -83,6 +83,23 @@ TavrinHandler::BridgeAction TavrinHandler::FindBridgeAction(BridgeSender sender,
       {"showToolbarPopover", &TavrinHandler::ActionShowToolbarPopover},
       {"setToolbarSuggestionActive", &TavrinHandler::ActionSetToolbarSuggestionActive},
       {"hideToolbarPopover", &TavrinHandler::ActionHideToolbarPopover},
+      // Page context, assistant results and the local assistant.
+      {"deliverAiResult", &TavrinHandler::ActionDeliverAiResult},
+      {"getLocalAiStatus", &TavrinHandler::ActionGetLocalAiStatus},
+      {"inspectLocalAiHardware", &TavrinHandler::ActionInspectLocalAiHardware},
+      {"installLocalAi", &TavrinHandler::ActionInstallLocalAi},
+      {"cancelLocalAiInstall", &TavrinHandler::ActionCancelLocalAiInstall},
+      {"removeLocalAi", &TavrinHandler::ActionRemoveLocalAi},
+      {"suspendLocalAi", &TavrinHandler::ActionSuspendLocalAi},
+      {"runLocalAi", &TavrinHandler::ActionRunLocalAi},
+      {"getPageContext", &TavrinHandler::ActionGetPageContext},
+      // Site permissions and clearing browsing data.
+      {"listPermissions", &TavrinHandler::ActionListPermissions},
+      {"respondToPermission", &TavrinHandler::ActionRespondToPermission},
+      {"clearPermissionsForOrigin", &TavrinHandler::ActionClearPermissionsForOrigin},
+      {"clearPermissions", &TavrinHandler::ActionClearPermissions},
+      {"clearBrowsingData", &TavrinHandler::ActionClearBrowsingData},
+      // The profile image picker.
       {"chooseProfileImage", &TavrinHandler::ActionChooseProfileImage},
   };
   // The popover page's actions that the browser carries out so far.
@@ -90,6 +107,15 @@ TavrinHandler::BridgeAction TavrinHandler::FindBridgeAction(BridgeSender sender,
       {"hideToolbarPopover", &TavrinHandler::ActionPopoverHideToolbarPopover},
       {"openDownloads", &TavrinHandler::ActionPopoverOpenDownloads},
       {"chooseAddressSuggestion", &TavrinHandler::ActionChooseAddressSuggestion},
+      // The device chooser.
+      {"respondToDeviceSelection", &TavrinHandler::ActionRespondToDeviceSelection},
+      // The assistant popover's commands.
+      {"runAiCommand", &TavrinHandler::ActionRunAiCommand},
+  };
+  // The web pages' actions that the browser carries out so far.
+  static constexpr Binding kWebPageBindings[] = {
+      // The collector's answer.
+      {"deliverPageContext", &TavrinHandler::ActionDeliverPageContext},
   };
   const auto find_in = [name](const auto& bindings) -> BridgeAction {
     const auto found = std::find_if(std::begin(bindings), std::end(bindings),
@@ -98,7 +124,7 @@ TavrinHandler::BridgeAction TavrinHandler::FindBridgeAction(BridgeSender sender,
   };
   if (sender == BridgeSender::kInterface) return find_in(kInterfaceBindings);
   if (sender == BridgeSender::kPopover) return find_in(kPopoverBindings);
-  return nullptr;
+  return find_in(kWebPageBindings);
 }
 
 void TavrinHandler::ActionHello(const BridgeQuery& query) { ReplyStatus(query.callback, true); }

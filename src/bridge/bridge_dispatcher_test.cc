@@ -6,6 +6,8 @@
 
 #include "bridge/bridge_actions.h"
 #include "bridge/bridge_test_support.h"
+#include "include/test/cef_test_request_context.h"
+#include "local_ai/local_ai_test_support.h"
 
 namespace {
 
@@ -17,6 +19,25 @@ constexpr char kUnknown[] = "404 Unknown Tavrin native action.";
 
 class BridgeDispatcherTest : public BridgeTest {
  protected:
+  // Kept queries are answered by their time-outs, which the test runs. The
+  // local assistant keeps its files in the test's folder, downloads from a
+  // port nobody listens on, and is given its hardware rather than measuring
+  // it each time.
+  void SetUp() override {
+    cef_test::UseManualClock();
+    BridgeTest::SetUp();
+    LocalAiSettings settings;
+    settings.modelSource.host = L"127.0.0.1";
+    settings.modelSource.port = 1;
+    settings.modelSource.secure = false;
+    settings.modelSource.sizeBytes = 4096;
+    settings.measureHardware = [] { return HardwareProfile{}; };
+    BridgeTestPeer::SetLocalAi(
+        handler(), std::make_unique<LocalAiService>(local_ai_.path(), local_ai_.path(), settings));
+  }
+
+  local_ai_test::ScopedTempDir local_ai_;
+
   // The kinds of sender, each a browser and a frame.
   struct Sender {
     std::string name;
@@ -75,18 +96,20 @@ TEST_F(BridgeDispatcherTest, SenderAndActionTable) {
       {"tab", "ai", R"({"action":"setLayout"})", kUiOnly},
       {"tab", "ai", R"({"action":"runAiCommand"})", kUiOnly},
       {"tab", "ai", R"({"action":"offerCredential"})", kUnknown},
-      {"tab", "ai", R"({"action":"deliverPageContext"})", kUnknown},
+      {"tab", "ai", R"({"action":"deliverPageContext"})",
+       "403 Page context request was not authorized."},
       // The popover page, gated by the kind that is shown.
       {"popover", "ai", R"({"action":"hello"})", kPopoverRefused},
       {"popover", "ai", R"({"action":"offerCredential"})", kPopoverRefused},
       {"popover", "address-suggestions", R"({"action":"runAiCommand"})", kPopoverRefused},
       {"popover", "ai", R"({"action":"chooseAddressSuggestion"})", kPopoverRefused},
       {"popover", "", R"({"action":"saveCredentialOffer"})", kPopoverRefused},
-      {"popover", "ai", R"({"action":"runAiCommand"})", kUnknown},
+      {"popover", "ai", R"({"action":"runAiCommand"})", "400 AI command is empty or too large."},
       {"popover", "address-suggestions", R"({"action":"chooseAddressSuggestion"})",
        "400 Address suggestion index is invalid."},
       {"popover", "credential-save", R"({"action":"dismissCredentialOffer"})", kUnknown},
-      {"popover", "device-chooser", R"({"action":"respondToDeviceSelection"})", kUnknown},
+      {"popover", "device-chooser", R"({"action":"respondToDeviceSelection"})",
+       "404 Media device request has expired."},
       {"popover", "", R"({"action":"openDownloads"})", R"({"ok":true})"},
   };
   for (const Case& c : cases) {
@@ -162,7 +185,8 @@ TEST_F(BridgeDispatcherTest, BadInputGetsExactlyOneAnswerFromEverySender) {
 }
 
 // Random requests: actions of every table and some that are in none, with
-// fields of random types and sizes. Each gets exactly one answer.
+// fields of random types and sizes. Each gets exactly one answer, a kept one
+// at the latest when its time-out has passed.
 TEST_F(BridgeDispatcherTest, RandomRequestsGetExactlyOneAnswerEach) {
   std::vector<std::string> actions = {"", "Hello", "nope", "getruntimestate"};
   // Hiding the popover closes the browser that the popover sender's requests
@@ -220,6 +244,7 @@ TEST_F(BridgeDispatcherTest, RandomRequestsGetExactlyOneAnswerEach) {
     }
   };
 
+  const CefRefPtr<CefRequestContext> context = ui()->GetHost()->GetRequestContext();
   for (const Sender& sender : AllSenders()) {
     for (int i = 0; i < 2000; ++i) {
       std::string request = "{\"action\":\"" + actions[pick(actions.size())] + "\"";
@@ -233,8 +258,13 @@ TEST_F(BridgeDispatcherTest, RandomRequestsGetExactlyOneAnswerEach) {
       const cef_test::QueryId id = cef_test::SendQuery(sender.browser, sender.frame, request);
       ASSERT_NE(id, 0);
       TestBrowserProcess::RunTasks();
+      // Clearing answers once the request context's operations complete.
+      for (int call : cef_test::GetOwedCompletions(context)) {
+        cef_test::DeliverCompletion(context, call);
+      }
       // A file dialog that the query opened waits for the user, who cancels it.
       if (cef_test::AnswerFileDialog(sender.browser, {})) TestBrowserProcess::RunTasks();
+      if (cef_test::GetAnswers(id).empty()) cef_test::AdvanceClock(kAiCommandTimeoutMs);
       ASSERT_EQ(cef_test::GetAnswers(id).size(), 1u) << sender.name << ": " << request;
     }
   }

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -65,20 +66,34 @@ class BridgeTestPeer {
   static size_t PendingAiCommands(const TavrinHandler& handler) {
     return handler.pendingAiCommands.size();
   }
+  // Replaces the local assistant (null: none), as a browser without one.
+  static void SetLocalAi(TavrinHandler& handler, std::unique_ptr<LocalAiService> service) {
+    handler.localAi = std::move(service);
+  }
+  static LocalAiService* LocalAi(TavrinHandler& handler) { return handler.localAi.get(); }
+  static uint64_t LocalAiRun(const TavrinHandler& handler) { return handler.localAiRequestCounter; }
 };
 
 // A browser process started for one test, with helpers that play a page
 // calling window.cefQuery.
 class BridgeTest : public testing::Test {
  protected:
-  // Downloads go to a folder of this test, and the shell only records what
-  // it is asked to open, so no action starts another program.
+  // Downloads and the profile go to folders of this test, and the shell
+  // only records what it is asked to open, so no action starts another
+  // program or changes what another test reads.
   void SetUp() override {
-    download_folder_ = std::filesystem::temp_directory_path() /
-                       (L"tavrin-bridge-downloads-" + std::to_wstring(GetCurrentProcessId()));
+    const std::wstring process = std::to_wstring(GetCurrentProcessId());
+    download_folder_ =
+        std::filesystem::temp_directory_path() / (L"tavrin-bridge-downloads-" + process);
+    profile_folder_ =
+        std::filesystem::temp_directory_path() / (L"tavrin-bridge-profile-" + process);
     std::error_code ignored;
     std::filesystem::remove_all(download_folder_, ignored);
-    ASSERT_TRUE(process_.Start(L"--tavrin-download-dir=\"" + download_folder_.wstring() + L"\""));
+    std::filesystem::remove_all(profile_folder_, ignored);
+    PrepareProfile();
+    ASSERT_TRUE(process_.Start(L"--tavrin-download-dir=\"" + download_folder_.wstring() +
+                               L"\" --tavrin-user-data-dir=\"" + profile_folder_.wstring() +
+                               L"\""));
     HandlersTestPeer::SetShellOpen(handler(),
                                    [this](const std::wstring& file, const std::wstring& params) {
                                      shell_calls_.emplace_back(file, params);
@@ -92,7 +107,10 @@ class BridgeTest : public testing::Test {
     process_.Shutdown();
     std::error_code ignored;
     std::filesystem::remove_all(download_folder_, ignored);
+    std::filesystem::remove_all(profile_folder_, ignored);
   }
+  // Files the browser finds in its profile when it starts.
+  virtual void PrepareProfile() {}
 
   TavrinHandler& handler() { return process_.handler(); }
   CefRefPtr<CefBrowser> ui() { return process_.ui_browser(); }
@@ -133,6 +151,7 @@ class BridgeTest : public testing::Test {
   TestBrowserProcess process_;
   bool closed_ = false;  // the test closed the browser itself
   std::filesystem::path download_folder_;
+  std::filesystem::path profile_folder_;
   std::vector<std::pair<std::wstring, std::wstring>> shell_calls_;  // file, parameters
 };
 

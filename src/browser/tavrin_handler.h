@@ -40,10 +40,14 @@
 #include "popover/popover_content.h"
 #include "popover/toolbar_popover.h"
 #include "services/credential_offer.h"
+#include "services/media_devices.h"
 #include "services/password_record.h"
 #include "services/pending_media_request.h"
+#include "services/permission_prompt_box.h"
+#include "services/site_permissions_file.h"
 
 class HandlersTestPeer;
+class PermissionsTestPeer;
 class PopoverTestPeer;
 class TavrinHandlerTestPeer;
 
@@ -213,6 +217,19 @@ class TavrinHandler : public CefClient,
   // The popovers' way: the folder in Explorer, whatever the outcome.
   void OpenDownloadsFolderFromPopover();
 
+  // ---- Site permissions and media access (services/site_permissions.cc,
+  // services/media_access.cc) ----
+  // CefPermissionHandler: a prompt is answered by the user in a message box,
+  // a camera, microphone or screen request in the device chooser; each
+  // answer is remembered per origin and kind.
+  bool OnShowPermissionPrompt(CefRefPtr<CefBrowser> browser, uint64_t prompt_id,
+                              const CefString& requesting_origin, uint32_t requested_permissions,
+                              CefRefPtr<CefPermissionPromptCallback> callback) override;
+  bool OnRequestMediaAccessPermission(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+                                      const CefString& requesting_origin,
+                                      uint32_t requested_permissions,
+                                      CefRefPtr<CefMediaAccessCallback> callback) override;
+
   // ---- Interface events (bridge/ui_events.cc) ----
   // A dictionary with a "type", raised as the DOM event "tavrin-cef-event"
   // in the interface page.
@@ -240,6 +257,7 @@ class TavrinHandler : public CefClient,
  private:
   friend class BridgeTestPeer;
   friend class HandlersTestPeer;
+  friend class PermissionsTestPeer;
   friend class PopoverTestPeer;
   friend class TavrinHandlerTestPeer;
   using BridgeAction = void (TavrinHandler::*)(const BridgeQuery& query);
@@ -288,6 +306,22 @@ class TavrinHandler : public CefClient,
   void LoadSitePermissions();
   void LoadPasswordVault();
 
+  // ---- Site permissions and media access (services/site_permissions.cc,
+  // services/media_access.cc) ----
+  // Writes every remembered decision; a failure is not reported.
+  void SaveSitePermissions();
+  // The decision for |origin| and |kind|: the remembered one, else the
+  // user's answer in a message box, remembered when it is a real yes or no
+  // and |browser| is still a tab of the main window.
+  bool PromptSitePermission(const std::string& origin, const std::string& kind,
+                            CefRefPtr<CefBrowser> browser);
+  // Ends the media request under |token|: allowed with the chosen devices
+  // (cancelled when they were not offered) or cancelled, and remembered
+  // when |remember|. False when no such request is pending.
+  bool ResolveMediaRequest(const std::string& token, bool allow, const std::string& audio_id,
+                           const std::string& video_id, bool remember);
+  void ExpireMediaRequest(const std::string& token);
+
   // ---- Native bridge: dispatch, kept queries and actions (bridge/) ----
   BridgeSender ClassifyQuerySender(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame) const;
   // The action that |sender| may send under |name|; null for one whose work
@@ -331,6 +365,27 @@ class TavrinHandler : public CefClient,
   void ActionOpenDefaultAppsSettings(const BridgeQuery& query);
   void ActionContextMenuCommand(const BridgeQuery& query);
   bool RunContextMenuCommand(const std::string& command, const ContextMenuState& menu);
+  // Page context and assistant commands (page_context_actions.cc,
+  // ai_command_actions.cc) and the local assistant (local_ai_actions.cc).
+  void ActionGetPageContext(const BridgeQuery& query);
+  void ActionDeliverPageContext(const BridgeQuery& query);
+  void ActionRunAiCommand(const BridgeQuery& query);
+  void ActionDeliverAiResult(const BridgeQuery& query);
+  void ActionGetLocalAiStatus(const BridgeQuery& query);
+  void ActionInspectLocalAiHardware(const BridgeQuery& query);
+  void ActionInstallLocalAi(const BridgeQuery& query);
+  void ActionCancelLocalAiInstall(const BridgeQuery& query);
+  void ActionRemoveLocalAi(const BridgeQuery& query);
+  void ActionSuspendLocalAi(const BridgeQuery& query);
+  void ActionRunLocalAi(const BridgeQuery& query);
+  // Site permissions, the device chooser and clearing (bridge/permission_actions.cc,
+  // bridge/device_selection_action.cc, bridge/clear_browsing_data_action.cc).
+  void ActionListPermissions(const BridgeQuery& query);
+  void ActionRespondToPermission(const BridgeQuery& query);
+  void ActionClearPermissionsForOrigin(const BridgeQuery& query);
+  void ActionClearPermissions(const BridgeQuery& query);
+  void ActionRespondToDeviceSelection(const BridgeQuery& query);
+  void ActionClearBrowsingData(const BridgeQuery& query);
   // Profile image picker (bridge/profile_image_action.cc).
   void ActionChooseProfileImage(const BridgeQuery& query);
 
@@ -399,8 +454,14 @@ class TavrinHandler : public CefClient,
   std::weak_ptr<OpenImagePick> openImagePick;
 
   // Services.
-  std::map<std::string, std::string> sitePermissions;
+  SitePermissionMap sitePermissions;
   std::vector<PasswordRecord> passwords;
+  // Asks the user about a permission; tests answer in its place.
+  PermissionAsker askPermission = AskWithMessageBox;
+  // A permission box is open: no second one is shown meanwhile.
+  bool permissionPromptOpen = false;
+  // The cameras and microphones the device chooser offers; tests give theirs.
+  MediaDeviceSources mediaDevices;
 
   // Local AI.
   std::unique_ptr<LocalAiService> localAi;

@@ -3,16 +3,23 @@
 
 #include <windows.h>
 
+#include <functional>
+
+#include "local_ai/hardware_profile.h"
 #include "local_ai/model_source.h"
 
 // What the service may be told from outside. The defaults are the product's
-// values; tests point the model source at a loopback server and shorten the
+// values; tests point the model source at a loopback server, shorten the
 // server's readiness poll, whose full length (two minutes) would only make
-// the "never ready" case slow.
+// the "never ready" case slow, and give the hardware that the install
+// decision is made on.
 struct LocalAiSettings {
   ModelSource modelSource = ProductionModelSource();
   int readinessPasses = 240;
   DWORD readinessIntervalMs = 500;
+  // Measures the computer's hardware before it is graded; empty: this
+  // computer's.
+  std::function<HardwareProfile()> measureHardware;
 };
 
 #endif  // TAVRIN_LOCAL_AI_LOCAL_AI_SETTINGS_H_

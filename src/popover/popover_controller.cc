@@ -30,6 +30,10 @@ void TavrinHandler::ShowToolbarPopover(const std::string& kind, const CefRect& r
                                        const std::string& token, bool ai_advanced) {
   CEF_REQUIRE_UI_THREAD();
   if (!ToolbarPopoverMayOpen(kind, suggestions, token)) return;
+  // A chooser that another popover replaces can no longer be answered.
+  if (popoverKind == "device-chooser" && popoverToken != token) {
+    ResolveMediaRequest(popoverToken, /*allow=*/false, "", "", /*remember=*/false);
+  }
   const bool english = language == "en";
   darkTheme = dark;
   uiLanguage = english ? "en" : "tr";
@@ -157,6 +161,10 @@ void TavrinHandler::ShowHtmlPopover(const std::string& kind, const CefRect& rect
 void TavrinHandler::HideToolbarPopover(bool notify) {
   CEF_REQUIRE_UI_THREAD();
   const std::string kind = popoverKind;
+  // A chooser closed unanswered refuses its request, and remembers nothing.
+  if (kind == "device-chooser" && !popoverToken.empty()) {
+    ResolveMediaRequest(popoverToken, /*allow=*/false, "", "", /*remember=*/false);
+  }
   if (nativePopover) nativePopover->Hide();
   ClosePopoverView();
   popoverKind.clear();

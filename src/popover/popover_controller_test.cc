@@ -196,7 +196,6 @@ TEST_F(PopoverControllerTest, OnePageReplacesAnotherInTheSameBrowserAndAStaleLoa
 }
 
 TEST_F(PopoverControllerTest, OnlyTheSuggestionsLeaveTheFocusAndOnlyTheyAreNotFocusable) {
-  AddRecords();
   struct Case {
     const char* kind;
     ShowArgs args;
@@ -218,6 +217,8 @@ TEST_F(PopoverControllerTest, OnlyTheSuggestionsLeaveTheFocusAndOnlyTheyAreNotFo
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.kind) + (reuse ? " reused" : " new"));
       if (!reuse) handler().HideToolbarPopover(false);
+      // A hidden or replaced chooser has refused its request; it is put back.
+      AddRecords();
       process_.ui_browser()->GetHost()->SetFocus(true);
       const HWND focused = GetFocus();
       Show(c.kind, c.args);

@@ -129,6 +129,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
                     bool user_gesture, const std::string& target_frame_name);
   bool AnswerFileDialog(const std::vector<std::string>& paths);
   bool SetVisibleSslState(const cef_test::SslState& state);
+  void SetDevToolsMethodsRefused(bool refused) { devtools_refused_ = refused; }
   const std::vector<cef_test::Navigation>& navigations() const { return navigations_; }
   const std::vector<cef_test::ExecutedScript>& scripts() const { return scripts_; }
   const std::vector<cef_test::HostCall>& host_calls() const { return host_calls_; }
@@ -178,6 +179,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   CefRefPtr<CefBrowserView> devtools_view_;
   CefRefPtr<CefRunFileDialogCallback> file_dialog_;
   int next_devtools_message_id_ = 1;
+  bool devtools_refused_ = false;
   int next_popup_id_ = 1;
   std::vector<cef_test::Navigation> navigations_;
   std::vector<cef_test::ExecutedScript> scripts_;

@@ -90,6 +90,10 @@ bool AnswerFileDialog(CefRefPtr<CefBrowser> browser, const std::vector<std::stri
   return impl && impl->AnswerFileDialog(paths);
 }
 
+void SetDevToolsMethodsRefused(CefRefPtr<CefBrowser> browser, bool refused) {
+  if (BrowserImpl* impl = Find(browser)) impl->SetDevToolsMethodsRefused(refused);
+}
+
 // The records stay readable after the browser closed, through the caller's
 // reference.
 std::vector<Navigation> GetNavigations(CefRefPtr<CefBrowser> browser) {

@@ -34,7 +34,8 @@ struct ExecutedScript {
 // A call on a browser's host or frame: "Print", "ShowDevTools",
 // "CloseDevTools", "StartDownload" (url), "Find" (text, forward, match case,
 // find next), "StopFinding" (clear selection), "RunFileDialog" (mode, title,
-// default path), "ExecuteDevToolsMethod" (message id, method), "SetFocus"
+// default path), "ExecuteDevToolsMethod" (message id, 0 when refused,
+// method, parameters as compact JSON, "{}" for none), "SetFocus"
 // (focus), "StopLoad", "ExitFullscreen", and per frame "Copy", "Cut",
 // "Paste", "SelectAll", "Undo", "Redo", "Delete". Flags are "true"/"false".
 struct HostCall {
@@ -94,6 +95,9 @@ bool RequestPopup(CefRefPtr<CefBrowser> browser, const std::string& url,
 // The user answers the file dialog that RunFileDialog opened (no paths:
 // cancelled). False when no dialog is open.
 bool AnswerFileDialog(CefRefPtr<CefBrowser> browser, const std::vector<std::string>& paths);
+// While |refused|, ExecuteDevToolsMethod sends nothing and answers 0, as
+// when the engine cannot take the call.
+void SetDevToolsMethodsRefused(CefRefPtr<CefBrowser> browser, bool refused);
 
 std::vector<Navigation> GetNavigations(CefRefPtr<CefBrowser> browser);
 std::vector<ExecutedScript> GetExecutedScripts(CefRefPtr<CefBrowser> browser);
