@@ -38,7 +38,7 @@ ToolbarPopover* ToolbarPopover::hooked_ = nullptr;
 ToolbarPopover::ToolbarPopover() = default;
 
 ToolbarPopover::~ToolbarPopover() {
-  onResult_ = nullptr;
+  on_result_ = nullptr;
   DropHook();
   if (window_) {
     StopTimers();
@@ -50,7 +50,6 @@ ToolbarPopover::~ToolbarPopover() {
 bool ToolbarPopover::Show(HWND owner, int x, int y, int width, int height, PopoverContent content,
                           ResultCallback on_result) {
   if (!owner || width <= 0 || height <= 0 || !gdiplus_.IsStarted()) return false;
-  owner_ = owner;
   dpi_ = static_cast<int>(GetDpiForWindow(owner));
   if (dpi_ == 0) dpi_ = 96;
   POINT origin{0, 0};
@@ -74,23 +73,23 @@ bool ToolbarPopover::Show(HWND owner, int x, int y, int width, int height, Popov
   }
 
   content_ = std::move(content);
-  onResult_ = std::move(on_result);
+  on_result_ = std::move(on_result);
   SetWindowTextW(window_.Get(), content_.title.c_str());
   draw_.scrollOffset = 0;
   draw_.closeHovered = false;
   draw_.actionHovered = false;
-  ignoreDeactivation_ = true;
+  ignore_deactivation_ = true;
   Render();
 
   animating_ = true;
-  animationStart_ = GetTickCount64();
+  animation_start_ = GetTickCount64();
   Present(0, ScaleDip(7, dpi_));
 
   hooked_ = this;
-  if (!mouseHook_) {
+  if (!mouse_hook_) {
     // Not checked: without the hook, clicks elsewhere just do not dismiss.
-    mouseHook_.Reset(SetWindowsHookExW(WH_MOUSE_LL, &ToolbarPopover::MouseHookProc,
-                                       GetModuleHandleW(nullptr), 0));
+    mouse_hook_.Reset(SetWindowsHookExW(WH_MOUSE_LL, &ToolbarPopover::MouseHookProc,
+                                        GetModuleHandleW(nullptr), 0));
   }
   ShowWindow(window_.Get(), SW_SHOWNOACTIVATE);
   SetWindowPos(window_.Get(), HWND_TOPMOST, 0, 0, 0, 0,
@@ -103,7 +102,7 @@ bool ToolbarPopover::Show(HWND owner, int x, int y, int width, int height, Popov
 }
 
 void ToolbarPopover::Hide() {
-  onResult_ = nullptr;
+  on_result_ = nullptr;
   DropHook();
   if (!window_) return;
   StopTimers();
@@ -147,7 +146,7 @@ void ToolbarPopover::Present(int alpha, int offset) {
 
 void ToolbarPopover::StepOpenAnimation() {
   if (!animating_) return;
-  const AnimationFrame frame = OpenAnimationFrame(GetTickCount64() - animationStart_, dpi_);
+  const AnimationFrame frame = OpenAnimationFrame(GetTickCount64() - animation_start_, dpi_);
   Present(frame.alpha, frame.offset);
   if (frame.done) {
     animating_ = false;
@@ -162,5 +161,5 @@ void ToolbarPopover::StopTimers() {
 
 void ToolbarPopover::DropHook() {
   if (hooked_ == this) hooked_ = nullptr;
-  mouseHook_.Reset();
+  mouse_hook_.Reset();
 }

@@ -78,7 +78,6 @@ class ToolbarPopover {
   // Destroyed last to first: the hook and the window go before the bitmap,
   // and every GDI+ object before GDI+ shuts down.
   ScopedGdiplus gdiplus_;
-  HWND owner_ = nullptr;
   PopoverSurface surface_;
   int dpi_ = 96;
   int width_ = 0;
@@ -86,14 +85,14 @@ class ToolbarPopover {
   int x_ = 0;
   int y_ = 0;
   PopoverDrawState draw_;
-  uint64_t animationStart_ = 0;
+  uint64_t animation_start_ = 0;
   bool animating_ = false;
-  bool trackingLeave_ = false;
-  bool ignoreDeactivation_ = false;
+  bool tracking_leave_ = false;
+  bool ignore_deactivation_ = false;
   PopoverContent content_;
-  ResultCallback onResult_;
+  ResultCallback on_result_;
   ScopedWindow window_;
-  ScopedHook mouseHook_;
+  ScopedHook mouse_hook_;
 
   // The popover that the low-level mouse hook serves: set by Show, cleared by
   // Hide and the destructor of that popover.

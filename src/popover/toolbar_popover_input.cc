@@ -21,14 +21,14 @@ LRESULT ToolbarPopover::HandleMessage(HWND window, UINT message, WPARAM wparam, 
       return 1;
     case WM_MOUSEMOVE:
       UpdateHover({GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
-      if (!trackingLeave_) {
+      if (!tracking_leave_) {
         TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, window, 0};
         TrackMouseEvent(&track);
-        trackingLeave_ = true;
+        tracking_leave_ = true;
       }
       return 0;
     case WM_MOUSELEAVE:
-      trackingLeave_ = false;
+      tracking_leave_ = false;
       UpdateHover({-1, -1});
       return 0;
     case WM_LBUTTONUP: {
@@ -49,15 +49,15 @@ LRESULT ToolbarPopover::HandleMessage(HWND window, UINT message, WPARAM wparam, 
     case WM_ACTIVATE:
       if (LOWORD(wparam) != WA_INACTIVE) {
         KillTimer(window, kDismissTimer);
-      } else if (!ignoreDeactivation_) {
+      } else if (!ignore_deactivation_) {
         HandleMessage(window, kMessageDismissSoon, 0, 0);
       }
       return 0;
     case kMessageShown:
-      ignoreDeactivation_ = false;
+      ignore_deactivation_ = false;
       return 0;
     case kMessageDismissSoon:
-      if (IsWindowVisible(window) && onResult_)
+      if (IsWindowVisible(window) && on_result_)
         SetTimer(window, kDismissTimer, kDismissDelayMs, nullptr);
       return 0;
     case WM_TIMER:
@@ -82,7 +82,7 @@ LRESULT CALLBACK ToolbarPopover::MouseHookProc(int code, WPARAM wparam, LPARAM l
   if (code == HC_ACTION &&
       (wparam == WM_LBUTTONDOWN || wparam == WM_RBUTTONDOWN || wparam == WM_MBUTTONDOWN)) {
     ToolbarPopover* popover = hooked_;
-    if (popover && popover->IsVisible() && popover->onResult_) {
+    if (popover && popover->IsVisible() && popover->on_result_) {
       POINT point = reinterpret_cast<const MSLLHOOKSTRUCT*>(lparam)->pt;
       ScreenToClient(popover->window_.Get(), &point);
       if (!popover->IsOnCard(point)) {
@@ -115,7 +115,7 @@ void ToolbarPopover::ScrollByWheel(int wheel_delta) {
 }
 
 void ToolbarPopover::Report(int code) {
-  if (!onResult_) return;
-  const ResultCallback callback = onResult_;
+  if (!on_result_) return;
+  const ResultCallback callback = on_result_;
   callback(code);
 }

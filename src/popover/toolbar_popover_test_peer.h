@@ -11,7 +11,7 @@ class ToolbarPopoverTestPeer {
   static const PopoverContent& Content(const ToolbarPopover& popover) { return popover.content_; }
   static bool Animating(const ToolbarPopover& popover) { return popover.animating_; }
   static bool HookInstalled(const ToolbarPopover& popover) {
-    return static_cast<bool>(popover.mouseHook_);
+    return static_cast<bool>(popover.mouse_hook_);
   }
   static bool ServesTheHook(const ToolbarPopover& popover) {
     return ToolbarPopover::hooked_ == &popover;
