@@ -99,6 +99,12 @@ TavrinHandler::BridgeAction TavrinHandler::FindBridgeAction(BridgeSender sender,
       {"clearPermissionsForOrigin", &TavrinHandler::ActionClearPermissionsForOrigin},
       {"clearPermissions", &TavrinHandler::ActionClearPermissions},
       {"clearBrowsingData", &TavrinHandler::ActionClearBrowsingData},
+      // Passwords and credential offers.
+      {"listPasswords", &TavrinHandler::ActionListPasswords},
+      {"savePassword", &TavrinHandler::ActionSavePassword},
+      {"getPassword", &TavrinHandler::ActionGetPassword},
+      {"copyPassword", &TavrinHandler::ActionCopyPassword},
+      {"deletePassword", &TavrinHandler::ActionDeletePassword},
       // The profile image picker.
       {"chooseProfileImage", &TavrinHandler::ActionChooseProfileImage},
   };
@@ -111,11 +117,16 @@ TavrinHandler::BridgeAction TavrinHandler::FindBridgeAction(BridgeSender sender,
       {"respondToDeviceSelection", &TavrinHandler::ActionRespondToDeviceSelection},
       // The assistant popover's commands.
       {"runAiCommand", &TavrinHandler::ActionRunAiCommand},
+      // Passwords and credential offers.
+      {"saveCredentialOffer", &TavrinHandler::ActionSaveCredentialOffer},
+      {"dismissCredentialOffer", &TavrinHandler::ActionDismissCredentialOffer},
   };
   // The web pages' actions that the browser carries out so far.
   static constexpr Binding kWebPageBindings[] = {
       // The collector's answer.
       {"deliverPageContext", &TavrinHandler::ActionDeliverPageContext},
+      // Passwords and credential offers.
+      {"offerCredential", &TavrinHandler::ActionOfferCredential},
   };
   const auto find_in = [name](const auto& bindings) -> BridgeAction {
     const auto found = std::find_if(std::begin(bindings), std::end(bindings),

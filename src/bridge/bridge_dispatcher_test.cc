@@ -16,6 +16,9 @@ constexpr char kInvalidJson[] = "400 Invalid JSON request.";
 constexpr char kPopoverRefused[] = "403 Toolbar popover action is not allowed.";
 constexpr char kUiOnly[] = "403 Tavrin native bridge is UI-only.";
 constexpr char kUnknown[] = "404 Unknown Tavrin native action.";
+// What the credential actions answer a query without fields.
+constexpr char kOfferRefused[] = "403 Credential offer was not authorized.";
+constexpr char kOfferExpired[] = "404 Credential offer has expired.";
 
 class BridgeDispatcherTest : public BridgeTest {
  protected:
@@ -95,7 +98,7 @@ TEST_F(BridgeDispatcherTest, SenderAndActionTable) {
       {"tab", "ai", R"({"action":"hello"})", kUiOnly},
       {"tab", "ai", R"({"action":"setLayout"})", kUiOnly},
       {"tab", "ai", R"({"action":"runAiCommand"})", kUiOnly},
-      {"tab", "ai", R"({"action":"offerCredential"})", kUnknown},
+      {"tab", "ai", R"({"action":"offerCredential"})", kOfferRefused},
       {"tab", "ai", R"({"action":"deliverPageContext"})",
        "403 Page context request was not authorized."},
       // The popover page, gated by the kind that is shown.
@@ -107,7 +110,7 @@ TEST_F(BridgeDispatcherTest, SenderAndActionTable) {
       {"popover", "ai", R"({"action":"runAiCommand"})", "400 AI command is empty or too large."},
       {"popover", "address-suggestions", R"({"action":"chooseAddressSuggestion"})",
        "400 Address suggestion index is invalid."},
-      {"popover", "credential-save", R"({"action":"dismissCredentialOffer"})", kUnknown},
+      {"popover", "credential-save", R"({"action":"dismissCredentialOffer"})", kOfferExpired},
       {"popover", "device-chooser", R"({"action":"respondToDeviceSelection"})",
        "404 Media device request has expired."},
       {"popover", "", R"({"action":"openDownloads"})", R"({"ok":true})"},
@@ -131,7 +134,7 @@ TEST_F(BridgeDispatcherTest, SenderAndActionTable) {
   ASSERT_EQ(popover->GetMainFrame()->GetURL().ToString(), "https://elsewhere.example/");
   EXPECT_EQ(Ask(popover, R"({"action":"runAiCommand"})"), kUiOnly);
   EXPECT_EQ(Ask(popover, R"({"action":"hideToolbarPopover"})"), kUiOnly);
-  EXPECT_EQ(Ask(popover, R"({"action":"offerCredential"})"), kUnknown);
+  EXPECT_EQ(Ask(popover, R"({"action":"offerCredential"})"), kOfferRefused);
 
   // Any popover page may close itself, whatever its kind.
   popover = BridgeTestPeer::ShowPopoverPage(handler(), "device-chooser");

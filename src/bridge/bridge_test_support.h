@@ -24,9 +24,10 @@
 // otherwise set.
 class BridgeTestPeer {
  public:
-  // Shows a popover page of |kind| in a popover browser over the main
-  // window, as the popover controller does; returns its browser.
-  static CefRefPtr<CefBrowser> ShowPopoverPage(TavrinHandler& handler, const std::string& kind) {
+  // Shows a popover page of |kind| (with |token|) in a popover browser over
+  // the main window, as the popover controller does; returns its browser.
+  static CefRefPtr<CefBrowser> ShowPopoverPage(TavrinHandler& handler, const std::string& kind,
+                                               const std::string& token = std::string()) {
     const std::string url = "data:text/html;base64,PGI+cG9wb3ZlcjwvYj4=";
     CefRefPtr<CefBrowserView> view = CefBrowserView::CreateBrowserView(
         &handler, url, CefBrowserSettings(), nullptr, nullptr, new OverlayBrowserViewDelegate());
@@ -35,6 +36,7 @@ class BridgeTestPeer {
     handler.popoverBrowserView = view;
     handler.popoverPageUrl = url;
     handler.popoverKind = kind;
+    handler.popoverToken = token;
     TestBrowserProcess::RunTasks();
     return view->GetBrowser();
   }
@@ -91,6 +93,16 @@ class BridgeTest : public testing::Test {
     std::filesystem::remove_all(download_folder_, ignored);
     std::filesystem::remove_all(profile_folder_, ignored);
     PrepareProfile();
+    StartProcess();
+  }
+  // The browser ends and starts again on the same folders, as after a
+  // restart of the program.
+  void Restart() {
+    EXPECT_TRUE(process_.CloseAsUserAndRunLoop());
+    process_.Shutdown();
+    StartProcess();
+  }
+  void StartProcess() {
     ASSERT_TRUE(process_.Start(L"--tavrin-download-dir=\"" + download_folder_.wstring() +
                                L"\" --tavrin-user-data-dir=\"" + profile_folder_.wstring() +
                                L"\""));

@@ -21,6 +21,7 @@
 #include "browser/shell_open.h"
 #include "browser/shortcuts.h"
 #include "browser/tab_record.h"
+#include "common/secret_string.h"
 #include "include/cef_client.h"
 #include "include/cef_context_menu_handler.h"
 #include "include/cef_display_handler.h"
@@ -389,6 +390,32 @@ class TavrinHandler : public CefClient,
   // Profile image picker (bridge/profile_image_action.cc).
   void ActionChooseProfileImage(const BridgeQuery& query);
 
+  // ---- Passwords and credential offers (services/password_vault.cc,
+  // bridge/password_actions.cc, bridge/credential_offer_actions.cc) ----
+  // Seals the whole vault and replaces its file; false when the file was not
+  // replaced.
+  bool SavePasswordVault();
+  // Adds a record, or gives the record with the same origin and username the
+  // new password, then saves; false leaves the vault in memory as it was.
+  // Takes the password, whatever the outcome.
+  bool SavePasswordRecord(const std::string& origin, const std::string& username,
+                          SecretString password);
+  // The first record with this id, or null.
+  PasswordRecord* FindPasswordRecord(const std::string& id);
+  void ActionListPasswords(const BridgeQuery& query);
+  void ActionSavePassword(const BridgeQuery& query);
+  void ActionGetPassword(const BridgeQuery& query);
+  void ActionCopyPassword(const BridgeQuery& query);
+  void ActionDeletePassword(const BridgeQuery& query);
+  void ActionOfferCredential(const BridgeQuery& query);
+  void ActionSaveCredentialOffer(const BridgeQuery& query);
+  void ActionDismissCredentialOffer(const BridgeQuery& query);
+  // Saves (when |save|) or drops the offer that the credential-save popover
+  // shows, then closes the popover.
+  void AnswerCredentialOffer(const BridgeQuery& query, bool save);
+  // The offer's minute is over: it goes, and so does a popover showing it.
+  void ExpireCredentialOffer(const std::string& token);
+
   // ==== State ====
 
   // Browsers and the main window.
@@ -456,6 +483,9 @@ class TavrinHandler : public CefClient,
   // Services.
   SitePermissionMap sitePermissions;
   std::vector<PasswordRecord> passwords;
+  // The vault file was there but could not be read: it is moved aside before
+  // the vault is first saved, never overwritten.
+  bool passwordVaultUnreadable = false;
   // Asks the user about a permission; tests answer in its place.
   PermissionAsker askPermission = AskWithMessageBox;
   // A permission box is open: no second one is shown meanwhile.

@@ -81,10 +81,12 @@ class PopoverControllerTest : public testing::Test {
   // A pending offer of the active tab and a media request, under the tokens
   // their pages answer with.
   void AddRecords() {
-    Peer::AddCredentialOffer(handler(), "credential-1",
-                             {"t1", "https://c.example", "<b>ayşe</b>", "secret-password"});
-    Peer::AddCredentialOffer(handler(), "credential-2",
-                             {"t2", "https://d.example", "other", "secret"});
+    Peer::AddCredentialOffer(
+        handler(), "credential-1",
+        {"t1", "https://c.example", "<b>ayşe</b>", SecretString(std::string("secret-password"))});
+    Peer::AddCredentialOffer(
+        handler(), "credential-2",
+        {"t2", "https://d.example", "other", SecretString(std::string("secret"))});
     PendingMediaRequest request;
     request.origin = "https://m.example";
     request.requestedMedia = CEF_MEDIA_PERMISSION_DEVICE_VIDEO_CAPTURE;
