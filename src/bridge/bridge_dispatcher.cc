@@ -29,7 +29,8 @@ bool TavrinHandler::OnQuery(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> f
   }
   const BridgeAction action = FindBridgeAction(sender, request.action);
   if (!action) {
-    // Listed, but its work is not part of the browser yet.
+    // Every listed action has a binding (a test checks the tables); a slip
+    // still gets an answer.
     ReplyFailure(callback, BridgeFailure::kUnknownAction);
     return true;
   }
@@ -55,8 +56,7 @@ TavrinHandler::BridgeAction TavrinHandler::FindBridgeAction(BridgeSender sender,
     std::string_view name;
     BridgeAction action;
   };
-  // The interface page's actions that the browser carries out so far; the
-  // other listed ones answer as unknown until their work is built.
+  // The interface page's actions.
   static constexpr Binding kInterfaceBindings[] = {
       {"hello", &TavrinHandler::ActionHello},
       {"getRuntimeState", &TavrinHandler::ActionGetRuntimeState},
@@ -109,8 +109,10 @@ TavrinHandler::BridgeAction TavrinHandler::FindBridgeAction(BridgeSender sender,
       {"getApplicationVersion", &TavrinHandler::ActionGetApplicationVersion},
       {"checkForUpdates", &TavrinHandler::ActionCheckForUpdates},
       {"downloadAndInstallUpdate", &TavrinHandler::ActionDownloadAndInstallUpdate},
+      // The profile image picker.
+      {"chooseProfileImage", &TavrinHandler::ActionChooseProfileImage},
   };
-  // The popover page's actions that the browser carries out so far.
+  // The popover page's actions.
   static constexpr Binding kPopoverBindings[] = {
       {"hideToolbarPopover", &TavrinHandler::ActionPopoverHideToolbarPopover},
       {"openDownloads", &TavrinHandler::ActionPopoverOpenDownloads},

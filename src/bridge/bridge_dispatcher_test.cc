@@ -91,8 +91,6 @@ TEST_F(BridgeDispatcherTest, SenderAndActionTable) {
       {"ui", "ai", R"({"action":"deliverPageContext"})", kUnknown},
       {"ui", "ai", R"({"action":"offerCredential"})", kUnknown},
       {"ui", "ai", R"({"action":"runAiCommand"})", kUnknown},
-      // Listed, but carried out by a later part of the browser.
-      {"ui", "ai", R"({"action":"chooseProfileImage"})", kUnknown},
       {"ui", "ai", R"({"action":"activateTab","tabId":"t1"})", BridgeTest::kOk},
       // A tab page: two actions only.
       {"tab", "ai", R"({"action":"hello"})", kUiOnly},
@@ -139,6 +137,20 @@ TEST_F(BridgeDispatcherTest, SenderAndActionTable) {
   // Any popover page may close itself, whatever its kind.
   popover = BridgeTestPeer::ShowPopoverPage(handler(), "device-chooser");
   EXPECT_EQ(Ask(popover, R"({"action":"hideToolbarPopover"})"), R"({"ok":true})");
+}
+
+// Every action a sender may send is carried out by something: none answers
+// as unknown once the checks have let it through.
+TEST(BridgeBindingTest, EveryAllowedActionHasItsBinding) {
+  for (std::string_view action : InterfaceActions()) {
+    EXPECT_TRUE(BridgeTestPeer::HasBinding(BridgeSender::kInterface, action)) << action;
+  }
+  for (const PopoverActionRule& rule : PopoverActions()) {
+    EXPECT_TRUE(BridgeTestPeer::HasBinding(BridgeSender::kPopover, rule.action)) << rule.action;
+  }
+  for (std::string_view action : WebPageActions()) {
+    EXPECT_TRUE(BridgeTestPeer::HasBinding(BridgeSender::kWebPage, action)) << action;
+  }
 }
 
 TEST_F(BridgeDispatcherTest, BadInputGetsExactlyOneAnswerFromEverySender) {
@@ -273,6 +285,8 @@ TEST_F(BridgeDispatcherTest, RandomRequestsGetExactlyOneAnswerEach) {
       for (int call : cef_test::GetOwedCompletions(context)) {
         cef_test::DeliverCompletion(context, call);
       }
+      // A file dialog that the query opened waits for the user, who cancels it.
+      if (cef_test::AnswerFileDialog(sender.browser, {})) TestBrowserProcess::RunTasks();
       if (cef_test::GetAnswers(id).empty()) cef_test::AdvanceClock(kAiCommandTimeoutMs);
       ASSERT_EQ(cef_test::GetAnswers(id).size(), 1u) << sender.name << ": " << request;
     }

@@ -73,6 +73,9 @@ class BridgeTestPeer {
     handler.localAi = std::move(service);
   }
   static LocalAiService* LocalAi(TavrinHandler& handler) { return handler.localAi.get(); }
+  static bool HasBinding(BridgeSender sender, std::string_view action) {
+    return TavrinHandler::FindBridgeAction(sender, action) != nullptr;
+  }
   static uint64_t LocalAiRun(const TavrinHandler& handler) { return handler.localAiRequestCounter; }
 };
 

@@ -13,6 +13,7 @@
 
 #include "bridge/bridge_query.h"
 #include "bridge/bridge_sender.h"
+#include "bridge/image_pick_callback.h"
 #include "bridge/pending_context_request.h"
 #include "browser/context_menu_state.h"
 #include "browser/download_record.h"
@@ -325,8 +326,7 @@ class TavrinHandler : public CefClient,
 
   // ---- Native bridge: dispatch, kept queries and actions (bridge/) ----
   BridgeSender ClassifyQuerySender(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame) const;
-  // The action that |sender| may send under |name|; null for one whose work
-  // is not part of the browser yet.
+  // The action bound for |sender| under |name|; null when none is.
   static BridgeAction FindBridgeAction(BridgeSender sender, std::string_view name);
   // Kept queries: the token, or nothing when the table is full (the caller
   // answers 429). The time-out is posted with the token.
@@ -387,6 +387,8 @@ class TavrinHandler : public CefClient,
   void ActionClearPermissions(const BridgeQuery& query);
   void ActionRespondToDeviceSelection(const BridgeQuery& query);
   void ActionClearBrowsingData(const BridgeQuery& query);
+  // Profile image picker (bridge/profile_image_action.cc).
+  void ActionChooseProfileImage(const BridgeQuery& query);
 
   // ---- Passwords and credential offers (services/password_vault.cc,
   // bridge/password_actions.cc, bridge/credential_offer_actions.cc) ----
@@ -479,6 +481,9 @@ class TavrinHandler : public CefClient,
   uint64_t aiCommandCounter = 0;
   uint64_t credentialOfferCounter = 0;
   uint64_t mediaRequestCounter = 0;
+
+  // The image pick whose file dialog is open, if any.
+  std::weak_ptr<OpenImagePick> openImagePick;
 
   // Services.
   SitePermissionMap sitePermissions;

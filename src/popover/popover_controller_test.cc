@@ -466,11 +466,12 @@ TEST_F(PopoverControllerTest, ANativeKindClosesThePageWithoutAnEvent) {
     EXPECT_FALSE(Peer::View(handler()));
     EXPECT_FALSE(Peer::Overlay(handler()));
     EXPECT_TRUE(Peer::HasNativePopover(handler()));
+    EXPECT_TRUE(Peer::NativePopover(handler())->IsVisible());
     EXPECT_TRUE(Peer::DarkTheme(handler()));
-    // The native window could not be shown: nothing is recorded.
-    EXPECT_EQ(Peer::Kind(handler()), "");
+    EXPECT_EQ(Peer::Kind(handler()), kind);
     EXPECT_EQ(Peer::PageUrl(handler()), "");
-    EXPECT_FALSE(Peer::Rounded(handler()));
+    EXPECT_EQ(Peer::Token(handler()), "");
+    EXPECT_TRUE(Peer::Rounded(handler()));
   }
   EXPECT_EQ(ClosedEvents(), 0u);
 }

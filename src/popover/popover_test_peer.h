@@ -25,6 +25,9 @@ class PopoverTestPeer {
   static bool HasNativePopover(const TavrinHandler& handler) {
     return handler.nativePopover != nullptr;
   }
+  static const ToolbarPopover* NativePopover(const TavrinHandler& handler) {
+    return handler.nativePopover.get();
+  }
   static bool DarkTheme(const TavrinHandler& handler) { return handler.darkTheme; }
   static const std::string& UiLanguage(const TavrinHandler& handler) { return handler.uiLanguage; }
   static bool ClosingAll(const TavrinHandler& handler) { return handler.closingAll; }
@@ -45,6 +48,10 @@ class PopoverTestPeer {
   static void ForgetOverlay(TavrinHandler& handler) { handler.popoverOverlay = nullptr; }
   static void HandleDownloadsPopoverAction(TavrinHandler& handler, int code) {
     handler.HandleDownloadsPopoverAction(code);
+  }
+  static void AddSitePermission(TavrinHandler& handler, const std::string& key,
+                                const std::string& decision) {
+    handler.sitePermissions[key] = decision;
   }
   static void SetShellOpen(TavrinHandler& handler, ShellOpener opener) {
     handler.shellOpen = std::move(opener);
