@@ -134,7 +134,8 @@ TEST_F(KeptQueryHandlersTest, AnIdleStopThatFindsTheServiceBusyLooksAgainLater) 
       download_folder_.parent_path() /
       (L"tavrin-idle-stop-" + std::to_wstring(GetCurrentProcessId()));
   std::filesystem::remove_all(folder);
-  LocalAiService* service = BridgeTestPeer::ReplaceLocalAi(handler(), BusyService(folder));
+  BridgeTestPeer::SetLocalAi(handler(), BusyService(folder));
+  LocalAiService* service = BridgeTestPeer::LocalAi(handler());
   ASSERT_TRUE(service->GetSnapshot().busy);
 
   BridgeTestPeer::SetLocalAiRun(handler(), 1);
@@ -153,7 +154,7 @@ TEST_F(KeptQueryHandlersTest, AnIdleStopThatFindsTheServiceBusyLooksAgainLater) 
   ASSERT_EQ(events.size(), 1u);
   EXPECT_NE(events[0].find(R"("busy":false)"), std::string::npos);
 
-  BridgeTestPeer::ReplaceLocalAi(handler(), nullptr);
+  BridgeTestPeer::SetLocalAi(handler(), nullptr);
   SetEnvironmentVariableW(L"TAVRIN_STANDIN_MODE", nullptr);
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);

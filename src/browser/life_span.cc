@@ -16,7 +16,10 @@ void TavrinHandler::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
     return;
   }
   const std::string tab_id = TabIdForBrowser(browser);
-  if (tab_id.empty()) return;
+  if (tab_id.empty()) {
+    OnPopoverBrowserCreated(browser);
+    return;
+  }
   const auto found = tabs.find(tab_id);
   if (found != tabs.end()) {
     found->second.browserReady = true;
@@ -174,13 +177,17 @@ void TavrinHandler::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
   if (messageRouter) messageRouter->OnBeforeClose(browser);
   const std::string tab_id = TabIdForBrowser(browser);
 
-  // Media requests of the closed page can no longer be granted.
+  // Media requests of the closed page can no longer be granted, and a
+  // chooser shown for one of them closes.
+  bool chooser_request_ended = false;
   std::erase_if(pendingMediaRequests, [&](const auto& entry) {
     const PendingMediaRequest& request = entry.second;
     if (!request.browser || !request.browser->IsSame(browser)) return false;
     if (request.callback) request.callback->Cancel();
+    chooser_request_ended |= entry.first == popoverToken;
     return true;
   });
+  if (chooser_request_ended && popoverKind == "device-chooser") HideToolbarPopover(/*notify=*/true);
 
   if (!tab_id.empty()) {
     const auto tab = tabs.find(tab_id);
@@ -189,7 +196,13 @@ void TavrinHandler::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
       tabs.erase(tab);
     }
   }
-  if (was_popover_browser) DropPopoverPage();
+  if (was_popover_browser) {
+    // A chooser whose page went away can no longer be answered.
+    if (popoverKind == "device-chooser") {
+      ResolveMediaRequest(popoverToken, /*allow=*/false, "", "", /*remember=*/false);
+    }
+    DropPopoverPage();
+  }
   if (contextMenu.browser && contextMenu.browser->IsSame(browser)) contextMenu = {};
 
   const auto found = std::find_if(browsers.begin(), browsers.end(),

@@ -99,7 +99,8 @@ LocalAiSnapshot LocalAiService::GetSnapshot() {
 }
 
 HardwareProfile LocalAiService::InspectHardware() const {
-  HardwareProfile profile = MeasureHardware(modelsDir, rootDir);
+  HardwareProfile profile =
+      settings.measureHardware ? settings.measureHardware() : MeasureHardware(modelsDir, rootDir);
   GradeHardware(profile);
   return profile;
 }

@@ -1,10 +1,10 @@
 // Downloads from the loopback fixture that run_with_fixture.sh starts.
 
 #include <windows.h>
-#include <wincrypt.h>
 
 #include <gtest/gtest.h>
 
+#include "fixtures/test_authority.h"
 #include "local_ai/local_ai_service.h"
 #include "local_ai/local_ai_test_support.h"
 #include "local_ai/scoped_internet.h"
@@ -269,24 +269,8 @@ TEST_F(ModelDownloadTest, AModelFileInTheWayFailsTheMoveThenGetsReplaced) {
   EXPECT_TRUE(service->GetSnapshot().installed);
 }
 
-// Trusts the run's test certificate authority in this (throwaway) prefix.
-bool TrustTestAuthority() {
-  const std::string der = ReadFileBytes(EnvironmentText(L"TAVRIN_FIXTURE_CA"));
-  if (der.empty()) return false;
-  struct StoreCloser {
-    void operator()(HCERTSTORE store) const { CertCloseStore(store, 0); }
-  };
-  const std::unique_ptr<void, StoreCloser> store(
-      CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, L"ROOT"));
-  if (!store) return false;
-  const BOOL added = CertAddEncodedCertificateToStore(
-      store.get(), X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
-      static_cast<DWORD>(der.size()), CERT_STORE_ADD_REPLACE_EXISTING, nullptr);
-  return added != FALSE;
-}
-
 TEST_F(ModelDownloadTest, DownloadsOverTlsFromATrustedServer) {
-  ASSERT_TRUE(TrustTestAuthority());
+  ASSERT_TRUE(test_fixtures::TrustTestAuthority());
   auto service = MakeService(FixtureSource(L"expect=1000", true));
   WriteFileBytes(PartFile(), content_.substr(0, 1000));
   Reports reports;

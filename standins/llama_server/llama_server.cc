@@ -14,6 +14,10 @@
 //   too-large          chat answers 2,097,153 bytes
 //   slow               chat answers after TAVRIN_STANDIN_DELAY_MS (30 s)
 //   crash-after-first  ends abruptly (code 0xC0000005) after one chat answer
+//   hold               signals the event TAVRIN_STANDIN_EVENTS ".received"
+//                      when a chat arrives, then answers it once the event
+//                      TAVRIN_STANDIN_EVENTS ".release" is signalled (both
+//                      made by the test)
 // The chat answer also tells how the server was started: "injob=1" when it
 // was in a job at its first instruction of its own, "stdin=" and the kind of
 // its standard input (char, pipe, disk or unknown). When
@@ -205,6 +209,29 @@ void Respond(SOCKET client, int status, const std::string& body) {
                       std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
 }
 
+// Owns an event handle.
+class ScopedEvent {
+ public:
+  explicit ScopedEvent(HANDLE event) : event_(event) {}
+  ScopedEvent(const ScopedEvent&) = delete;
+  ScopedEvent& operator=(const ScopedEvent&) = delete;
+  ~ScopedEvent() {
+    if (event_) CloseHandle(event_);
+  }
+  HANDLE Get() const { return event_; }
+
+ private:
+  HANDLE event_;
+};
+
+// Tells the test that a chat arrived and waits until it lets the answer go.
+void HoldChat(const std::string& events) {
+  const ScopedEvent received(OpenEventA(EVENT_MODIFY_STATE, FALSE, (events + ".received").c_str()));
+  const ScopedEvent release(OpenEventA(SYNCHRONIZE, FALSE, (events + ".release").c_str()));
+  if (received.Get()) SetEvent(received.Get());
+  if (release.Get()) WaitForSingleObject(release.Get(), INFINITE);
+}
+
 // How the process was started, as the chat answer reports it.
 struct StartFacts {
   bool in_job = false;
@@ -303,6 +330,7 @@ int main() {
         } else {
           if (mode == "slow")
             Sleep(std::atoi(Environment("TAVRIN_STANDIN_DELAY_MS", "30000").c_str()));
+          if (mode == "hold") HoldChat(Environment("TAVRIN_STANDIN_EVENTS", ""));
           Respond(client, 200, ChatAnswer(options, facts, request.body));
           crash = mode == "crash-after-first";
         }

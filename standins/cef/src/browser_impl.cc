@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "include/cef_parser.h"
 #include "src/browser_view_impl.h"
 #include "src/runtime_tasks.h"
 
@@ -28,6 +29,14 @@ int NextBrowserId() {
 }
 
 std::string Flag(bool value) { return value ? "true" : "false"; }
+
+// A DevTools call's parameters as the compact JSON the engine would be sent.
+std::string ParamsAsJson(const CefRefPtr<CefDictionaryValue>& params) {
+  if (!params) return "{}";
+  CefRefPtr<CefValue> value = CefValue::Create();
+  value->SetDictionary(params->Copy(false));
+  return CefWriteJSON(value, JSON_WRITER_DEFAULT).ToString();
+}
 
 }  // namespace
 
@@ -158,10 +167,16 @@ void BrowserImpl::StopFinding(bool clear_selection) {
 }
 
 int BrowserImpl::ExecuteDevToolsMethod(int message_id, const CefString& method,
-                                       CefRefPtr<CefDictionaryValue> /*params*/) {
+                                       CefRefPtr<CefDictionaryValue> params) {
+  const std::string params_json = ParamsAsJson(params);
+  if (devtools_refused_) {
+    RecordHostCall("ExecuteDevToolsMethod", {"0", method.ToString(), params_json});
+    return 0;
+  }
   if (message_id == 0) message_id = next_devtools_message_id_;
   next_devtools_message_id_ = std::max(next_devtools_message_id_, message_id + 1);
-  RecordHostCall("ExecuteDevToolsMethod", {std::to_string(message_id), method.ToString()});
+  RecordHostCall("ExecuteDevToolsMethod",
+                 {std::to_string(message_id), method.ToString(), params_json});
   return message_id;
 }
 

@@ -98,6 +98,8 @@ void BrowserImpl::StartLoad(CefRefPtr<FrameImpl> frame, std::string url,
     } else {
       history_.resize(static_cast<size_t>(history_index_ + 1));
       history_.push_back(url);
+      history_ssl_.resize(history_.size());
+      history_ssl_.back() = {};
       ++history_index_;
     }
   }
@@ -143,7 +145,11 @@ bool BrowserImpl::RedirectLoad(FrameImpl* frame, const std::string& url) {
     }
   }
   frame->set_url(url);
-  if (frame->IsMain() && history_index_ >= 0) history_[history_index_] = url;
+  if (frame->IsMain() && history_index_ >= 0) {
+    // The entry now holds another server's page; its connection is not known.
+    history_[history_index_] = url;
+    history_ssl_[history_index_] = {};
+  }
   if (auto handler = DisplayHandler()) handler->OnAddressChange(this, frame, url);
   return true;
 }

@@ -12,6 +12,7 @@
 #include "src/runtime_state.h"
 #include "src/task_queue.h"
 #include "src/test_handlers_state.h"
+#include "src/url_request_impl.h"
 
 namespace cef_internal {
 namespace {
@@ -101,8 +102,11 @@ bool CefInitialize(const CefMainArgs& /*args*/, const CefSettings& settings,
     std::lock_guard lock(runtime.mutex);
     runtime.app = application;
     runtime.global_command_line = command_line;
-    runtime.global_context =
-        new RequestContextImpl(cache_path.empty() ? root_cache_path : cache_path);
+    runtime.global_context = new RequestContextImpl(
+        cache_path.empty() ? root_cache_path : cache_path,
+        command_line->HasSwitch("proxy-server")
+            ? std::optional(command_line->GetSwitchValue("proxy-server").ToString())
+            : std::nullopt);
     runtime.window = std::move(window);
   }
   runtime.exit_code = 0;
@@ -129,6 +133,7 @@ void CefShutdown() {
   // so that releasing it behaves as it would at any other time.
   ForgetContextMenu();
   ForgetDownloads();
+  ShutDownUrlRequests();
   TaskQueue::Get().Close();
   TaskQueue::Get().UseRealClock();
 

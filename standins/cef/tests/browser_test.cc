@@ -206,7 +206,14 @@ TEST_F(BrowserTest, RecordsScriptsAndHostCallsInOrderPerFrame) {
   host->Find("needle", true, false, false);
   host->StopFinding(true);
   EXPECT_EQ(host->ExecuteDevToolsMethod(0, "Network.clearBrowserCache", nullptr), 1);
-  EXPECT_EQ(host->ExecuteDevToolsMethod(0, "Network.clearBrowserCookies", nullptr), 2);
+  CefRefPtr<CefDictionaryValue> params = CefDictionaryValue::Create();
+  params->SetString("origin", "https://a.test");
+  EXPECT_EQ(host->ExecuteDevToolsMethod(0, "Storage.clearDataForOrigin", params), 2);
+  EXPECT_TRUE(params->IsValid());
+  cef_test::SetDevToolsMethodsRefused(browser_, true);
+  EXPECT_EQ(host->ExecuteDevToolsMethod(0, "Network.clearBrowserCookies", nullptr), 0);
+  cef_test::SetDevToolsMethodsRefused(browser_, false);
+  EXPECT_EQ(host->ExecuteDevToolsMethod(0, "Network.clearBrowserCookies", nullptr), 3);
   host->SetZoomLevel(1.5);
   host->SetAudioMuted(true);
 
@@ -226,11 +233,14 @@ TEST_F(BrowserTest, RecordsScriptsAndHostCallsInOrderPerFrame) {
     for (const auto& arg : call.args) line += " " + arg;
     calls.push_back(line);
   }
-  EXPECT_EQ(calls, (std::vector<std::string>{
-                       "Print", "Copy@sub", "Paste@main", "StartDownload https://a.test/file.zip",
-                       "Find needle true false false", "StopFinding true",
-                       "ExecuteDevToolsMethod 1 Network.clearBrowserCache",
-                       "ExecuteDevToolsMethod 2 Network.clearBrowserCookies", "SetZoomLevel 1.5"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{
+                "Print", "Copy@sub", "Paste@main", "StartDownload https://a.test/file.zip",
+                "Find needle true false false", "StopFinding true",
+                "ExecuteDevToolsMethod 1 Network.clearBrowserCache {}",
+                R"(ExecuteDevToolsMethod 2 Storage.clearDataForOrigin {"origin":"https://a.test"})",
+                "ExecuteDevToolsMethod 0 Network.clearBrowserCookies {}",
+                "ExecuteDevToolsMethod 3 Network.clearBrowserCookies {}", "SetZoomLevel 1.5"}));
   EXPECT_EQ(host->GetZoomLevel(), 1.5);
   EXPECT_TRUE(host->IsAudioMuted());
 }
