@@ -58,11 +58,15 @@ python3 - "$size" "$curl_s" "$service_s" "$service_state" "$sha_s" "$bcrypt_s" "
 import sys
 size, curl_s, service_s, service_state, sha_s, bcrypt_s, bcrypt_state = sys.argv[1:]
 mib = int(size) / 1048576
-curl_s, service_s, sha_s, bcrypt_s = map(float, (curl_s, service_s, sha_s, bcrypt_s))
+curl_s, sha_s, bcrypt_s = map(float, (curl_s, sha_s, bcrypt_s))
 print("download, 1 GiB over loopback HTTP:")
 print("  curl     %7.2f s  %8.1f MiB/s" % (curl_s, mib / curl_s))
-print("  service  %7.2f s  %8.1f MiB/s  (%s)" % (service_s, mib / service_s, service_state))
-print("  throughput ratio service/curl: %.2f" % (curl_s / service_s))
+if service_s == "-":
+    print("  service  no figure: the download ended before its transfer (%s)" % service_state)
+else:
+    service_s = float(service_s)
+    print("  service  %7.2f s  %8.1f MiB/s  (%s)" % (service_s, mib / service_s, service_state))
+    print("  throughput ratio service/curl: %.2f" % (curl_s / service_s))
 print("SHA-256 of the same 1 GiB file:")
 print("  sha256sum %7.2f s  %8.1f MiB/s" % (sha_s, mib / sha_s))
 print("  BCrypt    %7.2f s  %8.1f MiB/s  (%s)" % (bcrypt_s, mib / bcrypt_s, bcrypt_state))

@@ -25,18 +25,9 @@ trap cleanup EXIT
 
 # A certificate authority made for this run only, and a certificate for
 # localhost signed by it; the test trusts the authority in its own prefix.
-(
-  cd "$scratch"
-  openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Tavrin Test CA" \
-    -keyout ca.key -out ca.pem -addext "basicConstraints=critical,CA:TRUE" \
-    -addext "keyUsage=critical,keyCertSign,cRLSign"
-  openssl req -newkey rsa:2048 -nodes -subj "/CN=localhost" -keyout leaf.key -out leaf.csr
-  printf 'subjectAltName=DNS:localhost\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n' \
-    >leaf.ext
-  openssl x509 -req -in leaf.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 \
-    -extfile leaf.ext -out leaf.pem
-  openssl x509 -in ca.pem -outform DER -out ca.der
-) >/dev/null 2>&1
+source "$root/tests/fixtures/test_ca.sh"
+make_test_ca "$scratch"
+sign_test_leaf "$scratch" localhost
 
 python3 "$here/download_fixture.py" --size 1048576 --cert "$scratch/leaf.pem" \
   --key "$scratch/leaf.key" --ready-file "$scratch/ready" --max-seconds 300 \

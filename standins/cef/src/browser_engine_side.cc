@@ -86,5 +86,7 @@ void BrowserImpl::ChangeAddress(FrameImpl* frame, const std::string& url) {
 
 void BrowserImpl::SetEngineHistory(std::vector<std::string> urls, int index) {
   history_ = std::move(urls);
+  // The engine does not report an entry's connection: each entry has none.
+  history_ssl_.assign(history_.size(), {});
   history_index_ = history_.empty() ? -1 : std::clamp(index, 0, int(history_.size()) - 1);
 }
