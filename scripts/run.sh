@@ -1,20 +1,48 @@
 #!/usr/bin/env bash
-# Builds Tavrin and starts it under Wine (and Xvfb when no display is set).
+# Builds Tavrin and starts it under Wine (and Xvfb when no display is set),
+# with Debian's chromium as the engine behind its pages
+# (scripts/engine-chromium.sh): headless, on loopback only, with a throwaway
+# profile, stopped when Tavrin ends or the script is interrupted.
 # The Wine prefix in build/wineprefix (TAVRIN_RUN_PREFIX names another) is
 # kept between runs, like a user's profile. Extra arguments go to the browser
 # (a URL or a file, switches). Run again while the browser runs, it starts a
-# second instance, which hands its URL to the running browser and ends.
+# second instance, which hands its URL to the running browser and ends; that
+# start needs no engine and starts none.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/build.sh"
 build="${TAVRIN_BUILD_DIR:-$root/build}"
 
 source "$root/scripts/wine-env.sh"
+source "$root/scripts/engine-chromium.sh"
 export WINEPREFIX="${TAVRIN_RUN_PREFIX:-$root/build/wineprefix}"
-trap tavrin_wine_cleanup EXIT
+browser_pid=""
+cleanup() {
+  # An interrupted browser ends with the script, before its engine goes.
+  if [[ -n "$browser_pid" ]]; then kill "$browser_pid" 2>/dev/null || true; fi
+  tavrin_stop_engine
+  tavrin_wine_cleanup
+}
+trap cleanup EXIT
+# Ctrl-C or a kill ends the script, and the EXIT trap with it.
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 tavrin_display
 tavrin_wine_prefix
 tavrin_wineserver
 
-"$WINE" "$build/bin/tavrin.exe" "$@"
+engine=()
+if ! "$WINE" "$build/tools/running_browser_check.exe" "$@" </dev/null; then
+  tavrin_start_engine
+  echo "run: engine chromium $tavrin_engine_pid, profile $tavrin_engine_profile" >&2
+  engine=("--engine-devtools-url=$TAVRIN_ENGINE_URL")
+fi
+
+# In the background, so that the traps run as soon as a signal comes.
+"$WINE" "$build/bin/tavrin.exe" "${engine[@]}" "$@" &
+browser_pid=$!
+status=0
+wait "$browser_pid" || status=$?
+browser_pid=""
+exit "$status"

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Loopback pages for the engine tests.
 
-Serves the files of fixtures/ on 127.0.0.1 at a port of its own choosing,
+Serves the files of fixtures/ (or of --root) on 127.0.0.1 at a port of its own choosing,
 written to --ready-file once it listens. Besides the files:
   /echo?title=T&body=B   a page with that title and body text
   /slow?ms=N             a page that takes N milliseconds to arrive
@@ -31,8 +31,10 @@ def page(title, body):
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
+    root = FIXTURES
+
     def __init__(self, *args, **kwargs):
-        super().__init__(*args, directory=FIXTURES, **kwargs)
+        super().__init__(*args, directory=self.root, **kwargs)
 
     def log_message(self, *args):
         pass
@@ -83,7 +85,9 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--ready-file", required=True)
     parser.add_argument("--max-seconds", type=int, default=600)
+    parser.add_argument("--root", default=FIXTURES)
     args = parser.parse_args()
+    Handler.root = os.path.abspath(args.root)
     server = Server(("127.0.0.1", 0), Handler)
     closed = socket.socket()
     closed.bind(("127.0.0.1", 0))

@@ -57,6 +57,11 @@ if ((status != 0)); then
   fail "the second run.sh ended with $status"
 fi
 kill -0 "$standin_pid" 2>/dev/null || fail "the running browser did not survive the second start"
+# The running browser has its engine: the second start starts none.
+if grep -q '^run: engine' "$scratch/run.out"; then
+  sed 's/^/  run.sh: /' "$scratch/run.out" >&2
+  fail "the second start started an engine"
+fi
 grep -qx 'url https://example.com/handed?x=1' <(tr -d '\r' <"$scratch/standin.out") ||
   fail "the URL was not handed over"
 

@@ -1,0 +1,105 @@
+// Acts on a running Tavrin as a user would, for the end-to-end checks: finds
+// its main window (the one with the browser's property) and the window that
+// a point of its client area shows, and clicks, types, reads a pixel there
+// or closes the window. Runs in the browser's Wine prefix.
+//
+//   live_driver click X Y        a left click
+//   live_driver type X Y TEXT    TEXT's characters to the window at X,Y
+//   live_driver pixel X Y        the colour on screen there, as rrggbb
+//   live_driver close            asks the main window to close
+//
+// X and Y are pixels of the main window's client area. Each command but
+// close prints the class of the window it acted on first. Exit code 1 when
+// there is no main window or nothing at the point, 2 for a bad command line.
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+
+#include "common/string_util.h"
+#include "startup/instance_names.h"
+
+namespace {
+
+BOOL CALLBACK FindMainWindow(HWND window, LPARAM found) {
+  if (!GetPropW(window, kMainWindowProperty)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+// The innermost visible window at |point| (client pixels of |parent|), and
+// the point in that window's client pixels.
+HWND WindowAt(HWND parent, POINT& point) {
+  for (;;) {
+    const HWND child =
+        ChildWindowFromPointEx(parent, point, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+    if (!child || child == parent) return parent;
+    MapWindowPoints(parent, child, &point, 1);
+    parent = child;
+  }
+}
+
+void PrintClass(HWND window) {
+  wchar_t name[256] = {};
+  GetClassNameW(window, name, static_cast<int>(std::size(name)));
+  std::printf("%s\n", WideToUtf8(name).c_str());
+}
+
+// A click as the window gets it from the system: the pointer arrives, then
+// the button goes down and up.
+void Click(HWND window, POINT point) {
+  const LPARAM at = MAKELPARAM(point.x, point.y);
+  SendMessageW(window, WM_MOUSEMOVE, 0, at);
+  SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageW(window, WM_LBUTTONUP, 0, at);
+}
+
+void Type(HWND window, const std::wstring& text) {
+  for (wchar_t character : text) SendMessageW(window, WM_CHAR, character, 1);
+}
+
+// The colour on screen: another process's window is read from the screen.
+bool PrintPixel(HWND window, POINT point) {
+  ClientToScreen(window, &point);
+  HDC dc = GetDC(nullptr);
+  if (!dc) return false;
+  const COLORREF colour = GetPixel(dc, point.x, point.y);
+  ReleaseDC(nullptr, dc);
+  if (colour == CLR_INVALID) return false;
+  std::printf("%02x%02x%02x\n", GetRValue(colour), GetGValue(colour), GetBValue(colour));
+  return true;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 2) return 2;
+  const std::wstring command = argv[1];
+  HWND main_window = nullptr;
+  EnumWindows(&FindMainWindow, reinterpret_cast<LPARAM>(&main_window));
+  if (!main_window) {
+    std::fprintf(stderr, "live_driver: no main window\n");
+    return 1;
+  }
+  if (command == L"close") {
+    PostMessageW(main_window, WM_CLOSE, 0, 0);
+    return 0;
+  }
+  if (argc < 4 || (command == L"type" && argc < 5)) return 2;
+  POINT point{_wtoi(argv[2]), _wtoi(argv[3])};
+  const HWND window = WindowAt(main_window, point);
+  PrintClass(window);
+  if (command == L"click") {
+    Click(window, point);
+  } else if (command == L"type") {
+    Type(window, argv[4]);
+  } else if (command == L"pixel") {
+    if (!PrintPixel(window, point)) return 1;
+  } else {
+    return 2;
+  }
+  std::fflush(stdout);
+  return 0;
+}
