@@ -76,15 +76,16 @@ export class DevTools {
     });
   }
 
-  // A session with the page target whose URL |matches|, once there is one.
+  // The page target that |matches| its target info, once there is one, and a
+  // session with it.
   async attach(what, matches) {
     const target = await waitFor(what, async () => {
       const { targetInfos } = await this.send('Target.getTargets');
-      return targetInfos.find((info) => info.type === 'page' && matches(info.url));
+      return targetInfos.find((info) => info.type === 'page' && matches(info));
     });
     const { sessionId } = await this.send('Target.attachToTarget',
       { targetId: target.targetId, flatten: true });
-    return sessionId;
+    return { targetId: target.targetId, sessionId };
   }
 
   // The value of |expression| in the page's main world, awaited.

@@ -19,6 +19,7 @@ const BAR_HEIGHT = 80;
 
 let devtools;
 let ui;  // the interface page's session
+let uiTarget;
 
 async function drive(...args) {
   const { stdout } = await promisify(execFile)(DRIVER[0], [...DRIVER.slice(1), ...args]);
@@ -38,12 +39,15 @@ async function openTab(url, title) {
   await waitFor(`the interface page to hear that ${url} loaded`, async () =>
     (await uiEvents()).find((event) => event.type === 'navigation' && event.tabId === tabId &&
       event.url === url && event.title === title && !event.isLoading));
-  return { tabId, session: await devtools.attach(`the tab of ${url}`, (c) => c === url) };
+  const { sessionId } = await devtools.attach(`the tab of ${url}`,
+    (info) => info.url === url && info.targetId !== uiTarget);
+  return { tabId, session: sessionId };
 }
 
 before(async () => {
   devtools = await DevTools.connect(ENGINE_URL);
-  ui = await devtools.attach('the interface page', (url) => url === UI_URL);
+  ({ targetId: uiTarget, sessionId: ui } =
+    await devtools.attach('the interface page', (info) => info.url === UI_URL));
   // The target has the page's address from the start of its load on.
   await waitFor("the interface page's script", () =>
     devtools.evaluate(ui, "typeof window.live === 'object'").catch(() => false));
@@ -115,15 +119,20 @@ test('a submitted login form offers its credential to the interface page', async
   assert.match(offer.token, /^credential-/);
 });
 
-test("a tab page's query for an interface action is refused with 403", async () => {
-  const { session: tab } = await openTab(`${WEB}/plain.html`, 'Düz sayfa');
-  const refusal = await devtools.evaluate(tab, `new Promise((resolve) => window.cefQuery({
-    request: JSON.stringify({action: 'createTab', url: 'about:blank', active: true}),
-    onSuccess: (answer) => resolve({answer}),
-    onFailure: (code, message) => resolve({code, message}),
-  }))`);
-  assert.deepEqual(refusal, { code: 403, message: 'Tavrin native bridge is UI-only.' });
-});
+// A tab's page is refused the interface's actions, even the interface page
+// itself when a tab shows it.
+for (const [page, title] of [['plain.html', 'Düz sayfa'], ['live_ui.html', 'Tavrin live interface']]) {
+  test(`a tab page's query for an interface action is refused with 403 (${page})`, async () => {
+    const origin = page === 'live_ui.html' ? new URL(UI_URL).origin : WEB;
+    const { session: tab } = await openTab(`${origin}/${page}`, title);
+    const refusal = await devtools.evaluate(tab, `new Promise((resolve) => window.cefQuery({
+      request: JSON.stringify({action: 'createTab', tabId: 'from-page', url: 'about:blank'}),
+      onSuccess: (answer) => resolve({answer}),
+      onFailure: (code, message) => resolve({code, message}),
+    }))`);
+    assert.deepEqual(refusal, { code: 403, message: 'Tavrin native bridge is UI-only.' });
+  });
+}
 
 test('the interface browser refuses to leave the interface page for a web page', async () => {
   await devtools.send('Page.enable', {}, ui);
