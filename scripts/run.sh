@@ -18,15 +18,14 @@ source "$root/scripts/engine-chromium.sh"
 export WINEPREFIX="${TAVRIN_RUN_PREFIX:-$root/build/wineprefix}"
 browser_pid=""
 cleanup() {
-  # An interrupted browser ends with the script, before its engine goes.
+  # An interrupted browser ends with the script, before its engine goes,
+  # also when the prefix's Wine server was running before and stays.
   if [[ -n "$browser_pid" ]]; then kill "$browser_pid" 2>/dev/null || true; fi
   tavrin_stop_engine
   tavrin_wine_cleanup
 }
+# Ctrl-C or a kill ends the script through this trap too.
 trap cleanup EXIT
-# Ctrl-C or a kill ends the script, and the EXIT trap with it.
-trap 'exit 130' INT
-trap 'exit 143' TERM
 
 tavrin_display
 tavrin_wine_prefix
@@ -39,7 +38,7 @@ if ! "$WINE" "$build/tools/running_browser_check.exe" "$@" </dev/null; then
   engine=("--engine-devtools-url=$TAVRIN_ENGINE_URL")
 fi
 
-# In the background, so that the traps run as soon as a signal comes.
+# In the background, so that the EXIT trap runs as soon as a signal comes.
 "$WINE" "$build/bin/tavrin.exe" "${engine[@]}" "$@" &
 browser_pid=$!
 status=0

@@ -7,9 +7,10 @@
 //   live_driver type X Y TEXT    TEXT's characters to the window at X,Y
 //   live_driver pixel X Y        the colour on screen there, as rrggbb
 //   live_driver close            asks the main window to close
+//   live_driver window           only whether there is a main window
 //
 // X and Y are pixels of the main window's client area. Each command but
-// close prints the class of the window it acted on first. Exit code 1 when
+// close and window prints the class of the window it acted on first. Exit code 1 when
 // there is no main window or nothing at the point, 2 for a bad command line.
 
 #include <windows.h>
@@ -83,6 +84,7 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "live_driver: no main window\n");
     return 1;
   }
+  if (command == L"window") return 0;
   if (command == L"close") {
     PostMessageW(main_window, WM_CLOSE, 0, 0);
     return 0;

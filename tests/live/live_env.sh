@@ -1,0 +1,81 @@
+# Sourced by the live checks: a scratch folder, a Wine prefix of the check's
+# own, and scripts/run.sh started in it as a user starts it.
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(cd "$here/../.." && pwd)
+scratch=$(mktemp -d /tmp/tavrin-live.XXXXXX)
+run_pid=""
+live_cleanup_extra=()
+live_cleanup_wineserver=""
+
+live_cleanup() {
+  if [[ -n "$run_pid" ]]; then
+    kill "$run_pid" 2>/dev/null || true
+    wait "$run_pid" 2>/dev/null || true
+  fi
+  local pid
+  for pid in "${live_cleanup_extra[@]}"; do kill "$pid" 2>/dev/null || true; done
+  if [[ -n "$live_cleanup_wineserver" ]]; then
+    /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
+    /usr/lib/wine/wineserver -w >/dev/null 2>&1 || true
+  fi
+  rm -rf "$scratch"
+}
+trap live_cleanup EXIT
+
+fail() {
+  echo "live: $*" >&2
+  if [[ -f "$scratch/run.out" ]]; then sed 's/^/  run.sh: /' "$scratch/run.out" >&2; fi
+  exit 1
+}
+
+# Waits until the command succeeds; the guard only stops a hang.
+wait_until() {
+  local what=$1
+  shift
+  for _ in $(seq 1200); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  fail "gave up waiting for $what"
+}
+
+# The prefix: the test run's own, set up already. Its files are linked, not
+# copied, except the registry, which Wine rewrites.
+live_prefix() {
+  local prefix="$scratch/prefix"
+  cp -al "$WINEPREFIX" "$prefix"
+  local hive
+  for hive in "$prefix"/*.reg; do
+    cp --remove-destination "$WINEPREFIX/$(basename "$hive")" "$hive"
+  done
+  export WINEPREFIX="$prefix"
+}
+
+# Starts run.sh with the arguments given, in the background, and waits for
+# the chromium it names; sets run_pid, engine_profile and TAVRIN_ENGINE_URL.
+live_start_run() {
+  TAVRIN_RUN_PREFIX="$WINEPREFIX" bash "$root/scripts/run.sh" "$@" \
+    </dev/null >"$scratch/run.out" 2>&1 &
+  run_pid=$!
+  wait_until "run.sh to start chromium" grep -q '^run: engine chromium' "$scratch/run.out"
+  engine_profile=$(sed -n 's/^run: engine chromium [0-9]*, profile //p' "$scratch/run.out")
+  local port path
+  wait_until "chromium's endpoint" test -s "$engine_profile/DevToolsActivePort"
+  { read -r port && read -r path; } <"$engine_profile/DevToolsActivePort" || true
+  export TAVRIN_ENGINE_URL="ws://127.0.0.1:$port$path"
+}
+
+# Waits for run.sh to end with status $1, and for its chromium and the
+# chromium's profile to be gone.
+live_expect_run_end() {
+  local expected=$1 status=0
+  run_ended() { ! kill -0 "$run_pid" 2>/dev/null; }
+  wait_until "run.sh to end" run_ended
+  wait "$run_pid" || status=$?
+  run_pid=""
+  ((status == expected)) || fail "run.sh ended with $status, not $expected"
+  browser_gone() { ! pgrep -f -- "--user-data-dir=$engine_profile" >/dev/null; }
+  wait_until "run.sh's chromium to stop" browser_gone
+  [[ ! -e "$engine_profile" ]] || fail "run.sh left chromium's profile behind"
+}
