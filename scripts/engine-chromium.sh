@@ -60,6 +60,12 @@ tavrin_stop_engine() {
     kill -9 "$tavrin_engine_pid" 2>/dev/null || true
     wait "$tavrin_engine_pid" 2>/dev/null || true
     tavrin_engine_pid=""
+    # Its helper processes end after it and may write to the profile until
+    # they do.
+    for _ in $(seq 100); do
+      pgrep -f -- "--user-data-dir=$tavrin_engine_profile" >/dev/null || break
+      sleep 0.1
+    done
   fi
   if [[ -n "$tavrin_engine_profile" ]]; then
     rm -rf "$tavrin_engine_profile" "$tavrin_engine_profile.log"
