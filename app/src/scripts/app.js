@@ -23,7 +23,8 @@ window.Tavrin = window.Tavrin || {};
     });
     popovers.bindButton(byId('siteInfo'), 'site-info', false);
     popovers.bindButton(byId('downloads'), 'downloads', true);
-    popovers.bindButton(byId('assistant'), 'ai', true);
+    popovers.bindButton(byId('assistant'), 'ai', true,
+                        () => ({ aiAdvanced: Tavrin.assistant.modelReady() }));
   }
 
   // The downloads button counts the downloads that are running.
@@ -64,6 +65,18 @@ window.Tavrin = window.Tavrin || {};
     Tavrin.addressBar.render();
   }
 
+  // The address given as the page's "open" parameter. It is percent-encoded
+  // without plus signs for blanks, so a plus sign stands for itself.
+  function openParameter() {
+    const match = /[?&]open=([^&#]*)/.exec(window.location.search);
+    if (!match) return null;
+    try {
+      return decodeURIComponent(match[1]);
+    } catch {
+      return null;
+    }
+  }
+
   let ready = false;
   const tellWindow = () => {
     if (ready) Tavrin.appearance.tellWindow();
@@ -85,7 +98,8 @@ window.Tavrin = window.Tavrin || {};
     byId('bridgeMissing').hidden = ready;
     tellWindow();
     Tavrin.layout.start();
-    const opened = new URLSearchParams(window.location.search).get('open');
+    if (ready) Tavrin.assistant.start();
+    const opened = openParameter();
     const url = opened && Tavrin.address.resolveAddress(opened);
     if (ready && url) {
       tabs.open(first, url);

@@ -1,7 +1,8 @@
 'use strict';
 // Carries out the assistant popover's commands ("ai-command"): the local
 // model answers the command about the active tab's page, and the answer, or
-// why there is none, goes back to the popover with "deliverAiResult".
+// why there is none, goes back to the popover with "deliverAiResult". The
+// popover's badge says whether the local model is ready.
 window.Tavrin = window.Tavrin || {};
 
 (() => {
@@ -45,8 +46,20 @@ window.Tavrin = window.Tavrin || {};
     }
   }
 
+  let modelReady = false;
+  const follow = (status) => {
+    modelReady = Boolean(status && status.state === 'ready');
+  };
+  on('local-ai-status', (detail) => follow(detail.status));
+
+  function start() {
+    query('getLocalAiStatus').then(follow, () => follow(null));
+  }
+
   on('ai-command', async (detail) => {
     const result = await answer(String(detail.command || ''));
     send('deliverAiResult', { token: detail.token, result: clip(result, MAX_RESULT_BYTES) });
   });
+
+  Tavrin.assistant = { start, modelReady: () => modelReady };
 })();

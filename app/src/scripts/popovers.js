@@ -63,10 +63,11 @@ window.Tavrin = window.Tavrin || {};
     markExpanded();
   }
 
-  // |button| opens the popover of |kind|, or closes it when it is open. A
-  // native popover closes itself when the pointer goes down outside it, so
-  // whether it was open is read at that moment.
-  function bindButton(button, kind, alignRight) {
+  // |button| opens the popover of |kind|, with the fields that |fields|
+  // gives, or closes it when it is open. A native popover closes itself when
+  // the pointer goes down outside it, so whether it was open is read at that
+  // moment.
+  function bindButton(button, kind, alignRight, fields = () => ({})) {
     buttons.set(kind, button);
     let openAtPress = '';
     button.addEventListener('pointerdown', () => {
@@ -79,7 +80,7 @@ window.Tavrin = window.Tavrin || {};
         if (openKind === kind) hide();
         return;
       }
-      show(kind, sized(kind, button, alignRight));
+      show(kind, sized(kind, button, alignRight), fields());
     });
   }
 

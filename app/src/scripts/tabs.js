@@ -46,6 +46,7 @@ window.Tavrin = window.Tavrin || {};
   // with whether the system took the address.
   async function open(entry, url) {
     const creating = !entry.tabId;
+    const previousUrl = entry.url;
     if (creating) {
       tabCounter += 1;
       entry.tabId = `tab-${tabCounter}`;
@@ -63,11 +64,11 @@ window.Tavrin = window.Tavrin || {};
       answer = null;
     }
     const ok = Boolean(answer && answer.ok);
-    if (!ok && creating && entry.tabId === tabId) {
-      entry.tabId = null;
-      entry.url = '';
+    if (!ok && entry.tabId === tabId) {
+      if (creating) entry.tabId = null;
+      entry.url = previousUrl;
+      entry.loading = false;
     }
-    if (!ok) entry.loading = false;
     changed();
     return ok;
   }
