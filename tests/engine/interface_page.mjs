@@ -183,7 +183,9 @@ export function interfacePageChecks(shared) {
       const url = new URL(address).href;
       assert.deepEqual(await sentOf(page, 'createTab'),
                        [{ action: 'createTab', tabId: 'tab-1', url, active: true }]);
-      assert.deepEqual(await tabTitles(page), [{ title: url, active: true, loading: true }]);
+      // Untitled, the tab shows its address without the scheme.
+      assert.deepEqual(await tabTitles(page),
+                       [{ title: url.slice('https://'.length), active: true, loading: true }]);
       assert.equal(await page.inputValue('#address'), url);
       await page.evaluate((status) => window.__answer('createTab', status), STATUS);
 
@@ -290,6 +292,43 @@ export function interfacePageChecks(shared) {
       assert.equal((await sentOf(refusing, 'setLayout')).at(-1).visible, false);
       assert.equal(await refusing.isVisible('#newTabPage'), true);
       await finish(refusing);
+    });
+
+    test('links, popups and hand-overs open new tabs; downloads are counted', async () => {
+      const page = await openWithTab(shared.browser, 'https://first.example/');
+      const cases = [
+        [{ type: 'open-url', url: 'https://link.example/', disposition: 'new-tab' }, false],
+        [{ type: 'popup', url: 'https://popup.example/' }, true],
+        [{ type: 'external-open', url: 'file:///Z:/belge.pdf' }, true],
+      ];
+      let tabId = 1;
+      for (const [event, activates] of cases) {
+        const before = await tabTitles(page);
+        const from = await requestCount(page);
+        await raise(page, event);
+        tabId += 1;
+        await page.waitForFunction((n) => window.__requests.slice(n).some(
+          (r) => r.action === 'createTab'), from);
+        assert.deepEqual(await sentOf(page, 'createTab', from), [
+          { action: 'createTab', tabId: `tab-${tabId}`, url: event.url, active: activates },
+        ], event.type);
+        const after = await tabTitles(page);
+        assert.equal(after.length, before.length + 1, event.type);
+        // The new tab lies right after the tab that was active.
+        const opener = before.findIndex((tab) => tab.active);
+        assert.equal(after[opener + 1].title, event.url.replace(/^https?:\/\//, ''), event.type);
+        assert.equal(after[opener + 1].active, activates, event.type);
+      }
+
+      const badge = async () => (await page.isVisible('#downloadCount'))
+        ? page.textContent('#downloadCount') : '';
+      for (const [id, state, shown] of [['1', 'started', '1'], ['2', 'progressing', '2'],
+                                        ['1', 'progressing', '2'], ['1', 'completed', '1'],
+                                        ['2', 'interrupted', ''], ['3', 'cancelled', '']]) {
+        await raise(page, { type: 'download', item: { id, state, fileName: 'a.pdf' } });
+        assert.equal(await badge(), shown, `${id} ${state}`);
+      }
+      await finish(page);
     });
 
     test('typed text becomes an http, https or file address, or nothing', async () => {
@@ -498,7 +537,11 @@ export function interfacePageChecks(shared) {
         assert.equal(await dragsFromAbove(selector), false, selector);
       }
       // The free part of the title bar, beside the window buttons, is there
-      // to be dragged.
+      // to be dragged, however many tabs are open.
+      for (let i = 0; i < 24; i += 1) {
+        await raise(page, { type: 'navigation-command', command: 'new-tab' });
+      }
+      assert.equal((await tabTitles(page)).length, 25);
       const free = await box(page, '.drag-space');
       assert.ok(free.right - free.left >= 40, JSON.stringify(free));
       assert.equal(await page.evaluate(({ left, right, top, bottom }) => document.elementFromPoint(
@@ -572,6 +615,18 @@ export function interfacePageChecks(shared) {
       assert.equal((await tabTitles(page)).length, 3);
       await page.keyboard.press('Control+1');
       assert.equal(await active(), 0);
+
+      // Home turns the active tab back into a new tab in its place.
+      await page.keyboard.press('Control+2');
+      from = await requestCount(page);
+      await raise(page, { type: 'navigation-command', command: 'home' });
+      await expectSent(page, from, [
+        { action: 'closeTab', tabId: 'tab-2' },
+        { action: 'setLayout', ...(await sentOf(page, 'setLayout')).at(-1), visible: false },
+      ]);
+      assert.deepEqual((await tabTitles(page)).map((tab) => [tab.title, tab.active]),
+                       [['Yeni sekme', false], ['Yeni sekme', true], ['Yeni sekme', false]]);
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'address');
       await finish(page);
     });
 

@@ -11,7 +11,7 @@ window.Tavrin = window.Tavrin || {};
   function titleOf(entry) {
     if (entry.crashed) return text('crashedHeading');
     if (entry.title) return entry.title;
-    if (entry.url) return entry.url;
+    if (entry.url) return entry.url.replace(/^https?:\/\//i, '');
     return entry.loading ? text('loading') : text('newTab');
   }
 
