@@ -169,7 +169,10 @@ export function interfacePageChecks(shared) {
         { action: 'setWindowTheme', theme: 'light', language: 'tr' },
         { action: 'setLayout', ...(await page.$eval('#content', (element) => {
           const rect = element.getBoundingClientRect();
-          return { x: rect.left, y: rect.top, width: rect.width, height: rect.height };
+          return {
+            x: Math.round(rect.left), y: Math.round(rect.top),
+            width: Math.round(rect.width), height: Math.round(rect.height),
+          };
         })), visible: false },
         { action: 'getLocalAiStatus' },
       ]);
