@@ -5,25 +5,7 @@
 # sha256sum, in the same run. Prints both times and their ratio (browser /
 # reference time; below 1 means the browser is faster). Needs about 1 GiB free
 # in /tmp.
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build="${TAVRIN_BUILD_DIR:-$root/build}"
-bash "$root/scripts/build.sh" >/dev/null
-
-source "$root/scripts/wine-env.sh"
-WINEPREFIX=$(mktemp -d /tmp/tavrin-bench-prefix.XXXXXX)
-export WINEPREFIX
-work=$(mktemp -d /tmp/tavrin-bench.XXXXXX)
-fixture_pid=""
-cleanup() {
-  if [[ -n "$fixture_pid" ]]; then kill "$fixture_pid" 2>/dev/null || true; fi
-  tavrin_wine_cleanup
-  rm -rf "$WINEPREFIX" "$work"
-}
-trap cleanup EXIT
-tavrin_display
-tavrin_wine_prefix
-tavrin_wineserver
+source "$(dirname "$0")/bench-env.sh"
 
 source "$root/tests/fixtures/test_ca.sh"
 make_test_ca "$work"
@@ -39,7 +21,6 @@ fixture_pid=$!
 for _ in $(seq 600); do [[ -s "$work/ready" ]] && break; sleep 0.1; done
 read -r proxy_port _ <"$work/ready"
 url=https://updates.tavrin.app/file/installer.exe
-winpath() { echo "Z:${1//\//\\}"; }
 
 # Warm the page cache so both sides read the file alike.
 cat "$work/files/installer.exe" >/dev/null
@@ -52,10 +33,10 @@ reference_done=$EPOCHREALTIME
 rm -f "$work/curl.bin"
 [[ "$reference_sha" == "$sha256" ]] || { echo "curl fetched other bytes" >&2; exit 1; }
 
-export TAVRIN_FIXTURE_CA=$(winpath "$work/ca.der")
+export TAVRIN_FIXTURE_CA=$(winepath_of "$work/ca.der")
 read -r whole_s hash_s outcome verified < <("$WINE" "$build/bin/update_bench.exe" \
   --proxy-server="127.0.0.1:$proxy_port" "$url" "$sha256" "$size" \
-  "$(winpath "$work/staging")" | tr -d '\r')
+  "$(winepath_of "$work/staging")" | tr -d '\r')
 
 python3 - "$size" "$start" "$curl_done" "$reference_done" "$whole_s" "$hash_s" "$outcome" \
   "$verified" <<'PY'

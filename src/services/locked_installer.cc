@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/ascii.h"
-#include "local_ai/hex_text.h"
-#include "local_ai/scoped_bcrypt.h"
+#include "common/hex_text.h"
+#include "common/scoped_bcrypt.h"
 
 namespace {
 

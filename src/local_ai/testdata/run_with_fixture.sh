@@ -10,15 +10,12 @@ exe=$1
 standin=$2
 shift 2
 
+source "$root/tests/fixtures/fixture_process.sh"
 windows_path() { echo "Z:${1//\//\\}"; }
 
 scratch=$(mktemp -d /tmp/tavrin-local-ai.XXXXXX)
-fixture_pid=""
 cleanup() {
-  if [[ -n "$fixture_pid" ]]; then
-    kill "$fixture_pid" 2>/dev/null || true
-    wait "$fixture_pid" 2>/dev/null || true
-  fi
+  stop_fixture
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -29,18 +26,9 @@ source "$root/tests/fixtures/test_ca.sh"
 make_test_ca "$scratch"
 sign_test_leaf "$scratch" localhost
 
-python3 "$here/download_fixture.py" --size 1048576 --cert "$scratch/leaf.pem" \
-  --key "$scratch/leaf.key" --ready-file "$scratch/ready" --max-seconds 300 \
-  </dev/null >/dev/null 2>&1 &
-fixture_pid=$!
-for _ in $(seq 100); do
-  [[ -s "$scratch/ready" ]] && break
-  sleep 0.1
-done
-if [[ ! -s "$scratch/ready" ]]; then
-  echo "run_with_fixture: the download fixture did not start" >&2
-  exit 1
-fi
+start_fixture "$scratch/ready" python3 "$here/download_fixture.py" --size 1048576 \
+  --cert "$scratch/leaf.pem" --key "$scratch/leaf.key" --ready-file "$scratch/ready" \
+  --max-seconds 300
 read -r port tls_port sha256 size <"$scratch/ready"
 
 mkdir -p "$scratch/work"

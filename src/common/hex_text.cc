@@ -1,4 +1,4 @@
-#include "local_ai/hex_text.h"
+#include "common/hex_text.h"
 
 std::string LowerHex(const unsigned char* bytes, size_t count) {
   static constexpr char kDigits[] = "0123456789abcdef";

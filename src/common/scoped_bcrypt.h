@@ -1,5 +1,5 @@
-#ifndef TAVRIN_LOCAL_AI_SCOPED_BCRYPT_H_
-#define TAVRIN_LOCAL_AI_SCOPED_BCRYPT_H_
+#ifndef TAVRIN_COMMON_SCOPED_BCRYPT_H_
+#define TAVRIN_COMMON_SCOPED_BCRYPT_H_
 
 #include <windows.h>
 #include <bcrypt.h>
@@ -38,4 +38,4 @@ class ScopedHash {
   BCRYPT_HASH_HANDLE handle_ = nullptr;
 };
 
-#endif  // TAVRIN_LOCAL_AI_SCOPED_BCRYPT_H_
+#endif  // TAVRIN_COMMON_SCOPED_BCRYPT_H_

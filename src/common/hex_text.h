@@ -1,5 +1,5 @@
-#ifndef TAVRIN_LOCAL_AI_HEX_TEXT_H_
-#define TAVRIN_LOCAL_AI_HEX_TEXT_H_
+#ifndef TAVRIN_COMMON_HEX_TEXT_H_
+#define TAVRIN_COMMON_HEX_TEXT_H_
 
 #include <cstddef>
 #include <string>
@@ -7,4 +7,4 @@
 // Bytes as lowercase hexadecimal, high nibble first.
 std::string LowerHex(const unsigned char* bytes, size_t count);
 
-#endif  // TAVRIN_LOCAL_AI_HEX_TEXT_H_
+#endif  // TAVRIN_COMMON_HEX_TEXT_H_
