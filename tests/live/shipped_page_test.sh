@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Tavrin as scripts/run.sh starts it without arguments, with the interface
+# page it ships: the page's "hello" goes through the engine and the bridge
+# (shipped_page.mjs); closing the main window then ends run.sh and chromium.
+# Usage: shipped_page_test.sh LIVE_DRIVER_EXE (from ctest, with WINEPREFIX,
+# DISPLAY and TAVRIN_BUILD_DIR set).
+set -euo pipefail
+source "$(dirname "$0")/live_env.sh"
+driver=$1
+
+live_prefix
+live_start_run
+status=0
+(cd "$here" && node --experimental-websocket --no-warnings --test shipped_page.mjs) || status=$?
+((status == 0)) || fail "the check failed"
+"$root/scripts/wine-run" "$driver" close || fail "Tavrin's main window is gone early"
+live_expect_run_end 0
+echo "live: the shipped interface page reached the bridge"
