@@ -88,3 +88,8 @@ void BrowserImpl::SetEngineHistory(std::vector<std::string> urls, int index) {
   history_ = std::move(urls);
   history_index_ = history_.empty() ? -1 : std::clamp(index, 0, int(history_.size()) - 1);
 }
+
+void BrowserImpl::ReportDraggableRegions(const std::vector<CefDraggableRegion>& regions) {
+  CefRefPtr<CefDragHandler> handler = params_.client ? params_.client->GetDragHandler() : nullptr;
+  if (handler) handler->OnDraggableRegionsChanged(this, GetMainFrame(), regions);
+}

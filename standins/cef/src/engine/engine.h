@@ -13,6 +13,7 @@
 namespace engine {
 
 class EnginePage;
+class EngineDownloads;
 
 // The switch that names the engine's DevTools endpoint (the browser
 // target's ws:// URL). Without it the runtime's browsers are simulated.
@@ -50,6 +51,9 @@ class Engine {
   std::shared_ptr<EnginePage> PageOfTarget(const std::string& target_id) const;
   // The page that holds the engine frame |frame_id|.
   std::shared_ptr<EnginePage> PageOfFrame(const std::string& frame_id) const;
+  // The pages' downloads land in a folder of this runtime's; false when the
+  // engine cannot be given one.
+  bool SetUpDownloads();
 
  private:
   Engine(std::shared_ptr<DevToolsConnection> connection, std::string browser_context,
@@ -61,6 +65,7 @@ class Engine {
   std::string browser_context_;
   CefRefPtr<CefApp> app_;
   FileUrlMapping files_;
+  std::unique_ptr<EngineDownloads> downloads_;
   std::map<std::string, std::weak_ptr<EnginePage>> targets_;
   std::map<std::string, std::weak_ptr<EnginePage>> sessions_;
   bool dead_ = false;

@@ -5,6 +5,7 @@
 #include "src/browser_impl.h"
 #include "src/engine/engine.h"
 #include "src/engine/engine_script_context.h"
+#include "src/engine/popup_request.h"
 
 namespace engine {
 
@@ -182,6 +183,8 @@ void EnginePage::Dispatch(const DevToolsMessage& event) {
     OnContextsCleared();
   } else if (method == "Runtime.bindingCalled") {
     OnBindingCalled(params);
+  } else if (method == "Page.windowOpen") {
+    OnWindowOpen(params);
   } else if (method == "Page.screencastFrame") {
     OnScreencastFrame(event);
   } else if (method == "Page.javascriptDialogOpening") {
@@ -192,6 +195,22 @@ void EnginePage::Dispatch(const DevToolsMessage& event) {
     answer->SetBool("accept", type == "alert" || type == "beforeunload");
     Send("Page.handleJavaScriptDialog", answer);
   }
+}
+
+void EnginePage::OnWindowOpen(CefRefPtr<CefDictionaryValue> params) {
+  // The engine opens the window itself, and the browser closes that target
+  // (Engine::OnEvent); an allowed popup is a browser of its own, which
+  // loads the URL in a new target.
+  std::vector<std::string> window_features;
+  CefRefPtr<CefListValue> list = params->GetList("windowFeatures");
+  for (size_t i = 0; list && i < list->GetSize(); ++i) {
+    window_features.push_back(list->GetString(i).ToString());
+  }
+  const PopupRequest request = PopupRequestOf(window_features);
+  std::string name = params->GetString("windowName").ToString();
+  if (name == "_blank") name.clear();
+  browser_->RequestPopup(FromEngine(params->GetString("url").ToString()), request.disposition,
+                         params->GetBool("userGesture"), name, request.features);
 }
 
 void EnginePage::OnTargetInfo(CefRefPtr<CefDictionaryValue> info) {
