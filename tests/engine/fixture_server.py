@@ -5,7 +5,9 @@ Serves the files of fixtures/ on 127.0.0.1 at a port of its own choosing,
 written to --ready-file once it listens. Besides the files:
   /echo?title=T&body=B   a page with that title and body text
   /slow?ms=N             a page that takes N milliseconds to arrive
-  /download?bytes=N      N bytes of a file to download (attachment)
+  /download?bytes=N      N bytes of a file to download (attachment);
+                         with &hold=NAME only the first half comes until
+                         /release?name=NAME is asked for
   /redirect?to=PATH      a 302 redirect to PATH
   POST /submitted        a page that says what the form sent
 Its ready file names the port and a second, closed port (bound, never
@@ -30,6 +32,15 @@ def page(title, body):
             % (html.escape(title), body)).encode("utf-8")
 
 
+HOLDS = {}
+HOLDS_LOCK = threading.Lock()
+
+
+def hold(name):
+    with HOLDS_LOCK:
+        return HOLDS.setdefault(name, threading.Event())
+
+
 class Handler(http.server.SimpleHTTPRequestHandler):
     def __init__(self, *args, **kwargs):
         super().__init__(*args, directory=FIXTURES, **kwargs)
@@ -47,6 +58,22 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(data)
 
+    def send_download(self, size, hold_name):
+        data = bytes(i % 251 for i in range(size))
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", str(size))
+        self.send_header("Content-Disposition", 'attachment; filename="fixture.bin"')
+        self.send_header("Cache-Control", "no-store")
+        self.end_headers()
+        if hold_name:
+            self.wfile.write(data[:size // 2])
+            self.wfile.flush()
+            if not hold(hold_name).wait(timeout=300):
+                return
+            data = data[size // 2:]
+        self.wfile.write(data)
+
     def do_GET(self):
         url = urllib.parse.urlsplit(self.path)
         query = urllib.parse.parse_qs(url.query)
@@ -58,10 +85,10 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             time.sleep(int(arg("ms", "1000")) / 1000)
             self.send_bytes(200, "text/html; charset=utf-8", page("slow", "slow"))
         elif url.path == "/download":
-            size = int(arg("bytes", "1000"))
-            self.send_bytes(200, "application/octet-stream",
-                            bytes(i % 251 for i in range(size)),
-                            [("Content-Disposition", 'attachment; filename="fixture.bin"')])
+            self.send_download(int(arg("bytes", "1000")), arg("hold"))
+        elif url.path == "/release":
+            hold(arg("name")).set()
+            self.send_bytes(200, "text/plain", b"released")
         elif url.path == "/redirect":
             self.send_bytes(302, "text/plain", b"", [("Location", arg("to", "/"))])
         else:

@@ -1,12 +1,6 @@
 // What else a page of the engine does: popups asked of the life-span
-// handler, downloads with their bytes written where the handler says, the
-// page's draggable regions, and a crashed renderer.
+// handler, the page's draggable regions, and a crashed renderer.
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
-#include "include/cef_download_handler.h"
 #include "src/engine/devtools_connection.h"
 #include "tests/engine_test_support.h"
 
@@ -61,90 +55,6 @@ TEST_F(EngineTest, APopupIsAskedForAndCancelledOrMadeABrowser) {
       kWaitMs));
   EXPECT_EQ(cef_test::GetLiveBrowsers().size(), 2u);
   EXPECT_EQ(cef_test::EngineTargets(kWaitMs).size(), 2u);
-}
-
-// Saves every download to the test's folder, or cancels it at its first
-// update when told to.
-class DownloadClient : public views_test::TestClient, public CefDownloadHandler {
- public:
-  using TestClient::TestClient;
-  CefRefPtr<CefDownloadHandler> GetDownloadHandler() override { return this; }
-
-  bool OnBeforeDownload(CefRefPtr<CefBrowser> browser, CefRefPtr<CefDownloadItem> item,
-                        const CefString& suggested_name,
-                        CefRefPtr<CefBeforeDownloadCallback> callback) override {
-    seen_browser = browser->GetIdentifier();
-    suggested = suggested_name.ToString();
-    url = item->GetURL().ToString();
-    callback->Continue(target, false);
-    return true;
-  }
-  void OnDownloadUpdated(CefRefPtr<CefBrowser>, CefRefPtr<CefDownloadItem> item,
-                         CefRefPtr<CefDownloadItemCallback> callback) override {
-    updates.push_back(item->IsComplete()      ? "complete"
-                      : item->IsCanceled()    ? "canceled"
-                      : item->IsInterrupted() ? "interrupted"
-                                              : "running");
-    path = item->GetFullPath().ToString();
-    received = item->GetReceivedBytes();
-    if (cancel && item->IsInProgress()) callback->Cancel();
-  }
-
-  std::string target;
-  bool cancel = false;
-  int seen_browser = 0;
-  std::string suggested;
-  std::string url;
-  std::string path;
-  int64_t received = 0;
-  std::vector<std::string> updates;
-  IMPLEMENT_REFCOUNTING(DownloadClient);
-};
-
-std::string FileBytes(const std::string& path) {
-  std::ifstream file(std::filesystem::path(CefString(path).ToWString()), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-TEST_F(EngineTest, ADownloadsBytesLandWhereTheHandlerSays) {
-  CefRefPtr<DownloadClient> downloads = new DownloadClient(&log);
-  downloads->target = Environment("TAVRIN_TEST_TMP") + "\\indirilen.bin";
-  client = downloads;
-  CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/echo?title=downloads"));
-  ASSERT_TRUE(WaitForLoad(browser));
-  browser->GetMainFrame()->LoadURL(FixtureUrl("/download?bytes=300000"));
-  ASSERT_TRUE(cef_test::RunUntil(
-      [&] { return !downloads->updates.empty() && downloads->updates.back() == "complete"; },
-      kWaitMs))
-      << testing::PrintToString(downloads->updates);
-  EXPECT_EQ(downloads->seen_browser, browser->GetIdentifier());
-  EXPECT_EQ(downloads->suggested, "fixture.bin");
-  EXPECT_EQ(downloads->url, FixtureUrl("/download?bytes=300000"));
-  EXPECT_EQ(downloads->path, downloads->target);
-  EXPECT_EQ(downloads->received, 300000);
-  const std::string bytes = FileBytes(downloads->target);
-  ASSERT_EQ(bytes.size(), 300000u);
-  for (size_t i = 0; i < bytes.size(); i += 4999) {
-    ASSERT_EQ(static_cast<unsigned char>(bytes[i]), i % 251) << i;
-  }
-  // The page stays where it was.
-  EXPECT_EQ(Evaluate(browser, "document.title"), "\"downloads\"");
-}
-
-TEST_F(EngineTest, ACancelledDownloadLeavesNoFile) {
-  CefRefPtr<DownloadClient> downloads = new DownloadClient(&log);
-  downloads->target = Environment("TAVRIN_TEST_TMP") + "\\iptal.bin";
-  downloads->cancel = true;
-  client = downloads;
-  CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/echo?title=downloads"));
-  ASSERT_TRUE(WaitForLoad(browser));
-  browser->GetMainFrame()->LoadURL(FixtureUrl("/download?bytes=300000"));
-  ASSERT_TRUE(cef_test::RunUntil(
-      [&] { return !downloads->updates.empty() && downloads->updates.back() == "canceled"; },
-      kWaitMs))
-      << testing::PrintToString(downloads->updates);
-  EXPECT_EQ(GetFileAttributesW(CefString(downloads->target).ToWString().c_str()),
-            INVALID_FILE_ATTRIBUTES);
 }
 
 // Logs the draggable regions the page declares.
