@@ -179,7 +179,7 @@ void Engine::OnClosed() {
     if (std::shared_ptr<EnginePage> page = weak.lock()) pages.push_back(page);
   }
   for (const auto& page : pages) {
-    page->OnRendererGone(TS_ABNORMAL_TERMINATION, 0, "the engine has gone");
+    page->OnRendererGone(TS_ABNORMAL_TERMINATION, 0, kEngineGone);
   }
 }
 

@@ -18,6 +18,8 @@ class EngineDownloads;
 // The switch that names the engine's DevTools endpoint (the browser
 // target's ws:// URL). Without it the runtime's browsers are simulated.
 inline constexpr char kEngineSwitch[] = "engine-devtools-url";
+// The error text of a renderer that went with the engine.
+inline constexpr char kEngineGone[] = "the engine has gone";
 
 // The real engine behind the runtime's browsers: one DevTools connection to
 // a Chromium, one browser context for all pages (one profile), one page

@@ -6,6 +6,7 @@
 #include "src/engine/engine.h"
 #include "src/engine/engine_script_context.h"
 #include "src/engine/popup_request.h"
+#include "src/runtime_tasks.h"
 
 namespace engine {
 
@@ -20,12 +21,21 @@ EnginePage::EnginePage(BrowserImpl* browser, Engine& engine) : browser_(browser)
 EnginePage::~EnginePage() = default;
 
 void EnginePage::Open() {
+  std::weak_ptr<EnginePage> weak = weak_from_this();
+  if (!engine_.alive()) {
+    // The engine has gone: the page never gets a renderer.
+    PostRuntimeTask([weak] {
+      if (std::shared_ptr<EnginePage> page = weak.lock()) {
+        page->OnRendererGone(TS_ABNORMAL_TERMINATION, 0, kEngineGone);
+      }
+    });
+    return;
+  }
   CefRefPtr<CefDictionaryValue> params = Params();
   // The page gets its URL once its session is set up, so that nothing of it
   // runs before the router's functions and the interception are in place.
   params->SetString("url", "about:blank");
   params->SetString("browserContextId", engine_.browser_context());
-  std::weak_ptr<EnginePage> weak = weak_from_this();
   engine_.Send("Target.createTarget", params, std::string(),
                [weak](CefRefPtr<CefDictionaryValue> result, const std::string& error) {
                  std::shared_ptr<EnginePage> page = weak.lock();
