@@ -4,7 +4,8 @@
 //   local_ai_bench download PORT SIZE SHA256 WORK_DIR
 //       downloads from http://127.0.0.1:PORT/ into WORK_DIR\Local AI and
 //       prints the seconds from the start to the end of the transfer (the
-//       "verifying" report), then the state the download ended in
+//       "verifying" report), or "-" when the download ended before it, then
+//       the state the download ended in
 //   local_ai_bench sha256 FILE SHA256
 //       prints the seconds VerifyFileSha256 takes and whether it matched
 
@@ -15,6 +16,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,7 +43,7 @@ int BenchDownload(const std::vector<std::wstring>& args) {
 
   std::mutex mutex;
   std::condition_variable finished;
-  Clock::time_point transferEnd{};
+  std::optional<Clock::time_point> transferEnd;
   std::string finalState;
   const Clock::time_point start = Clock::now();
   if (!service.StartModelDownload([&](const LocalAiSnapshot& snapshot) {
@@ -57,7 +59,11 @@ int BenchDownload(const std::vector<std::wstring>& args) {
   }
   std::unique_lock lock(mutex);
   finished.wait_for(lock, std::chrono::minutes(10), [&] { return !finalState.empty(); });
-  std::printf("%.3f %s\n", Seconds(start, transferEnd), finalState.c_str());
+  if (transferEnd) {
+    std::printf("%.3f %s\n", Seconds(start, *transferEnd), finalState.c_str());
+  } else {
+    std::printf("- %s\n", finalState.c_str());
+  }
   return finalState.starts_with("ready") ? 0 : 1;
 }
 

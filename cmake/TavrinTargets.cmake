@@ -24,7 +24,8 @@ endfunction()
 # One test executable per *_loopback_test.cc file in DIR, run by ctest through
 # the bash script WRAPPER, which gets the test executable and WRAPPER_ARGS and
 # starts and stops the servers the test talks to. DEPENDS names targets the
-# tests need built.
+# tests need built. The tests include the shared fixtures' headers as
+# "fixtures/...".
 function(tavrin_add_wrapped_tests dir)
   cmake_parse_arguments(ARG "" "WRAPPER" "LIBS;WRAPPER_ARGS;DEPENDS" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS ${dir}/*_loopback_test.cc)
@@ -32,6 +33,7 @@ function(tavrin_add_wrapped_tests dir)
     get_filename_component(name ${source} NAME_WE)
     add_executable(${name} ${source})
     tavrin_warnings(${name})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
     if(ARG_DEPENDS)
       add_dependencies(${name} ${ARG_DEPENDS})

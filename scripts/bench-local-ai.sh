@@ -5,25 +5,7 @@
 #  - SHA-256 verification speed (BCrypt under Wine), against sha256sum.
 # Prints both ratios (service / reference; above 1 means the service is
 # faster). Needs about 3 GiB free in /tmp.
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build="${TAVRIN_BUILD_DIR:-$root/build}"
-bash "$root/scripts/build.sh" >/dev/null
-
-source "$root/scripts/wine-env.sh"
-WINEPREFIX=$(mktemp -d /tmp/tavrin-bench-prefix.XXXXXX)
-export WINEPREFIX
-work=$(mktemp -d /tmp/tavrin-bench.XXXXXX)
-fixture_pid=""
-cleanup() {
-  if [[ -n "$fixture_pid" ]]; then kill "$fixture_pid" 2>/dev/null || true; fi
-  tavrin_wine_cleanup
-  rm -rf "$WINEPREFIX" "$work"
-}
-trap cleanup EXIT
-tavrin_display
-tavrin_wine_prefix
-tavrin_wineserver
+source "$(dirname "$0")/bench-env.sh"
 
 size=$((1024 * 1024 * 1024))
 head -c "$size" /dev/urandom >"$work/model.bin"
@@ -33,7 +15,6 @@ fixture_pid=$!
 for _ in $(seq 600); do [[ -s "$work/ready" ]] && break; sleep 0.1; done
 read -r port _ sha256 _ <"$work/ready"
 bench="$build/bin/local_ai_bench.exe"
-winpath() { echo "Z:${1//\//\\}"; }
 seconds_of() {
   local start=$EPOCHREALTIME
   "$@" >/dev/null
@@ -47,22 +28,26 @@ curl_s=$(curl -s -o "$work/curl.bin" -w '%{time_total}' "http://127.0.0.1:$port/
 rm -f "$work/curl.bin"
 mkdir -p "$work/service"
 read -r service_s service_state < <("$WINE" "$bench" download "$port" "$size" "$sha256" \
-  "$(winpath "$work/service")" | tr -d '\r')
+  "$(winepath_of "$work/service")" | tr -d '\r')
 rm -rf "$work/service"
 
 sha_s=$(seconds_of sha256sum "$work/model.bin")
-read -r bcrypt_s bcrypt_state < <("$WINE" "$bench" sha256 "$(winpath "$work/model.bin")" \
+read -r bcrypt_s bcrypt_state < <("$WINE" "$bench" sha256 "$(winepath_of "$work/model.bin")" \
   "$sha256" | tr -d '\r')
 
 python3 - "$size" "$curl_s" "$service_s" "$service_state" "$sha_s" "$bcrypt_s" "$bcrypt_state" <<'PY'
 import sys
 size, curl_s, service_s, service_state, sha_s, bcrypt_s, bcrypt_state = sys.argv[1:]
 mib = int(size) / 1048576
-curl_s, service_s, sha_s, bcrypt_s = map(float, (curl_s, service_s, sha_s, bcrypt_s))
+curl_s, sha_s, bcrypt_s = map(float, (curl_s, sha_s, bcrypt_s))
 print("download, 1 GiB over loopback HTTP:")
 print("  curl     %7.2f s  %8.1f MiB/s" % (curl_s, mib / curl_s))
-print("  service  %7.2f s  %8.1f MiB/s  (%s)" % (service_s, mib / service_s, service_state))
-print("  throughput ratio service/curl: %.2f" % (curl_s / service_s))
+if service_s == "-":
+    print("  service  no figure: the download ended before its transfer (%s)" % service_state)
+else:
+    service_s = float(service_s)
+    print("  service  %7.2f s  %8.1f MiB/s  (%s)" % (service_s, mib / service_s, service_state))
+    print("  throughput ratio service/curl: %.2f" % (curl_s / service_s))
 print("SHA-256 of the same 1 GiB file:")
 print("  sha256sum %7.2f s  %8.1f MiB/s" % (sha_s, mib / sha_s))
 print("  BCrypt    %7.2f s  %8.1f MiB/s  (%s)" % (bcrypt_s, mib / bcrypt_s, bcrypt_state))

@@ -70,11 +70,21 @@ tavrin_display() {
 }
 
 # A persistent wineserver makes every later process start in tens of
-# milliseconds instead of half a second.
+# milliseconds instead of half a second. A server that already runs for the
+# prefix (the browser started earlier from it) is used as it is and left
+# running at the end: `wineserver -p` then answers 2.
 # Wine's own services start with the first program; starting them here, with
 # their output sent nowhere, keeps them from holding a test's output open.
 tavrin_wineserver() {
-  "$WINESERVER" -p >/dev/null 2>&1
-  tavrin_started_wineserver=1
+  local status=0
+  "$WINESERVER" -p >/dev/null 2>&1 || status=$?
+  case $status in
+    0) tavrin_started_wineserver=1 ;;
+    2) ;;
+    *)
+      echo "wine-env: wineserver did not start (status $status)" >&2
+      return 1
+      ;;
+  esac
   "$WINE" wineboot >/dev/null 2>&1 </dev/null
 }

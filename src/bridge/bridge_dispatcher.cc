@@ -29,7 +29,8 @@ bool TavrinHandler::OnQuery(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> f
   }
   const BridgeAction action = FindBridgeAction(sender, request.action);
   if (!action) {
-    // Listed, but its work is not part of the browser yet.
+    // Every listed action has a binding (a test checks the tables); a slip
+    // still gets an answer.
     ReplyFailure(callback, BridgeFailure::kUnknownAction);
     return true;
   }
@@ -55,8 +56,7 @@ TavrinHandler::BridgeAction TavrinHandler::FindBridgeAction(BridgeSender sender,
     std::string_view name;
     BridgeAction action;
   };
-  // The interface page's actions that the browser carries out so far; the
-  // other listed ones answer as unknown until their work is built.
+  // The interface page's actions.
   static constexpr Binding kInterfaceBindings[] = {
       {"hello", &TavrinHandler::ActionHello},
       {"getRuntimeState", &TavrinHandler::ActionGetRuntimeState},
@@ -80,10 +80,57 @@ TavrinHandler::BridgeAction TavrinHandler::FindBridgeAction(BridgeSender sender,
       {"openDownloads", &TavrinHandler::ActionOpenDownloads},
       {"startDownload", &TavrinHandler::ActionStartDownload},
       {"downloadAction", &TavrinHandler::ActionDownloadAction},
+      {"showToolbarPopover", &TavrinHandler::ActionShowToolbarPopover},
+      {"setToolbarSuggestionActive", &TavrinHandler::ActionSetToolbarSuggestionActive},
+      {"hideToolbarPopover", &TavrinHandler::ActionHideToolbarPopover},
+      // Page context, assistant results and the local assistant.
+      {"deliverAiResult", &TavrinHandler::ActionDeliverAiResult},
+      {"getLocalAiStatus", &TavrinHandler::ActionGetLocalAiStatus},
+      {"inspectLocalAiHardware", &TavrinHandler::ActionInspectLocalAiHardware},
+      {"installLocalAi", &TavrinHandler::ActionInstallLocalAi},
+      {"cancelLocalAiInstall", &TavrinHandler::ActionCancelLocalAiInstall},
+      {"removeLocalAi", &TavrinHandler::ActionRemoveLocalAi},
+      {"suspendLocalAi", &TavrinHandler::ActionSuspendLocalAi},
+      {"runLocalAi", &TavrinHandler::ActionRunLocalAi},
+      {"getPageContext", &TavrinHandler::ActionGetPageContext},
+      // Site permissions and clearing browsing data.
+      {"listPermissions", &TavrinHandler::ActionListPermissions},
+      {"respondToPermission", &TavrinHandler::ActionRespondToPermission},
+      {"clearPermissionsForOrigin", &TavrinHandler::ActionClearPermissionsForOrigin},
+      {"clearPermissions", &TavrinHandler::ActionClearPermissions},
+      {"clearBrowsingData", &TavrinHandler::ActionClearBrowsingData},
+      // Passwords and credential offers.
+      {"listPasswords", &TavrinHandler::ActionListPasswords},
+      {"savePassword", &TavrinHandler::ActionSavePassword},
+      {"getPassword", &TavrinHandler::ActionGetPassword},
+      {"copyPassword", &TavrinHandler::ActionCopyPassword},
+      {"deletePassword", &TavrinHandler::ActionDeletePassword},
+      // Updates.
+      {"getApplicationVersion", &TavrinHandler::ActionGetApplicationVersion},
+      {"checkForUpdates", &TavrinHandler::ActionCheckForUpdates},
+      {"downloadAndInstallUpdate", &TavrinHandler::ActionDownloadAndInstallUpdate},
+      // The profile image picker.
+      {"chooseProfileImage", &TavrinHandler::ActionChooseProfileImage},
   };
-  // The popover page's actions that the browser carries out so far.
+  // The popover page's actions.
   static constexpr Binding kPopoverBindings[] = {
+      {"hideToolbarPopover", &TavrinHandler::ActionPopoverHideToolbarPopover},
       {"openDownloads", &TavrinHandler::ActionPopoverOpenDownloads},
+      {"chooseAddressSuggestion", &TavrinHandler::ActionChooseAddressSuggestion},
+      // The device chooser.
+      {"respondToDeviceSelection", &TavrinHandler::ActionRespondToDeviceSelection},
+      // The assistant popover's commands.
+      {"runAiCommand", &TavrinHandler::ActionRunAiCommand},
+      // Passwords and credential offers.
+      {"saveCredentialOffer", &TavrinHandler::ActionSaveCredentialOffer},
+      {"dismissCredentialOffer", &TavrinHandler::ActionDismissCredentialOffer},
+  };
+  // The web pages' actions that the browser carries out so far.
+  static constexpr Binding kWebPageBindings[] = {
+      // The collector's answer.
+      {"deliverPageContext", &TavrinHandler::ActionDeliverPageContext},
+      // Passwords and credential offers.
+      {"offerCredential", &TavrinHandler::ActionOfferCredential},
   };
   const auto find_in = [name](const auto& bindings) -> BridgeAction {
     const auto found = std::find_if(std::begin(bindings), std::end(bindings),
@@ -92,7 +139,7 @@ TavrinHandler::BridgeAction TavrinHandler::FindBridgeAction(BridgeSender sender,
   };
   if (sender == BridgeSender::kInterface) return find_in(kInterfaceBindings);
   if (sender == BridgeSender::kPopover) return find_in(kPopoverBindings);
-  return nullptr;
+  return find_in(kWebPageBindings);
 }
 
 void TavrinHandler::ActionHello(const BridgeQuery& query) { ReplyStatus(query.callback, true); }

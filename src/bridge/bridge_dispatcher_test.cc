@@ -6,6 +6,8 @@
 
 #include "bridge/bridge_actions.h"
 #include "bridge/bridge_test_support.h"
+#include "include/test/cef_test_request_context.h"
+#include "local_ai/local_ai_test_support.h"
 
 namespace {
 
@@ -14,9 +16,31 @@ constexpr char kInvalidJson[] = "400 Invalid JSON request.";
 constexpr char kPopoverRefused[] = "403 Toolbar popover action is not allowed.";
 constexpr char kUiOnly[] = "403 Tavrin native bridge is UI-only.";
 constexpr char kUnknown[] = "404 Unknown Tavrin native action.";
+// What the credential actions answer a query without fields.
+constexpr char kOfferRefused[] = "403 Credential offer was not authorized.";
+constexpr char kOfferExpired[] = "404 Credential offer has expired.";
 
 class BridgeDispatcherTest : public BridgeTest {
  protected:
+  // Kept queries are answered by their time-outs, which the test runs. The
+  // local assistant keeps its files in the test's folder, downloads from a
+  // port nobody listens on, and is given its hardware rather than measuring
+  // it each time.
+  void SetUp() override {
+    cef_test::UseManualClock();
+    BridgeTest::SetUp();
+    LocalAiSettings settings;
+    settings.modelSource.host = L"127.0.0.1";
+    settings.modelSource.port = 1;
+    settings.modelSource.secure = false;
+    settings.modelSource.sizeBytes = 4096;
+    settings.measureHardware = [] { return HardwareProfile{}; };
+    BridgeTestPeer::SetLocalAi(
+        handler(), std::make_unique<LocalAiService>(local_ai_.path(), local_ai_.path(), settings));
+  }
+
+  local_ai_test::ScopedTempDir local_ai_;
+
   // The kinds of sender, each a browser and a frame.
   struct Sender {
     std::string name;
@@ -67,27 +91,33 @@ TEST_F(BridgeDispatcherTest, SenderAndActionTable) {
       {"ui", "ai", R"({"action":"deliverPageContext"})", kUnknown},
       {"ui", "ai", R"({"action":"offerCredential"})", kUnknown},
       {"ui", "ai", R"({"action":"runAiCommand"})", kUnknown},
-      // Listed, but carried out by a later part of the browser.
-      {"ui", "ai", R"({"action":"getApplicationVersion"})", kUnknown},
       {"ui", "ai", R"({"action":"activateTab","tabId":"t1"})", BridgeTest::kOk},
       // A tab page: two actions only.
       {"tab", "ai", R"({"action":"hello"})", kUiOnly},
       {"tab", "ai", R"({"action":"setLayout"})", kUiOnly},
       {"tab", "ai", R"({"action":"runAiCommand"})", kUiOnly},
-      {"tab", "ai", R"({"action":"offerCredential"})", kUnknown},
-      {"tab", "ai", R"({"action":"deliverPageContext"})", kUnknown},
+      {"tab", "ai", R"({"action":"offerCredential"})", kOfferRefused},
+      {"tab", "ai", R"({"action":"deliverPageContext"})",
+       "403 Page context request was not authorized."},
       // The popover page, gated by the kind that is shown.
       {"popover", "ai", R"({"action":"hello"})", kPopoverRefused},
       {"popover", "ai", R"({"action":"offerCredential"})", kPopoverRefused},
       {"popover", "address-suggestions", R"({"action":"runAiCommand"})", kPopoverRefused},
       {"popover", "ai", R"({"action":"chooseAddressSuggestion"})", kPopoverRefused},
       {"popover", "", R"({"action":"saveCredentialOffer"})", kPopoverRefused},
-      {"popover", "ai", R"({"action":"runAiCommand"})", kUnknown},
-      {"popover", "address-suggestions", R"({"action":"chooseAddressSuggestion"})", kUnknown},
-      {"popover", "credential-save", R"({"action":"dismissCredentialOffer"})", kUnknown},
-      {"popover", "device-chooser", R"({"action":"respondToDeviceSelection"})", kUnknown},
-      {"popover", "device-chooser", R"({"action":"hideToolbarPopover"})", kUnknown},
+      {"popover", "ai", R"({"action":"runAiCommand"})", "400 AI command is empty or too large."},
+      {"popover", "address-suggestions", R"({"action":"chooseAddressSuggestion"})",
+       "400 Address suggestion index is invalid."},
+      {"popover", "credential-save", R"({"action":"dismissCredentialOffer"})", kOfferExpired},
+      {"popover", "device-chooser", R"({"action":"respondToDeviceSelection"})",
+       "404 Media device request has expired."},
       {"popover", "", R"({"action":"openDownloads"})", R"({"ok":true})"},
+      // The interface browser showing the error page of its failed load
+      // speaks as a web page.
+      {"ui-error", "ai", R"({"action":"hello"})", kUiOnly},
+      {"ui-error", "ai", R"({"action":"setLayout"})", kUiOnly},
+      {"ui-error", "ai", R"({"action":"offerCredential"})",
+       "403 Credential offer was not authorized."},
   };
   for (const Case& c : cases) {
     BridgeTestPeer::SetPopoverKind(handler(), c.popover_kind);
@@ -98,6 +128,14 @@ TEST_F(BridgeDispatcherTest, SenderAndActionTable) {
     if (sender == "tab") answer = Ask(tab, c.request);
     if (sender == "tab-sub") answer = Ask(tab, c.request, tab_sub_frame);
     if (sender == "popover") answer = Ask(popover, c.request);
+    if (sender == "ui-error") {
+      if (ui()->GetMainFrame()->GetURL().ToString().starts_with("file:")) {
+        ASSERT_TRUE(cef_test::FailLoad(ui(), ERR_FILE_NOT_FOUND, "net::ERR_FILE_NOT_FOUND"));
+        TestBrowserProcess::RunTasks();
+        ASSERT_TRUE(ui()->GetMainFrame()->GetURL().ToString().starts_with("data:text/html"));
+      }
+      answer = Ask(ui(), c.request);
+    }
     EXPECT_EQ(answer, c.answer) << c.sender << " (" << c.popover_kind << ") " << c.request;
   }
 
@@ -108,7 +146,25 @@ TEST_F(BridgeDispatcherTest, SenderAndActionTable) {
   ASSERT_EQ(popover->GetMainFrame()->GetURL().ToString(), "https://elsewhere.example/");
   EXPECT_EQ(Ask(popover, R"({"action":"runAiCommand"})"), kUiOnly);
   EXPECT_EQ(Ask(popover, R"({"action":"hideToolbarPopover"})"), kUiOnly);
-  EXPECT_EQ(Ask(popover, R"({"action":"offerCredential"})"), kUnknown);
+  EXPECT_EQ(Ask(popover, R"({"action":"offerCredential"})"), kOfferRefused);
+
+  // Any popover page may close itself, whatever its kind.
+  popover = BridgeTestPeer::ShowPopoverPage(handler(), "device-chooser");
+  EXPECT_EQ(Ask(popover, R"({"action":"hideToolbarPopover"})"), R"({"ok":true})");
+}
+
+// Every action a sender may send is carried out by something: none answers
+// as unknown once the checks have let it through.
+TEST(BridgeBindingTest, EveryAllowedActionHasItsBinding) {
+  for (std::string_view action : InterfaceActions()) {
+    EXPECT_TRUE(BridgeTestPeer::HasBinding(BridgeSender::kInterface, action)) << action;
+  }
+  for (const PopoverActionRule& rule : PopoverActions()) {
+    EXPECT_TRUE(BridgeTestPeer::HasBinding(BridgeSender::kPopover, rule.action)) << rule.action;
+  }
+  for (std::string_view action : WebPageActions()) {
+    EXPECT_TRUE(BridgeTestPeer::HasBinding(BridgeSender::kWebPage, action)) << action;
+  }
 }
 
 TEST_F(BridgeDispatcherTest, BadInputGetsExactlyOneAnswerFromEverySender) {
@@ -158,14 +214,27 @@ TEST_F(BridgeDispatcherTest, BadInputGetsExactlyOneAnswerFromEverySender) {
 }
 
 // Random requests: actions of every table and some that are in none, with
-// fields of random types and sizes. Each gets exactly one answer.
+// fields of random types and sizes. Each gets exactly one answer, a kept one
+// at the latest when its time-out has passed, and none is left unanswered.
 TEST_F(BridgeDispatcherTest, RandomRequestsGetExactlyOneAnswerEach) {
+  // Without an update configuration beside the executable the update check
+  // answers at once instead of going to the network.
+  struct ExecutableElsewhere {
+    ExecutableElsewhere() {
+      cef_test::OverridePath(PK_FILE_EXE, L"C:\\no-such-folder\\tavrin.exe");
+    }
+    ~ExecutableElsewhere() { cef_test::ClearPathOverride(PK_FILE_EXE); }
+  } executable_elsewhere;
   std::vector<std::string> actions = {"", "Hello", "nope", "getruntimestate"};
-  for (const auto& rule : PopoverActions()) actions.emplace_back(rule.action);
+  // Hiding the popover closes the browser that the popover sender's requests
+  // come from.
+  for (const auto& rule : PopoverActions()) {
+    if (rule.action != "hideToolbarPopover") actions.emplace_back(rule.action);
+  }
   for (std::string_view action : InterfaceActions()) {
-    // These two leave the test process: one closes the window, the other
-    // opens the system's settings.
-    if (action == "closeWindow" || action == "openDefaultAppsSettings") continue;
+    // This one closes the window, which ends the test's browser.
+    if (action == "closeWindow") continue;
+    if (action == "hideToolbarPopover") continue;
     actions.emplace_back(action);
   }
   for (std::string_view action : WebPageActions()) actions.emplace_back(action);
@@ -211,6 +280,7 @@ TEST_F(BridgeDispatcherTest, RandomRequestsGetExactlyOneAnswerEach) {
     }
   };
 
+  const CefRefPtr<CefRequestContext> context = ui()->GetHost()->GetRequestContext();
   for (const Sender& sender : AllSenders()) {
     for (int i = 0; i < 2000; ++i) {
       std::string request = "{\"action\":\"" + actions[pick(actions.size())] + "\"";
@@ -224,11 +294,47 @@ TEST_F(BridgeDispatcherTest, RandomRequestsGetExactlyOneAnswerEach) {
       const cef_test::QueryId id = cef_test::SendQuery(sender.browser, sender.frame, request);
       ASSERT_NE(id, 0);
       TestBrowserProcess::RunTasks();
-      ASSERT_EQ(cef_test::GetAnswers(id).size(), 1u) << sender.name << ": " << request;
+      // Clearing answers once the request context's operations complete.
+      for (int call : cef_test::GetOwedCompletions(context)) {
+        cef_test::DeliverCompletion(context, call);
+      }
+      // A file dialog that the query opened waits for the user, who cancels it.
+      if (cef_test::AnswerFileDialog(sender.browser, {})) TestBrowserProcess::RunTasks();
+      if (cef_test::GetAnswers(id).empty()) cef_test::AdvanceClock(kAiCommandTimeoutMs);
+      const std::vector<cef_test::QueryAnswer> answers = cef_test::GetAnswers(id);
+      ASSERT_EQ(answers.size(), 1u) << sender.name << ": " << request;
+      // A query the dispatcher forgot would end by its callback's release.
+      ASSERT_FALSE(answers[0].released) << sender.name << ": " << request;
     }
   }
   // The interface still answers as before.
   EXPECT_EQ(Ask(ui(), R"({"action":"hello"})"), BridgeTest::kOk);
+}
+
+// An interface page served for development: the interface browser may show
+// every page of its origin, and each of them speaks for the interface.
+class DevelopmentInterfacePageTest : public BridgeTest {
+ protected:
+  std::wstring ExtraSwitches() const override { return L"--tavrin-ui-url=http://127.0.0.1:5173/"; }
+};
+
+TEST_F(DevelopmentInterfacePageTest, TheBrowserShowsExactlyThePagesThatSpeakForTheInterface) {
+  const struct {
+    const char* url;
+    bool interface_page;
+  } cases[] = {
+      {"http://127.0.0.1:5173/other?x=1", true}, {"http://127.0.0.1:5173/", true},
+      {"http://127.0.0.1:5174/", false},         {"https://127.0.0.1:5173/", false},
+      {"https://elsewhere.example/", false},
+  };
+  CefRefPtr<CefFrame> frame = ui()->GetMainFrame();
+  for (const auto& c : cases) {
+    const std::string before = frame->GetURL().ToString();
+    frame->LoadURL(c.url);
+    TestBrowserProcess::RunTasks();
+    EXPECT_EQ(frame->GetURL().ToString(), c.interface_page ? c.url : before) << c.url;
+    EXPECT_EQ(Ask(ui(), R"({"action":"hello"})"), BridgeTest::kOk) << c.url;
+  }
 }
 
 }  // namespace

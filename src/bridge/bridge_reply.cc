@@ -49,6 +49,8 @@ BridgeFailureText DescribeFailure(BridgeFailure failure) {
       return {408, "Active page did not return context in time."};
     case BridgeFailure::kNoActiveWebPage:
       return {409, "No active web page is available."};
+    case BridgeFailure::kUpdateAlreadyInstalling:
+      return {409, "An update is already being installed."};
     case BridgeFailure::kRequestedTabClosed:
       return {410, "The requested tab was closed."};
     case BridgeFailure::kPageContextTooLarge:

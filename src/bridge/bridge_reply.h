@@ -32,6 +32,7 @@ enum class BridgeFailure {
   kAiCommandTimedOut,
   kPageContextTimedOut,
   kNoActiveWebPage,
+  kUpdateAlreadyInstalling,
   kRequestedTabClosed,
   kPageContextTooLarge,
   kTooManyAiCommands,

@@ -1,9 +1,6 @@
 #ifndef TAVRIN_BRIDGE_BRIDGE_SENDER_H_
 #define TAVRIN_BRIDGE_BRIDGE_SENDER_H_
 
-#include <string>
-#include <string_view>
-
 // Who sent a query decides what it may ask for.
 enum class BridgeSender { kPopover, kInterface, kWebPage };
 
@@ -19,21 +16,5 @@ struct BridgeSenderFacts {
 
 // The popover test comes first.
 BridgeSender ClassifySender(const BridgeSenderFacts& facts);
-
-// The interface page as it was opened: the built-in file, or a page given on
-// the command line.
-struct InterfacePage {
-  std::string url;
-  bool from_switch = false;
-};
-
-// The page that this process opens as its interface.
-InterfacePage CurrentInterfacePage();
-
-// Whether |page_url| is the interface page: the same file for the built-in
-// page (its query and fragment aside); for a page given on the command line
-// the same file when it is a file, else the same origin, else (a page
-// without an origin) exactly the same URL.
-bool ShowsInterfacePage(std::string_view page_url, const InterfacePage& page);
 
 #endif  // TAVRIN_BRIDGE_BRIDGE_SENDER_H_

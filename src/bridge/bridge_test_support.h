@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -23,9 +24,10 @@
 // otherwise set.
 class BridgeTestPeer {
  public:
-  // Shows a popover page of |kind| in a popover browser over the main
-  // window, as the popover controller does; returns its browser.
-  static CefRefPtr<CefBrowser> ShowPopoverPage(TavrinHandler& handler, const std::string& kind) {
+  // Shows a popover page of |kind| (with |token|) in a popover browser over
+  // the main window, as the popover controller does; returns its browser.
+  static CefRefPtr<CefBrowser> ShowPopoverPage(TavrinHandler& handler, const std::string& kind,
+                                               const std::string& token = std::string()) {
     const std::string url = "data:text/html;base64,PGI+cG9wb3ZlcjwvYj4=";
     CefRefPtr<CefBrowserView> view = CefBrowserView::CreateBrowserView(
         &handler, url, CefBrowserSettings(), nullptr, nullptr, new OverlayBrowserViewDelegate());
@@ -34,6 +36,7 @@ class BridgeTestPeer {
     handler.popoverBrowserView = view;
     handler.popoverPageUrl = url;
     handler.popoverKind = kind;
+    handler.popoverToken = token;
     TestBrowserProcess::RunTasks();
     return view->GetBrowser();
   }
@@ -42,6 +45,9 @@ class BridgeTestPeer {
   }
   static void SetContextMenu(TavrinHandler& handler, const ContextMenuState& menu) {
     handler.contextMenu = menu;
+  }
+  static void SetWindowAttributeSetter(TavrinHandler& handler, WindowAttributeSetter setter) {
+    handler.setWindowAttribute = std::move(setter);
   }
   static bool DarkTheme(const TavrinHandler& handler) { return handler.darkTheme; }
   static const std::string& UiLanguage(const TavrinHandler& handler) { return handler.uiLanguage; }
@@ -65,26 +71,56 @@ class BridgeTestPeer {
   static size_t PendingAiCommands(const TavrinHandler& handler) {
     return handler.pendingAiCommands.size();
   }
+  // Replaces the local assistant (null: none), as a browser without one.
+  static void SetLocalAi(TavrinHandler& handler, std::unique_ptr<LocalAiService> service) {
+    handler.localAi = std::move(service);
+  }
+  static LocalAiService* LocalAi(TavrinHandler& handler) { return handler.localAi.get(); }
+  static bool HasBinding(BridgeSender sender, std::string_view action) {
+    return TavrinHandler::FindBridgeAction(sender, action) != nullptr;
+  }
+  static uint64_t LocalAiRun(const TavrinHandler& handler) { return handler.localAiRequestCounter; }
 };
 
 // A browser process started for one test, with helpers that play a page
 // calling window.cefQuery.
 class BridgeTest : public testing::Test {
  protected:
-  // Downloads go to a folder of this test, and the shell only records what
-  // it is asked to open, so no action starts another program.
+  // Downloads and the profile go to folders of this test, and the shell
+  // only records what it is asked to open, so no action starts another
+  // program or changes what another test reads.
   void SetUp() override {
-    download_folder_ = std::filesystem::temp_directory_path() /
-                       (L"tavrin-bridge-downloads-" + std::to_wstring(GetCurrentProcessId()));
+    const std::wstring process = std::to_wstring(GetCurrentProcessId());
+    download_folder_ =
+        std::filesystem::temp_directory_path() / (L"tavrin-bridge-downloads-" + process);
+    profile_folder_ =
+        std::filesystem::temp_directory_path() / (L"tavrin-bridge-profile-" + process);
     std::error_code ignored;
     std::filesystem::remove_all(download_folder_, ignored);
-    ASSERT_TRUE(process_.Start(L"--tavrin-download-dir=\"" + download_folder_.wstring() + L"\""));
+    std::filesystem::remove_all(profile_folder_, ignored);
+    PrepareProfile();
+    StartProcess();
+  }
+  // The browser ends and starts again on the same folders, as after a
+  // restart of the program.
+  void Restart() {
+    EXPECT_TRUE(process_.CloseAsUserAndRunLoop());
+    process_.Shutdown();
+    StartProcess();
+  }
+  void StartProcess() {
+    ASSERT_TRUE(process_.Start(L"--tavrin-download-dir=\"" + download_folder_.wstring() +
+                               L"\" --tavrin-user-data-dir=\"" + profile_folder_.wstring() +
+                               L"\" " + ExtraSwitches()));
     HandlersTestPeer::SetShellOpen(handler(),
                                    [this](const std::wstring& file, const std::wstring& params) {
                                      shell_calls_.emplace_back(file, params);
                                      return true;
                                    });
   }
+  // Switches of a fixture's own, added to the test instance's.
+  virtual std::wstring ExtraSwitches() const { return {}; }
+
   void TearDown() override {
     if (!closed_) {
       EXPECT_TRUE(process_.CloseAsUserAndRunLoop());
@@ -92,7 +128,10 @@ class BridgeTest : public testing::Test {
     process_.Shutdown();
     std::error_code ignored;
     std::filesystem::remove_all(download_folder_, ignored);
+    std::filesystem::remove_all(profile_folder_, ignored);
   }
+  // Files the browser finds in its profile when it starts.
+  virtual void PrepareProfile() {}
 
   TavrinHandler& handler() { return process_.handler(); }
   CefRefPtr<CefBrowser> ui() { return process_.ui_browser(); }
@@ -115,6 +154,7 @@ class BridgeTest : public testing::Test {
     const std::vector<cef_test::QueryAnswer> answers = Answers(browser, request, frame);
     if (answers.size() != 1) return "answers: " + std::to_string(answers.size());
     const cef_test::QueryAnswer& answer = answers[0];
+    if (answer.released) return "released unanswered";
     if (answer.success) return answer.response.ToString();
     return std::to_string(answer.error_code) + " " + answer.error_message.ToString();
   }
@@ -133,6 +173,7 @@ class BridgeTest : public testing::Test {
   TestBrowserProcess process_;
   bool closed_ = false;  // the test closed the browser itself
   std::filesystem::path download_folder_;
+  std::filesystem::path profile_folder_;
   std::vector<std::pair<std::wstring, std::wstring>> shell_calls_;  // file, parameters
 };
 

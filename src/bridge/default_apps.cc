@@ -1,7 +1,6 @@
 #include "bridge/default_apps.h"
 
 #include <windows.h>
-#include <shellapi.h>
 #include <shobjidl.h>
 
 #include <memory>
@@ -30,11 +29,9 @@ bool LaunchAssociationUi() {
 
 }  // namespace
 
-bool OpenDefaultAppsSettings() {
+bool OpenDefaultAppsSettings(const ShellOpener& shell_open) {
   if (LaunchAssociationUi()) return true;
   // Also when the interface could not be made at all: the settings page is
   // the next best place, and the answer says whether it opened.
-  const HINSTANCE result =
-      ShellExecuteW(nullptr, L"open", L"ms-settings:defaultapps", nullptr, nullptr, SW_SHOWNORMAL);
-  return reinterpret_cast<INT_PTR>(result) > 32;
+  return shell_open(L"ms-settings:defaultapps", L"");
 }

@@ -6,5 +6,5 @@
 #include "browser/tavrin_handler.h"
 
 void TavrinHandler::ActionOpenDefaultAppsSettings(const BridgeQuery& query) {
-  ReplyStatus(query.callback, OpenDefaultAppsSettings());
+  ReplyStatus(query.callback, OpenDefaultAppsSettings(shellOpen));
 }

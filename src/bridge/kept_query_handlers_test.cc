@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -105,6 +108,56 @@ TEST_F(KeptQueryHandlersTest, OnlyTheLatestRunsIdleStopActsAfterFiveMinutes) {
   ASSERT_EQ(events.size(), 1u);
   EXPECT_NE(events[0].find(R"("running":false)"), std::string::npos);
   EXPECT_NE(events[0].find(R"("busy":false)"), std::string::npos);
+}
+
+// A generation that keeps the service busy: the stand-in server never
+// becomes ready, so the service polls it until it shuts down.
+std::unique_ptr<LocalAiService> BusyService(const std::filesystem::path& folder) {
+  const std::filesystem::path models = folder / L"Local AI";
+  const std::filesystem::path runtime = folder / L"ai-runtime";
+  std::filesystem::create_directories(models);
+  std::filesystem::create_directories(runtime);
+  std::ofstream(models / L"Qwen3-4B-Q4_K_M.gguf", std::ios::binary) << "model";
+  std::filesystem::copy_file(TAVRIN_STANDIN_SERVER_PATH, runtime / L"llama-server.exe");
+  SetEnvironmentVariableW(L"TAVRIN_STANDIN_MODE", L"never-ready");
+  LocalAiSettings settings;
+  settings.modelSource.sizeBytes = 5;
+  settings.readinessPasses = 1000000;
+  settings.readinessIntervalMs = 50;
+  auto service = std::make_unique<LocalAiService>(folder, runtime, settings);
+  EXPECT_TRUE(service->StartGeneration("{}", [](bool, std::string, std::string) {}));
+  return service;
+}
+
+TEST_F(KeptQueryHandlersTest, AnIdleStopThatFindsTheServiceBusyLooksAgainLater) {
+  const std::filesystem::path folder =
+      download_folder_.parent_path() /
+      (L"tavrin-idle-stop-" + std::to_wstring(GetCurrentProcessId()));
+  std::filesystem::remove_all(folder);
+  BridgeTestPeer::SetLocalAi(handler(), BusyService(folder));
+  LocalAiService* service = BridgeTestPeer::LocalAi(handler());
+  ASSERT_TRUE(service->GetSnapshot().busy);
+
+  BridgeTestPeer::SetLocalAiRun(handler(), 1);
+  handler().ArmModelServerIdleStop(1);
+  cef_test::AdvanceClock(300000);
+  cef_test::AdvanceClock(300000);
+  EXPECT_TRUE(process_.UiEvents("local-ai-status").empty()) << "stopped while busy";
+  EXPECT_TRUE(service->GetSnapshot().busy);
+
+  // The question ends (here: the service shuts down); the next look stops
+  // the server and reports it.
+  service->Shutdown();
+  ASSERT_FALSE(service->GetSnapshot().busy);
+  cef_test::AdvanceClock(300000);
+  const auto events = process_.UiEvents("local-ai-status");
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_NE(events[0].find(R"("busy":false)"), std::string::npos);
+
+  BridgeTestPeer::SetLocalAi(handler(), nullptr);
+  SetEnvironmentVariableW(L"TAVRIN_STANDIN_MODE", nullptr);
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace

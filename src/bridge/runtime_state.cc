@@ -5,6 +5,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "browser/tavrin_handler.h"
 #include "include/views/cef_display.h"
 
@@ -14,6 +18,9 @@ constexpr int kContentCornerRadiusDip = 24;
 constexpr int kDefaultDpi = 96;
 
 int CountOf(size_t size) { return static_cast<int>(std::min<size_t>(size, INT_MAX)); }
+
+// JSON integers are 32-bit: a larger area reads as the largest of them.
+int BoundedArea(int64_t area) { return static_cast<int>(std::min<int64_t>(area, INT_MAX)); }
 
 }  // namespace
 
@@ -33,7 +40,7 @@ CefRefPtr<CefDictionaryValue> TavrinHandler::BuildRuntimeState() {
   state->SetString("activeTabId", activeTabId);
   state->SetDouble("layoutRevision", static_cast<double>(layoutRevision));
   state->SetInt("draggableRegionCount", draggableRegionCount);
-  state->SetInt("draggableRegionArea", draggableRegionArea);
+  state->SetInt("draggableRegionArea", BoundedArea(draggableRegionArea));
 
   CefRefPtr<CefBrowser> ui_browser = uiBrowserView ? uiBrowserView->GetBrowser() : nullptr;
   state->SetDouble("uiZoomLevel", ui_browser ? ui_browser->GetHost()->GetZoomLevel() : 0.0);

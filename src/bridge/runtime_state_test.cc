@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
+#include <vector>
 
 #include "bridge/bridge_test_support.h"
+#include "include/test/cef_test_handlers.h"
 
 namespace {
 
@@ -106,6 +109,30 @@ TEST_F(RuntimeStateTest, AfterLayoutWithAnActiveTab) {
   EXPECT_FALSE(state->GetBool("activeRequestedVisible"));
   EXPECT_EQ(state->GetDouble("activeVisibilityUpdateCount"), 0.0);
   EXPECT_EQ(state->GetInt("activeBrowserId"), 0);
+}
+
+TEST_F(RuntimeStateTest, DraggableAreaIsBoundedAtTheLargestInteger) {
+  const struct {
+    const char* name;
+    std::vector<CefDraggableRegion> regions;
+    int area;
+  } cases[] = {
+      {"one title bar", {CefDraggableRegion(CefRect(0, 0, 600, 40), true)}, 600 * 40},
+      {"one region beyond 32 bits",
+       {CefDraggableRegion(CefRect(0, 0, 100000, 100000), true)},
+       INT_MAX},
+      {"three very large regions",
+       std::vector<CefDraggableRegion>(3,
+                                       CefDraggableRegion(CefRect(0, 0, INT_MAX, INT_MAX), true)),
+       INT_MAX},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(cef_test::ReportDraggableRegions(ui(), ui()->GetMainFrame(), c.regions));
+    CefRefPtr<CefDictionaryValue> state = AskForDictionary(ui(), R"({"action":"getRuntimeState"})");
+    ASSERT_TRUE(state) << c.name;
+    EXPECT_EQ(state->GetInt("draggableRegionArea"), c.area) << c.name;
+    EXPECT_EQ(state->GetInt("draggableRegionCount"), static_cast<int>(c.regions.size())) << c.name;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Bridge actions on the frameless main window and its content rectangle.
 
-#include <dwmapi.h>
+#include <windows.h>
 
 #include <algorithm>
 
@@ -42,8 +42,8 @@ void TavrinHandler::ActionSetWindowTheme(const BridgeQuery& query) {
   darkTheme = theme == "dark";
   uiLanguage = GetDictString(query.request.fields, "language") == "en" ? "en" : "tr";
   const BOOL dark = darkTheme ? TRUE : FALSE;
-  const HRESULT result = DwmSetWindowAttribute(mainWindow->GetWindowHandle(),
-                                               kImmersiveDarkModeAttribute, &dark, sizeof(dark));
+  const HRESULT result = setWindowAttribute(mainWindow->GetWindowHandle(),
+                                            kImmersiveDarkModeAttribute, &dark, sizeof(dark));
   ReplyStatus(query.callback, SUCCEEDED(result));
 }
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bridge/bridge_test_support.h"
 #include "browser/layout_math.h"
+#include "common/clipboard_test_support.h"
 
 namespace {
 
@@ -87,18 +90,43 @@ TEST_F(WindowTabActionsTest, TabActions) {
 }
 
 TEST_F(WindowTabActionsTest, WindowThemeAndLanguage) {
+  // The title bar's attribute as it was set: window, attribute, value, size.
+  struct AttributeCall {
+    HWND window;
+    DWORD attribute;
+    int value;
+    DWORD size;
+  };
+  std::vector<AttributeCall> calls;
+  HRESULT next_result = S_OK;
+  BridgeTestPeer::SetWindowAttributeSetter(
+      handler(), [&](HWND window, DWORD attribute, const void* value, DWORD size) {
+        calls.push_back({window, attribute, *static_cast<const int*>(value), size});
+        return next_result;
+      });
+
   EXPECT_EQ(Ask(ui(), R"({"action":"setWindowTheme","theme":"Dark","language":"en"})"), kNotOk);
   EXPECT_FALSE(BridgeTestPeer::DarkTheme(handler()));
   EXPECT_EQ(BridgeTestPeer::UiLanguage(handler()), "tr");
+  EXPECT_TRUE(calls.empty());
+
+  EXPECT_EQ(Ask(ui(), R"({"action":"setWindowTheme","theme":"dark","language":"en"})"), kOk);
+  EXPECT_TRUE(BridgeTestPeer::DarkTheme(handler()));
+  EXPECT_EQ(BridgeTestPeer::UiLanguage(handler()), "en");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].window, process_.window_handle());
+  EXPECT_EQ(calls[0].attribute, 20u);  // DWMWA_USE_IMMERSIVE_DARK_MODE
+  EXPECT_EQ(calls[0].value, 1);
+  EXPECT_EQ(calls[0].size, 4u);
 
   // The answer says whether the title bar took the attribute; the theme and
   // language are kept either way.
-  Ask(ui(), R"({"action":"setWindowTheme","theme":"dark","language":"en"})");
-  EXPECT_TRUE(BridgeTestPeer::DarkTheme(handler()));
-  EXPECT_EQ(BridgeTestPeer::UiLanguage(handler()), "en");
-  Ask(ui(), R"({"action":"setWindowTheme","theme":"light","language":"EN"})");
+  next_result = E_FAIL;
+  EXPECT_EQ(Ask(ui(), R"({"action":"setWindowTheme","theme":"light","language":"EN"})"), kNotOk);
   EXPECT_FALSE(BridgeTestPeer::DarkTheme(handler()));
   EXPECT_EQ(BridgeTestPeer::UiLanguage(handler()), "tr");
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[1].value, 0);
 }
 
 TEST_F(WindowTabActionsTest, MinimiseAndToggleMaximise) {
@@ -114,6 +142,9 @@ TEST_F(WindowTabActionsTest, MinimiseAndToggleMaximise) {
 TEST_F(WindowTabActionsTest, ContextMenuCommandRunsOnceOnTheStoredMenu) {
   CefRefPtr<CefBrowser> tab = OpenTab("a", "https://a.example/");
   ASSERT_TRUE(tab);
+  // Some history to go back and forth in.
+  EXPECT_EQ(Ask(ui(), R"({"action":"navigate","tabId":"a","url":"https://a.example/two"})"), kOk);
+  ASSERT_TRUE(tab->CanGoBack());
   const auto menu = [&](const std::string& link) {
     ContextMenuState state;
     state.browser = tab;
@@ -131,8 +162,14 @@ TEST_F(WindowTabActionsTest, ContextMenuCommandRunsOnceOnTheStoredMenu) {
     const char* answer;
   };
   const Case cases[] = {
+      {"back", "", kOk},
+      {"forward", "", kOk},
       {"reload", "", kOk},
+      {"cut", "", kOk},
       {"copy", "", kOk},
+      {"paste", "", kOk},
+      {"select-all", "", kOk},
+      {"copy-link", "https://link.example/c?d=1", kOk},
       {"save-page", "", kOk},
       {"save-image", "", kNotOk},
       {"copy-link", "mailto:a@b.example", kNotOk},
@@ -156,8 +193,15 @@ TEST_F(WindowTabActionsTest, ContextMenuCommandRunsOnceOnTheStoredMenu) {
     for (const std::string& arg : call.args) text += " " + arg;
     host_calls.push_back(text);
   }
-  EXPECT_EQ(host_calls, (std::vector<std::string>{"Copy", "StartDownload https://a.example/",
-                                                  "Print", "ShowDevTools 12 34"}));
+  EXPECT_EQ(host_calls, (std::vector<std::string>{"Cut", "Copy", "Paste", "SelectAll",
+                                                  "StartDownload https://a.example/", "Print",
+                                                  "ShowDevTools 12 34"}));
+  std::vector<std::string> moves;
+  for (const cef_test::Navigation& navigation : cef_test::GetNavigations(tab)) {
+    if (navigation.kind != "load") moves.push_back(navigation.kind);
+  }
+  EXPECT_EQ(moves, (std::vector<std::string>{"back", "forward", "reload"}));
+  EXPECT_EQ(ReadClipboardText(), L"https://link.example/c?d=1");
   const auto events = process_.UiEvents("open-url");
   ASSERT_EQ(events.size(), 1u);
   EXPECT_NE(events[0].find(R"("disposition":"new-tab")"), std::string::npos);
@@ -165,6 +209,23 @@ TEST_F(WindowTabActionsTest, ContextMenuCommandRunsOnceOnTheStoredMenu) {
 
   // Without a stored menu every command answers false.
   EXPECT_EQ(Ask(ui(), R"({"action":"contextMenuCommand","command":"reload"})"), kNotOk);
+}
+
+// The association page cannot be launched here, so the settings page is the
+// fallback, and whether it opened is the answer.
+TEST_F(WindowTabActionsTest, DefaultAppsSettingsFallBackToTheSettingsPage) {
+  for (const bool opens : {true, false}) {
+    shell_calls_.clear();
+    HandlersTestPeer::SetShellOpen(
+        handler(), [this, opens](const std::wstring& file, const std::wstring& params) {
+          shell_calls_.emplace_back(file, params);
+          return opens;
+        });
+    EXPECT_EQ(Ask(ui(), R"({"action":"openDefaultAppsSettings"})"), opens ? kOk : kNotOk);
+    EXPECT_EQ(
+        shell_calls_,
+        (std::vector<std::pair<std::wstring, std::wstring>>{{L"ms-settings:defaultapps", L""}}));
+  }
 }
 
 TEST_F(WindowTabActionsTest, CloseWindowAnswersFirstThenClosesEverything) {

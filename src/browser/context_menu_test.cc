@@ -221,6 +221,27 @@ TEST_F(ContextMenuTest, CommandsOutsideTheMenusRangeAreLeftToTheRuntime) {
   EXPECT_FALSE(
       handler().OnContextMenuCommand(tab_, tab_->GetMainFrame(), nullptr, 26504, EVENTFLAG_NONE));
   cef_test::DismissContextMenu();
+
+  // The runtime's own commands and ids past the menu's last one, with the
+  // parameters the engine passes: not the handler's, and nothing is done.
+  target.link_url = "https://a.example/more";
+  target.page_url = "https://a.example/page";
+  CefRefPtr<CefContextMenuParams> params = cef_test::CreateContextMenuParams(target);
+  const size_t calls_before = cef_test::GetHostCalls(tab_).size();
+  const size_t navigations_before = cef_test::GetNavigations(tab_).size();
+  const int outside[] = {MENU_ID_BACK,           MENU_ID_COPY, MENU_ID_PRINT,
+                         MENU_ID_USER_FIRST - 1, 26513,        MENU_ID_USER_LAST};
+  for (const int command : outside) {
+    EXPECT_FALSE(
+        handler().OnContextMenuCommand(tab_, tab_->GetMainFrame(), params, command, EVENTFLAG_NONE))
+        << command;
+  }
+  EXPECT_EQ(cef_test::GetHostCalls(tab_).size(), calls_before);
+  EXPECT_EQ(cef_test::GetNavigations(tab_).size(), navigations_before);
+  // The same parameters with the menu's own id: the handler's.
+  EXPECT_TRUE(
+      handler().OnContextMenuCommand(tab_, tab_->GetMainFrame(), params, 26504, EVENTFLAG_NONE));
+  EXPECT_EQ(cef_test::GetHostCalls(tab_).size(), calls_before + 1);
 }
 
 }  // namespace

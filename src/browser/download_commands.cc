@@ -4,20 +4,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "browser/download_names.h"
+
 #include "browser/tavrin_handler.h"
 #include "common/folders.h"
 #include "common/string_util.h"
 #include "common/url_util.h"
-
-namespace {
-
-// Something is at |path|; a path that cannot be checked is not opened.
-bool ExistsForSure(const std::filesystem::path& path) {
-  std::error_code error;
-  return std::filesystem::exists(path, error) && !error;
-}
-
-}  // namespace
 
 CefRefPtr<CefListValue> TavrinHandler::ListDownloads() const {
   CefRefPtr<CefListValue> list = CefListValue::Create();
@@ -70,7 +62,10 @@ bool TavrinHandler::RunDownloadCommand(const std::string& id, const std::string&
   }
   if (command == "open") {
     const std::wstring path = Utf8ToWide(record->path);
-    if (record->state != "completed" || path.empty() || !ExistsForSure(path)) return false;
+    // A path that cannot be checked is not opened.
+    if (record->state != "completed" || path.empty() || probePath(path) != PathPresence::kPresent) {
+      return false;
+    }
     return shellOpen(path, L"");
   }
   if (command == "show-in-folder") {

@@ -20,14 +20,16 @@ bool IsSameDownloadPath(const std::filesystem::path& candidate, const DownloadRe
   return _wcsicmp(recorded.c_str(), candidate.lexically_normal().wstring().c_str()) == 0;
 }
 
-bool PathExistsOrUnknown(const std::filesystem::path& path) {
+PathPresence ProbePath(const std::filesystem::path& path) {
   std::error_code error;
   const bool exists = std::filesystem::exists(path, error);
-  return exists || error;
+  if (error) return PathPresence::kUnknown;
+  return exists ? PathPresence::kPresent : PathPresence::kAbsent;
 }
 
-bool IsDownloadPathTaken(const std::filesystem::path& candidate, const DownloadMap& downloads) {
-  if (PathExistsOrUnknown(candidate)) return true;
+bool IsDownloadPathTaken(const std::filesystem::path& candidate, const DownloadMap& downloads,
+                         const PathProbe& probe) {
+  if (probe(candidate) != PathPresence::kAbsent) return true;
   return std::any_of(downloads.begin(), downloads.end(), [&](const auto& entry) {
     return IsSameDownloadPath(candidate, entry.second);
   });

@@ -19,13 +19,22 @@ std::filesystem::path DownloadFileName(const CefString& suggested_name);
 // normalised, compared ignoring the case of A to Z.
 bool IsSameDownloadPath(const std::filesystem::path& candidate, const DownloadRecord& record);
 
-// Something exists at |path|, or the test failed (such as access denied):
-// a path that cannot be checked is not safe to write to.
-bool PathExistsOrUnknown(const std::filesystem::path& path);
+// What a test for existence found at a path: something, nothing, or no
+// answer (such as access denied).
+enum class PathPresence { kPresent, kAbsent, kUnknown };
 
-// A candidate is taken when something exists there or a record, whatever
-// its state, uses it: a running download has not written its file yet.
-bool IsDownloadPathTaken(const std::filesystem::path& candidate, const DownloadMap& downloads);
+// Tests |path| for existence; tests replace it.
+using PathProbe = std::function<PathPresence(const std::filesystem::path& path)>;
+
+// The real one, through the file system.
+PathPresence ProbePath(const std::filesystem::path& path);
+
+// A candidate is taken when something exists there or the test cannot
+// tell (a path that cannot be checked is not safe to write to), or when a
+// record, whatever its state, uses it: a running download has not written
+// its file yet.
+bool IsDownloadPathTaken(const std::filesystem::path& candidate, const DownloadMap& downloads,
+                         const PathProbe& probe);
 
 // The first free path of "name.ext", "name (1).ext", "name (2).ext"... in
 // |folder|; nothing when kMaxDownloadNameAttempts candidates are taken.

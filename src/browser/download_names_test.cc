@@ -35,10 +35,11 @@ class DownloadNamesTest : public testing::Test {
   }
 
   // The name chosen for |suggested| against the folder and |downloads|.
-  std::wstring Choose(const std::wstring& suggested, const DownloadMap& downloads = {}) {
+  std::wstring Choose(const std::wstring& suggested, const DownloadMap& downloads = {},
+                      const PathProbe& probe = ProbePath) {
     const std::optional<fs::path> path = ChooseUniqueDownloadPath(
         folder_, DownloadFileName(suggested),
-        [&](const fs::path& p) { return IsDownloadPathTaken(p, downloads); });
+        [&](const fs::path& p) { return IsDownloadPathTaken(p, downloads, probe); });
     if (!path) return L"<refused>";
     EXPECT_EQ(path->parent_path(), folder_);
     return path->filename().wstring();
@@ -109,10 +110,17 @@ TEST_F(DownloadNamesTest, RefusesWhenEveryAttemptIsTaken) {
 
 TEST_F(DownloadNamesTest, ExistenceOfFilesAndFolders) {
   CreateFile(L"a.pdf");
-  EXPECT_TRUE(PathExistsOrUnknown(folder_));
-  EXPECT_TRUE(PathExistsOrUnknown(folder_ / L"a.pdf"));
-  EXPECT_FALSE(PathExistsOrUnknown(folder_ / L"missing.pdf"));
-  EXPECT_FALSE(PathExistsOrUnknown(folder_ / L"missing" / L"a.pdf"));
+  EXPECT_EQ(ProbePath(folder_), PathPresence::kPresent);
+  EXPECT_EQ(ProbePath(folder_ / L"a.pdf"), PathPresence::kPresent);
+  EXPECT_EQ(ProbePath(folder_ / L"missing.pdf"), PathPresence::kAbsent);
+  EXPECT_EQ(ProbePath(folder_ / L"missing" / L"a.pdf"), PathPresence::kAbsent);
+}
+
+TEST_F(DownloadNamesTest, ANameWhoseExistenceCannotBeTestedCountsAsTaken) {
+  const PathProbe cannot_tell_first = [this](const fs::path& p) {
+    return p == folder_ / L"report.pdf" ? PathPresence::kUnknown : ProbePath(p);
+  };
+  EXPECT_EQ(Choose(L"report.pdf", {}, cannot_tell_first), L"report (1).pdf");
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ bool TavrinHandler::OnBeforeDownload(CefRefPtr<CefBrowser> browser,
 
   const std::optional<std::filesystem::path> path =
       ChooseUniqueDownloadPath(folder, name, [this](const std::filesystem::path& candidate) {
-        return IsDownloadPathTaken(candidate, downloads);
+        return IsDownloadPathTaken(candidate, downloads, probePath);
       });
   if (!path) return false;
 

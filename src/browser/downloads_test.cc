@@ -242,6 +242,10 @@ TEST_F(DownloadsTest, OpenAndShowInFolderGoThroughTheShell) {
   shell_succeeds_ = false;
   EXPECT_FALSE(Command(id, "open"));
   EXPECT_FALSE(Command(id, "show-in-folder"));
+  // A file whose existence cannot be tested is not opened.
+  shell_succeeds_ = true;
+  Peer::SetPathProbe(handler(), [](const fs::path&) { return PathPresence::kUnknown; });
+  EXPECT_FALSE(Command(id, "open"));
 
   const std::pair<std::wstring, std::wstring> open = {path, L""};
   const std::pair<std::wstring, std::wstring> reveal = {L"explorer.exe",

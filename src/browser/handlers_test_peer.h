@@ -27,6 +27,9 @@ class HandlersTestPeer {
   static void SetShellOpen(TavrinHandler& handler, ShellOpener opener) {
     handler.shellOpen = std::move(opener);
   }
+  static void SetPathProbe(TavrinHandler& handler, PathProbe probe) {
+    handler.probePath = std::move(probe);
+  }
   static void ClearActiveTab(TavrinHandler& handler) { handler.activeTabId.clear(); }
 
   // Shows a popover page of |kind| at |url| in an overlay of the main

@@ -1,6 +1,12 @@
 #include "browser/initial_window_size.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
+
+#include "include/cef_app.h"
+#include "include/test/cef_test_control.h"
+#include "include/views/cef_display.h"
 
 namespace {
 
@@ -41,6 +47,28 @@ TEST(InitialWindowSizeTest, MainWindowFitsTheWorkArea) {
   for (const auto& c : cases) {
     EXPECT_EQ(FitMainWindowToWorkArea(c.work_area), c.expected)
         << c.work_area.width << "x" << c.work_area.height;
+  }
+}
+
+TEST(InitialWindowSizeTest, TheSizeSwitchCountsOnlyForATestInstance) {
+  const struct {
+    const wchar_t* command_line;
+    bool switch_size;
+  } cases[] = {
+      {L"tavrin.exe --tavrin-test-instance --tavrin-test-window-size=1000x700", true},
+      {L"tavrin.exe --tavrin-test-window-size=1000x700", false},
+      {L"tavrin.exe --tavrin-test-instance --tavrin-test-window-size=1000X700", false},
+  };
+  for (const auto& c : cases) {
+    cef_test::SetGlobalCommandLine(c.command_line);
+    CefSettings settings;
+    ASSERT_TRUE(CefInitialize(CefMainArgs(GetModuleHandleW(nullptr)), settings, nullptr, nullptr));
+    const CefSize screen_size =
+        FitMainWindowToWorkArea(CefDisplay::GetPrimaryDisplay()->GetWorkArea());
+    EXPECT_EQ(ComputeInitialWindowSize(/*is_main=*/true),
+              c.switch_size ? CefSize(1000, 700) : screen_size)
+        << c.command_line;
+    CefShutdown();
   }
 }
 

@@ -16,7 +16,10 @@ void TavrinHandler::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
     return;
   }
   const std::string tab_id = TabIdForBrowser(browser);
-  if (tab_id.empty()) return;
+  if (tab_id.empty()) {
+    OnPopoverBrowserCreated(browser);
+    return;
+  }
   const auto found = tabs.find(tab_id);
   if (found != tabs.end()) {
     found->second.browserReady = true;
@@ -58,7 +61,7 @@ bool TavrinHandler::OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefF
     const std::string url = request ? request->GetURL().ToString() : std::string();
     if (!uiErrorPageUrl.empty() && url == uiErrorPageUrl) {
       uiErrorPageUrl.clear();
-    } else if (!IsInterfacePageUrl(url)) {
+    } else if (!ShowsInterfacePage(url, interfacePage)) {
       return true;
     }
   }
@@ -155,12 +158,17 @@ void TavrinHandler::FinishCloseAll() {
 }
 
 void TavrinHandler::PostUiBrowserClose(CefRefPtr<CefBrowser> ui_browser) {
-  // The interface page closes last, and its unload handlers run.
+  // The interface page closes last, and its unload handlers run. It is asked
+  // once at a time: a close request while the earlier one is on its way
+  // changes nothing.
+  if (uiCloseTaskPending) return;
+  uiCloseTaskPending = true;
   CefPostTask(TID_UI, base::BindOnce(
-                          [](CefRefPtr<CefBrowser> browser) {
+                          [](CefRefPtr<TavrinHandler> handler, CefRefPtr<CefBrowser> browser) {
+                            handler->uiCloseTaskPending = false;
                             if (browser->IsValid()) browser->GetHost()->CloseBrowser(false);
                           },
-                          ui_browser));
+                          CefRefPtr<TavrinHandler>(this), ui_browser));
 }
 
 void TavrinHandler::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
@@ -169,13 +177,17 @@ void TavrinHandler::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
   if (messageRouter) messageRouter->OnBeforeClose(browser);
   const std::string tab_id = TabIdForBrowser(browser);
 
-  // Media requests of the closed page can no longer be granted.
+  // Media requests of the closed page can no longer be granted, and a
+  // chooser shown for one of them closes.
+  bool chooser_request_ended = false;
   std::erase_if(pendingMediaRequests, [&](const auto& entry) {
     const PendingMediaRequest& request = entry.second;
     if (!request.browser || !request.browser->IsSame(browser)) return false;
     if (request.callback) request.callback->Cancel();
+    chooser_request_ended |= entry.first == popoverToken;
     return true;
   });
+  if (chooser_request_ended && popoverKind == "device-chooser") HideToolbarPopover(/*notify=*/true);
 
   if (!tab_id.empty()) {
     const auto tab = tabs.find(tab_id);
@@ -184,7 +196,13 @@ void TavrinHandler::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
       tabs.erase(tab);
     }
   }
-  if (was_popover_browser) DropPopoverPage();
+  if (was_popover_browser) {
+    // A chooser whose page went away can no longer be answered.
+    if (popoverKind == "device-chooser") {
+      ResolveMediaRequest(popoverToken, /*allow=*/false, "", "", /*remember=*/false);
+    }
+    DropPopoverPage();
+  }
   if (contextMenu.browser && contextMenu.browser->IsSame(browser)) contextMenu = {};
 
   const auto found = std::find_if(browsers.begin(), browsers.end(),

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "browser/tavrin_handler_test_peer.h"
 #include "browser/test_browser_process.h"
@@ -48,6 +49,24 @@ class RecordingMediaCallback : public CefMediaAccessCallback {
   IMPLEMENT_REFCOUNTING(RecordingMediaCallback);
 };
 
+// Host calls named |name|, each with its arguments.
+std::vector<std::string> HostCallsNamed(CefRefPtr<CefBrowser> browser, const std::string& name) {
+  std::vector<std::string> calls;
+  for (const cef_test::HostCall& call : cef_test::GetHostCalls(browser)) {
+    if (call.name != name) continue;
+    std::string text = call.name;
+    for (const std::string& arg : call.args) text += " " + arg;
+    calls.push_back(text);
+  }
+  return calls;
+}
+
+TEST_F(LifeSpanTest, OnlyTheInterfaceBrowserIsSetToZoomZeroWhenItIsMade) {
+  EXPECT_EQ(HostCallsNamed(process_.ui_browser(), "SetZoomLevel"),
+            std::vector<std::string>{"SetZoomLevel 0"});
+  EXPECT_TRUE(HostCallsNamed(tab_, "SetZoomLevel").empty());
+}
+
 TEST_F(LifeSpanTest, NoPopupOpensAndATabsWebPopupBecomesAnEvent) {
   const struct {
     bool from_tab;
@@ -93,7 +112,7 @@ TEST_F(LifeSpanTest, ATabsRendererCrashIsReportedAndTheTabStays) {
 TEST_F(LifeSpanTest, TheInterfaceBrowserShowsOnlyTheInterfacePage) {
   CefRefPtr<CefFrame> main_frame = process_.ui_browser()->GetMainFrame();
   const std::string interface_url = ResolveUiUrl(std::string());
-  ASSERT_TRUE(IsInterfacePageUrl(main_frame->GetURL().ToString()));
+  ASSERT_TRUE(ShowsInterfacePage(main_frame->GetURL().ToString(), CurrentInterfacePage()));
 
   const struct {
     std::string url;

@@ -37,8 +37,11 @@ CefSize MainWindowDelegate::GetMinimumSize(CefRefPtr<CefView> /*view*/) {
 }
 
 void MainWindowDelegate::OnWindowCreated(CefRefPtr<CefWindow> window) {
-  window->AddChildView(browser_view_);
+  // The client knows the interface view before its browser is made, which
+  // happens as the view is added: the browser's creation is handled as the
+  // interface browser's.
   if (is_main_ && client_) client_->SetMainWindow(window, browser_view_);
+  window->AddChildView(browser_view_);
   window->SetTitle("Tavrin");
   if (CefRefPtr<CefImage> icon = LoadAppIcon()) {
     window->SetWindowIcon(icon);

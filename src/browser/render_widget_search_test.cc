@@ -127,4 +127,61 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"OtherClassIgnored", {Child{0, 0, 0, 0, false, true}}, false, false, -1, 0}),
     [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
+// A host window that is not a render widget holds the page's widget among
+// its children: the widget found within the limit gets the rounded region.
+class RoundedCornersTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterClasses();
+    main_window_ = CreateWindowExW(0, L"TavrinTestParent", L"", WS_POPUP | WS_VISIBLE, 0, 0, 800,
+                                   600, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(main_window_, nullptr);
+    host_ = CreateWindowExW(0, kOtherClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 800, 600,
+                            main_window_, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(host_, nullptr);
+    dpi_ = static_cast<int>(GetDpiForWindow(main_window_));
+  }
+  void TearDown() override { DestroyWindow(main_window_); }
+
+  // A render widget in the host, |offset| pixels right of where |bounds|
+  // lie on screen.
+  HWND WidgetOffsetBy(const CefRect& bounds, int offset) {
+    return CreateWindowExW(0, kRenderWidgetClass, L"", WS_CHILD | WS_VISIBLE,
+                           MulDiv(bounds.x, dpi_, 96) + offset, MulDiv(bounds.y, dpi_, 96),
+                           MulDiv(bounds.width, dpi_, 96), MulDiv(bounds.height, dpi_, 96), host_,
+                           nullptr, GetModuleHandleW(nullptr), nullptr);
+  }
+  static bool HasRegion(HWND window) {
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    const int kind = GetWindowRgn(window, region);
+    DeleteObject(region);
+    return kind == SIMPLEREGION || kind == COMPLEXREGION;
+  }
+
+  HWND main_window_ = nullptr;
+  HWND host_ = nullptr;
+  int dpi_ = 96;
+};
+
+TEST_F(RoundedCornersTest, TheWidgetBelowTheHostIsFoundWithinTwentyFourPixels) {
+  const CefRect bounds(40, 30, 300, 200);
+  HWND near_enough = WidgetOffsetBy(bounds, 24);
+  ASSERT_NE(near_enough, nullptr);
+  EXPECT_TRUE(TavrinHandler::ApplyRoundedCornersNear(host_, bounds, main_window_, 48));
+  EXPECT_TRUE(HasRegion(near_enough));
+  DestroyWindow(near_enough);
+
+  HWND too_far = WidgetOffsetBy(bounds, 25);
+  ASSERT_NE(too_far, nullptr);
+  EXPECT_FALSE(TavrinHandler::ApplyRoundedCornersNear(host_, bounds, main_window_, 48));
+  EXPECT_FALSE(HasRegion(too_far));
+
+  // Without a host the main window's children are searched.
+  HWND exact = WidgetOffsetBy(bounds, 0);
+  ASSERT_NE(exact, nullptr);
+  EXPECT_TRUE(TavrinHandler::ApplyRoundedCornersNear(nullptr, bounds, main_window_, 48));
+  EXPECT_TRUE(HasRegion(exact));
+  EXPECT_FALSE(HasRegion(too_far));
+}
+
 }  // namespace

@@ -73,10 +73,16 @@ HWND FindRenderWidget(HWND host, HWND main_window, const CefRect& bounds) {
 
 bool TavrinHandler::ApplyRoundedCorners(CefRefPtr<CefBrowser> browser, const CefRect& bounds,
                                         HWND main_window, int corner_size) {
-  if (!browser || bounds.width <= 0 || bounds.height <= 0 || !main_window) return false;
+  if (!browser) return false;
+  return ApplyRoundedCornersNear(browser->GetHost()->GetWindowHandle(), bounds, main_window,
+                                 corner_size);
+}
+
+bool TavrinHandler::ApplyRoundedCornersNear(HWND host, const CefRect& bounds, HWND main_window,
+                                            int corner_size) {
+  if (bounds.width <= 0 || bounds.height <= 0 || !main_window) return false;
   const CefRect target_bounds = ClampLayoutRect(bounds);
 
-  const HWND host = browser->GetHost()->GetWindowHandle();
   HWND target = nullptr;
   if (host && host != main_window && IsRenderWidget(host)) {
     target = host;

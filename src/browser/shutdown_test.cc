@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "browser/tavrin_handler_test_peer.h"
 #include "browser/test_browser_process.h"
@@ -121,6 +122,37 @@ TEST_F(ShutdownTest, AnInterfacePageThatRefusedToUnloadIsAskedAgain) {
   const bool all_closed = cef_test::GetLiveBrowsers().empty();
   EXPECT_TRUE(all_closed);
   if (!all_closed) ui_browser->GetHost()->CloseBrowser(/*force_close=*/true);
+  ui_browser = nullptr;
+  EXPECT_TRUE(process_.RunLoopToEnd());
+  EXPECT_EQ(TavrinHandler::GetClientInstance(), nullptr);
+}
+
+// The closes that the interface browser was asked for.
+std::vector<std::string> CloseCalls(CefRefPtr<CefBrowser> browser) {
+  std::vector<std::string> calls;
+  for (const cef_test::HostCall& call : cef_test::GetHostCalls(browser)) {
+    if (call.name == "CloseBrowser") calls.push_back(call.args.at(0));
+  }
+  return calls;
+}
+
+TEST_F(ShutdownTest, ARefusingInterfacePageIsAskedAgainOnlyOnceItsEarlierCloseHasRun) {
+  CefRefPtr<CefBrowser> ui_browser = process_.ui_browser();
+  cef_test::SetLeavePromptRefuses(ui_browser, true);
+
+  // The user closes the window three times before the first close has run.
+  for (int i = 0; i < 3; ++i) cef_test::CloseWindowAsUser(process_.window());
+  TestBrowserProcess::RunTasks();
+  EXPECT_EQ(CloseCalls(ui_browser), std::vector<std::string>{"false"});
+  EXPECT_TRUE(ui_browser->IsValid());
+
+  // The page refused; the next request asks it again.
+  cef_test::CloseWindowAsUser(process_.window());
+  TestBrowserProcess::RunTasks();
+  EXPECT_EQ(CloseCalls(ui_browser), (std::vector<std::string>{"false", "false"}));
+
+  cef_test::SetLeavePromptRefuses(ui_browser, false);
+  cef_test::CloseWindowAsUser(process_.window());
   ui_browser = nullptr;
   EXPECT_TRUE(process_.RunLoopToEnd());
   EXPECT_EQ(TavrinHandler::GetClientInstance(), nullptr);

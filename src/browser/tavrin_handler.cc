@@ -5,7 +5,6 @@
 
 #include "bridge/router_config.h"
 #include "common/folders.h"
-#include "common/secure_wipe.h"
 #include "include/cef_path_util.h"
 #include "include/wrapper/cef_helpers.h"
 #include "services/update_files.h"
@@ -49,8 +48,8 @@ TavrinHandler::~TavrinHandler() {
     localAi.reset();
   }
   if (messageRouter) messageRouter->RemoveHandler(this);
-  for (PasswordRecord& record : passwords) SecureWipe(record.password);
-  for (auto& [token, offer] : credentialOffers) SecureWipe(offer.password);
+  for (PasswordRecord& record : passwords) record.password.Wipe();
+  for (auto& [token, offer] : credentialOffers) offer.password.Wipe();
   g_instance = nullptr;
 }
 
@@ -90,8 +89,5 @@ void TavrinHandler::DropPopoverPage() {
   popoverPageUrl.clear();
   popoverToken.clear();
   popoverRounded = false;
-}
-
-void TavrinHandler::DismissPopoverOnWindowChange() {
-  // The native popover follows the main window; there is none yet.
+  popoverPageAwaitsBrowser = false;
 }

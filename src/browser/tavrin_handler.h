@@ -13,13 +13,17 @@
 
 #include "bridge/bridge_query.h"
 #include "bridge/bridge_sender.h"
+#include "bridge/image_pick_callback.h"
 #include "bridge/pending_context_request.h"
+#include "bridge/window_attribute.h"
 #include "browser/context_menu_state.h"
+#include "browser/download_names.h"
 #include "browser/download_record.h"
 #include "browser/render_widget_search.h"
 #include "browser/shell_open.h"
 #include "browser/shortcuts.h"
 #include "browser/tab_record.h"
+#include "common/secret_string.h"
 #include "include/cef_client.h"
 #include "include/cef_context_menu_handler.h"
 #include "include/cef_display_handler.h"
@@ -39,10 +43,17 @@
 #include "popover/popover_content.h"
 #include "popover/toolbar_popover.h"
 #include "services/credential_offer.h"
+#include "services/media_devices.h"
 #include "services/password_record.h"
 #include "services/pending_media_request.h"
+#include "services/permission_prompt_box.h"
+#include "services/site_permissions_file.h"
+#include "services/update_offer.h"
+#include "startup/ui_url.h"
 
 class HandlersTestPeer;
+class PermissionsTestPeer;
+class PopoverTestPeer;
 class TavrinHandlerTestPeer;
 
 // The one client of the browser process: every browser is made with it, it
@@ -110,8 +121,6 @@ class TavrinHandler : public CefClient,
   void SetMainWindow(CefRefPtr<CefWindow> window, CefRefPtr<CefBrowserView> view);
   // Drops everything that lives on the main window.
   void OnMainWindowDestroyed();
-  // The main window moved, resized or lost activation.
-  void DismissPopoverOnWindowChange();
 
   // ---- Toolbar popovers (popover/popover_controller.cc) ----
   // Shows the popover |kind| at |rect| (DIP, in the main window's client
@@ -123,6 +132,9 @@ class TavrinHandler : public CefClient,
   // The one way a popover closes; with |notify|, the interface page hears
   // of it.
   void HideToolbarPopover(bool notify);
+  // The main window moved, resized or lost activation: the native popover,
+  // which does not follow it, closes.
+  void DismissPopoverOnWindowChange();
 
   // ---- Browser roles (browser_roles.cc) ----
   // The tab id of a tab's browser (empty for any other).
@@ -149,6 +161,11 @@ class TavrinHandler : public CefClient,
   // the region could not be set.
   static bool ApplyRoundedCorners(CefRefPtr<CefBrowser> browser, const CefRect& bounds,
                                   HWND main_window, int corner_size);
+  // The same for the browser whose host window is |host| (null when it has
+  // none): the host itself when it is a render widget, else the render widget
+  // nearest to |bounds| among its children, then among the main window's.
+  static bool ApplyRoundedCornersNear(HWND host, const CefRect& bounds, HWND main_window,
+                                      int corner_size);
   // EnumChildWindows callback over a RenderWidgetSearch (|param|); keeps the
   // best render widget so far and always continues.
   static BOOL CALLBACK FindRenderWidgetProc(HWND window, LPARAM param);
@@ -210,6 +227,19 @@ class TavrinHandler : public CefClient,
   // The popovers' way: the folder in Explorer, whatever the outcome.
   void OpenDownloadsFolderFromPopover();
 
+  // ---- Site permissions and media access (services/site_permissions.cc,
+  // services/media_access.cc) ----
+  // CefPermissionHandler: a prompt is answered by the user in a message box,
+  // a camera, microphone or screen request in the device chooser; each
+  // answer is remembered per origin and kind.
+  bool OnShowPermissionPrompt(CefRefPtr<CefBrowser> browser, uint64_t prompt_id,
+                              const CefString& requesting_origin, uint32_t requested_permissions,
+                              CefRefPtr<CefPermissionPromptCallback> callback) override;
+  bool OnRequestMediaAccessPermission(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+                                      const CefString& requesting_origin,
+                                      uint32_t requested_permissions,
+                                      CefRefPtr<CefMediaAccessCallback> callback) override;
+
   // ---- Interface events (bridge/ui_events.cc) ----
   // A dictionary with a "type", raised as the DOM event "tavrin-cef-event"
   // in the interface page.
@@ -237,19 +267,41 @@ class TavrinHandler : public CefClient,
  private:
   friend class BridgeTestPeer;
   friend class HandlersTestPeer;
+  friend class PermissionsTestPeer;
+  friend class PopoverTestPeer;
   friend class TavrinHandlerTestPeer;
   using BridgeAction = void (TavrinHandler::*)(const BridgeQuery& query);
 
   // ---- Closing (life_span.cc, tavrin_handler.cc) ----
   void CloseAllBrowsers();
   void FinishCloseAll();
-  // Posts the non-forced close of the interface browser.
+  // Posts the non-forced close of the interface browser, unless the earlier
+  // one has not run yet.
   void PostUiBrowserClose(CefRefPtr<CefBrowser> ui_browser);
   void CancelPendingMediaRequests();
   // Destroys the popover's overlay and forgets the popover page.
   void DropPopoverPage();
 
-  // ---- Toolbar popovers ----
+  // ---- Toolbar popovers (popover/popover_controller.cc) ----
+  // The gate of ShowToolbarPopover.
+  bool ToolbarPopoverMayOpen(const std::string& kind,
+                             const std::vector<AddressSuggestion>& suggestions,
+                             const std::string& token) const;
+  void ShowNativePopover(const std::string& kind, const CefRect& rect, bool english, bool dark);
+  void ShowHtmlPopover(const std::string& kind, const CefRect& rect, bool english, bool dark,
+                       const std::vector<AddressSuggestion>& suggestions, const std::string& token,
+                       bool ai_advanced);
+  // Closes the popover browser (unless closing has taken it already) and
+  // removes its overlay; the recorded popover stays.
+  void ClosePopoverView();
+  // A new browser: when it is the popover view's, the page that waited for it
+  // is loaded.
+  void OnPopoverBrowserCreated(CefRefPtr<CefBrowser> browser);
+  // Rounds the popover browser's window like its page's corners.
+  void ApplyPopoverRegion(CefRefPtr<CefBrowser> browser);
+  // The native popover's result: 1 opens the download folder and leaves the
+  // popover open; anything else closes it.
+  void HandleDownloadsPopoverAction(int code);
   // The native popover's panel for |kind| (popover/native_popover_content.cc).
   PopoverContent BuildNativePopoverContent(const std::string& kind, bool english, bool dark);
 
@@ -265,10 +317,25 @@ class TavrinHandler : public CefClient,
   void LoadSitePermissions();
   void LoadPasswordVault();
 
+  // ---- Site permissions and media access (services/site_permissions.cc,
+  // services/media_access.cc) ----
+  // Writes every remembered decision; a failure is not reported.
+  void SaveSitePermissions();
+  // The decision for |origin| and |kind|: the remembered one, else the
+  // user's answer in a message box, remembered when it is a real yes or no
+  // and |browser| is still a tab of the main window.
+  bool PromptSitePermission(const std::string& origin, const std::string& kind,
+                            CefRefPtr<CefBrowser> browser);
+  // Ends the media request under |token|: allowed with the chosen devices
+  // (cancelled when they were not offered) or cancelled, and remembered
+  // when |remember|. False when no such request is pending.
+  bool ResolveMediaRequest(const std::string& token, bool allow, const std::string& audio_id,
+                           const std::string& video_id, bool remember);
+  void ExpireMediaRequest(const std::string& token);
+
   // ---- Native bridge: dispatch, kept queries and actions (bridge/) ----
   BridgeSender ClassifyQuerySender(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame) const;
-  // The action that |sender| may send under |name|; null for one whose work
-  // is not part of the browser yet.
+  // The action bound for |sender| under |name|; null when none is.
   static BridgeAction FindBridgeAction(BridgeSender sender, std::string_view name);
   // Kept queries: the token, or nothing when the table is full (the caller
   // answers 429). The time-out is posted with the token.
@@ -295,6 +362,11 @@ class TavrinHandler : public CefClient,
   void ActionStartDownload(const BridgeQuery& query);
   void ActionDownloadAction(const BridgeQuery& query);
   void ActionPopoverOpenDownloads(const BridgeQuery& query);
+  void ActionShowToolbarPopover(const BridgeQuery& query);
+  void ActionSetToolbarSuggestionActive(const BridgeQuery& query);
+  void ActionHideToolbarPopover(const BridgeQuery& query);
+  void ActionPopoverHideToolbarPopover(const BridgeQuery& query);
+  void ActionChooseAddressSuggestion(const BridgeQuery& query);
   void ActionSetLayout(const BridgeQuery& query);
   void ActionSetWindowTheme(const BridgeQuery& query);
   void ActionMinimizeWindow(const BridgeQuery& query);
@@ -303,6 +375,60 @@ class TavrinHandler : public CefClient,
   void ActionOpenDefaultAppsSettings(const BridgeQuery& query);
   void ActionContextMenuCommand(const BridgeQuery& query);
   bool RunContextMenuCommand(const std::string& command, const ContextMenuState& menu);
+  // Page context and assistant commands (page_context_actions.cc,
+  // ai_command_actions.cc) and the local assistant (local_ai_actions.cc).
+  void ActionGetPageContext(const BridgeQuery& query);
+  void ActionDeliverPageContext(const BridgeQuery& query);
+  void ActionRunAiCommand(const BridgeQuery& query);
+  void ActionDeliverAiResult(const BridgeQuery& query);
+  void ActionGetLocalAiStatus(const BridgeQuery& query);
+  void ActionInspectLocalAiHardware(const BridgeQuery& query);
+  void ActionInstallLocalAi(const BridgeQuery& query);
+  void ActionCancelLocalAiInstall(const BridgeQuery& query);
+  void ActionRemoveLocalAi(const BridgeQuery& query);
+  void ActionSuspendLocalAi(const BridgeQuery& query);
+  void ActionRunLocalAi(const BridgeQuery& query);
+  // Site permissions, the device chooser and clearing (bridge/permission_actions.cc,
+  // bridge/device_selection_action.cc, bridge/clear_browsing_data_action.cc).
+  void ActionListPermissions(const BridgeQuery& query);
+  void ActionRespondToPermission(const BridgeQuery& query);
+  void ActionClearPermissionsForOrigin(const BridgeQuery& query);
+  void ActionClearPermissions(const BridgeQuery& query);
+  void ActionRespondToDeviceSelection(const BridgeQuery& query);
+  void ActionClearBrowsingData(const BridgeQuery& query);
+  // Profile image picker (bridge/profile_image_action.cc).
+  void ActionChooseProfileImage(const BridgeQuery& query);
+
+  // ---- Passwords and credential offers (services/password_vault.cc,
+  // bridge/password_actions.cc, bridge/credential_offer_actions.cc) ----
+  // Seals the whole vault and replaces its file; false when the file was not
+  // replaced.
+  bool SavePasswordVault();
+  // Adds a record, or gives the record with the same origin and username the
+  // new password, then saves; false leaves the vault in memory as it was.
+  // Takes the password, whatever the outcome.
+  bool SavePasswordRecord(const std::string& origin, const std::string& username,
+                          SecretString password);
+  // The first record with this id, or null.
+  PasswordRecord* FindPasswordRecord(const std::string& id);
+  void ActionListPasswords(const BridgeQuery& query);
+  void ActionSavePassword(const BridgeQuery& query);
+  void ActionGetPassword(const BridgeQuery& query);
+  void ActionCopyPassword(const BridgeQuery& query);
+  void ActionDeletePassword(const BridgeQuery& query);
+  void ActionOfferCredential(const BridgeQuery& query);
+  void ActionSaveCredentialOffer(const BridgeQuery& query);
+  void ActionDismissCredentialOffer(const BridgeQuery& query);
+  // Saves (when |save|) or drops the offer that the credential-save popover
+  // shows, then closes the popover.
+  void AnswerCredentialOffer(const BridgeQuery& query, bool save);
+  // The offer's minute is over: it goes, and so does a popover showing it.
+  void ExpireCredentialOffer(const std::string& token);
+
+  // ---- Updates: version, check and installer (bridge/update_actions.cc) ----
+  void ActionGetApplicationVersion(const BridgeQuery& query);
+  void ActionCheckForUpdates(const BridgeQuery& query);
+  void ActionDownloadAndInstallUpdate(const BridgeQuery& query);
 
   // ==== State ====
 
@@ -318,11 +444,15 @@ class TavrinHandler : public CefClient,
   std::string uiErrorPageUrl;
   std::string uiLanguage = "tr";
   bool darkTheme = false;
+  // Sets the main window's title-bar attributes; tests replace it.
+  WindowAttributeSetter setWindowAttribute = SetDwmWindowAttribute;
 
   // Closing.
   bool closingAll = false;
   bool uiCloseRequested = false;
   bool mayCloseMainWindow = false;
+  // A posted close of the interface browser has not run yet.
+  bool uiCloseTaskPending = false;
 
   // Tabs and their layout.
   std::map<std::string, TabRecord> tabs;
@@ -343,6 +473,8 @@ class TavrinHandler : public CefClient,
   std::map<uint32_t, DownloadRecord> downloads;
   // Opens files and folders through the shell; tests replace it.
   ShellOpener shellOpen = ShellOpenNormal;
+  // Tests download paths for existence; tests replace it.
+  PathProbe probePath = ProbePath;
 
   // Popovers.
   std::unique_ptr<ToolbarPopover> nativePopover;
@@ -352,6 +484,8 @@ class TavrinHandler : public CefClient,
   std::string popoverPageUrl;
   std::string popoverToken;
   bool popoverRounded = false;
+  // The popover page was given to a view that had no browser yet.
+  bool popoverPageAwaitsBrowser = false;
 
   // Kept queries and requests.
   std::map<std::string, PendingContextRequest> pendingContextRequests;
@@ -363,9 +497,28 @@ class TavrinHandler : public CefClient,
   uint64_t credentialOfferCounter = 0;
   uint64_t mediaRequestCounter = 0;
 
+  // The image pick whose file dialog is open, if any.
+  std::weak_ptr<OpenImagePick> openImagePick;
+
   // Services.
-  std::map<std::string, std::string> sitePermissions;
+  SitePermissionMap sitePermissions;
   std::vector<PasswordRecord> passwords;
+  // The vault file was there but could not be read: it is moved aside before
+  // the vault is first saved, never overwritten.
+  bool passwordVaultUnreadable = false;
+  // Asks the user about a permission; tests answer in its place.
+  PermissionAsker askPermission = AskWithMessageBox;
+  // A permission box is open: no second one is shown meanwhile.
+  bool permissionPromptOpen = false;
+  // The cameras and microphones the device chooser offers; tests give theirs.
+  MediaDeviceSources mediaDevices;
+
+  // Updates.
+  // The last valid manifest a check fetched: the one offer that may be
+  // installed.
+  std::optional<UpdateOffer> lastUpdateOffer;
+  // Held by the installation that runs until its query is answered.
+  std::weak_ptr<void> runningInstallation;
 
   // Local AI.
   std::unique_ptr<LocalAiService> localAi;

@@ -76,6 +76,7 @@ class TestBrowserProcess {
     ui_browser_ = nullptr;
     handler_ = nullptr;
     CefRunMessageLoop();
+    client_gone_when_loop_ended_ = TavrinHandler::GetClientInstance() == nullptr;
     bool later_task_ran = false;
     CefPostTask(TID_UI, base::BindOnce(
                             [](bool* ran) {
@@ -86,6 +87,10 @@ class TestBrowserProcess {
     CefRunMessageLoop();
     return later_task_ran;
   }
+
+  // Whether the client was gone as soon as the loop had ended, before any
+  // task posted meanwhile ran.
+  bool client_gone_when_loop_ended() const { return client_gone_when_loop_ended_; }
 
   void Shutdown() {
     ui_browser_ = nullptr;
@@ -98,6 +103,7 @@ class TestBrowserProcess {
   CefRefPtr<BrowserApp> app_;
   TavrinHandler* handler_ = nullptr;
   CefRefPtr<CefBrowser> ui_browser_;
+  bool client_gone_when_loop_ended_ = false;
 };
 
 inline CefRefPtr<CefBrowser> TestBrowserProcess::TabBrowser(const std::string& tab_id) const {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "common/string_util.h"
 
@@ -12,7 +13,7 @@ namespace {
 // A movable global memory block, freed unless ownership passes to the system.
 class ScopedGlobalMemory {
  public:
-  explicit ScopedGlobalMemory(size_t bytes) : memory_(GlobalAlloc(GMEM_MOVEABLE, bytes)) {}
+  explicit ScopedGlobalMemory(HGLOBAL memory) : memory_(memory) {}
   ~ScopedGlobalMemory() {
     if (memory_) GlobalFree(memory_);
   }
@@ -20,7 +21,7 @@ class ScopedGlobalMemory {
   ScopedGlobalMemory& operator=(const ScopedGlobalMemory&) = delete;
 
   HGLOBAL get() const { return memory_; }
-  void release() { memory_ = nullptr; }
+  HGLOBAL release() { return std::exchange(memory_, nullptr); }
 
  private:
   HGLOBAL memory_;
@@ -42,24 +43,30 @@ class ScopedClipboard {
   bool open_;
 };
 
-bool FillBlock(HGLOBAL block, const std::wstring& text) {
-  void* data = GlobalLock(block);
-  if (!data) return false;
-  std::memcpy(data, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-  GlobalUnlock(block);
-  return true;
-}
-
 }  // namespace
 
+HGLOBAL MakeClipboardTextBlock(const std::wstring& text) {
+  ScopedGlobalMemory block(GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t)));
+  if (!block.get()) return nullptr;
+  void* data = GlobalLock(block.get());
+  if (!data) return nullptr;
+  std::memcpy(data, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+  GlobalUnlock(block.get());
+  return block.release();
+}
+
 bool CopyTextToClipboard(std::string_view text) {
+  return CopyTextToClipboard(text, &MakeClipboardTextBlock);
+}
+
+bool CopyTextToClipboard(std::string_view text, HGLOBAL (*make_block)(const std::wstring& text)) {
   const std::wstring wide = Utf8ToWide(text);
   if (wide.empty()) return false;
 
   // The block is made and filled before the clipboard is emptied, so that a
   // failure here leaves the user's clipboard as it was.
-  ScopedGlobalMemory block((wide.size() + 1) * sizeof(wchar_t));
-  if (!block.get() || !FillBlock(block.get(), wide)) return false;
+  ScopedGlobalMemory block(make_block(wide));
+  if (!block.get()) return false;
 
   ScopedClipboard clipboard;
   if (!clipboard.is_open() || !EmptyClipboard()) return false;

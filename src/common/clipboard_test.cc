@@ -24,6 +24,13 @@ TEST(ClipboardTest, RefusedTextLeavesTheClipboardAsItWas) {
   EXPECT_EQ(ReadClipboardText(), L"before");
 }
 
+TEST(ClipboardTest, TextThatCannotBeMadeReadyLeavesTheClipboardAsItWas) {
+  ASSERT_TRUE(CopyTextToClipboard("before"));
+  EXPECT_FALSE(
+      CopyTextToClipboard("after", [](const std::wstring&) -> HGLOBAL { return nullptr; }));
+  EXPECT_EQ(ReadClipboardText(), L"before");
+}
+
 TEST(ClipboardTest, ClipboardHeldByAnotherWindowIsLeftAlone) {
   ASSERT_TRUE(CopyTextToClipboard("before"));
   // Another thread's window holds the clipboard open until told to let go.

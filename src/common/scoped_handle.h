@@ -30,6 +30,8 @@ class ScopedHandle {
     HANDLE handle = std::exchange(handle_, nullptr);
     return handle == nullptr || CloseHandle(handle) != FALSE;
   }
+  // Gives the handle up without closing it.
+  HANDLE Release() { return std::exchange(handle_, nullptr); }
   void Reset(HANDLE handle = nullptr) {
     Close();
     handle_ = Normalize(handle);

@@ -18,3 +18,10 @@ void WipeWholeBuffer(String& secret) {
 
 void SecureWipe(std::string& secret) { WipeWholeBuffer(secret); }
 void SecureWipe(std::wstring& secret) { WipeWholeBuffer(secret); }
+
+void SecureWipe(CefString& secret) {
+  if (CefString::struct_type* text = secret.GetWritableStruct(); text->str) {
+    SecureZeroMemory(text->str, text->length * sizeof(CefString::char_type));
+  }
+  secret.clear();
+}

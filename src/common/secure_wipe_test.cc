@@ -28,4 +28,18 @@ TEST(SecureWipeTest, ZeroFillsBeyondTheCurrentLength) {
   ExpectWholeBufferWiped(std::string("short"));
 }
 
+TEST(SecureWipeTest, ZeroFillsARuntimeStringBeforeEmptyingIt) {
+  // A runtime string that refers to a buffer of the test, so the buffer can
+  // be read after the wipe.
+  char16_t buffer[] = u"hunter2";
+  cef_string_t text{};
+  ASSERT_EQ(cef_string_set(buffer, 7, &text, /*copy=*/0), 1);
+  CefString secret(&text);
+  SecureWipe(secret);
+  EXPECT_TRUE(secret.empty());
+  for (size_t i = 0; i < 7; ++i) {
+    ASSERT_EQ(buffer[i], 0) << "at " << i;
+  }
+}
+
 }  // namespace

@@ -5,9 +5,9 @@
 
 #include <vector>
 
+#include "common/hex_text.h"
+#include "common/scoped_bcrypt.h"
 #include "common/scoped_handle.h"
-#include "local_ai/hex_text.h"
-#include "local_ai/scoped_bcrypt.h"
 
 namespace {
 

@@ -77,4 +77,25 @@ TEST(HardwareMeasurementTest, ReadsEverySourceOfThisMachine) {
   EXPECT_GT(relative.freeDiskBytes, 0u) << "a folder without a root asks the root folder";
 }
 
+bool PlantedVulkanLoaded() {
+  wchar_t value[16] = {};
+  return GetEnvironmentVariableW(L"TAVRIN_PLANTED_VULKAN", value, 16) > 0;
+}
+
+// A vulkan-1.dll where the usual search finds it first (as beside the
+// program) is never loaded: only the system folder is searched.
+TEST(HardwareMeasurementTest, APlantedVulkanLoaderIsNeverLoaded) {
+  ASSERT_TRUE(SetDllDirectoryW(TAVRIN_PLANTED_VULKAN_FOLDER));
+  SetEnvironmentVariableW(L"TAVRIN_PLANTED_VULKAN", nullptr);
+  MeasureHardware(L"C:\\users\\Public\\Tavrin Test\\Local AI", L"C:\\users\\Public");
+  EXPECT_FALSE(PlantedVulkanLoaded());
+
+  // The usual search does find the planted one.
+  const HMODULE planted = LoadLibraryW(L"vulkan-1.dll");
+  EXPECT_TRUE(PlantedVulkanLoaded());
+  if (planted) FreeLibrary(planted);
+  SetDllDirectoryW(nullptr);
+  SetEnvironmentVariableW(L"TAVRIN_PLANTED_VULKAN", nullptr);
+}
+
 }  // namespace

@@ -41,6 +41,7 @@ bool LocalAiService::StartModelDownload(LocalAiStatusObserver observer) {
   // only returning.
   if (downloadThread.joinable()) downloadThread.join();
   cancelRequested = false;
+  ResetEvent(downloadStop.Get());
   downloading = true;
   error.clear();
   state = "downloading";
@@ -53,7 +54,10 @@ bool LocalAiService::StartModelDownload(LocalAiStatusObserver observer) {
   return true;
 }
 
-void LocalAiService::CancelModelDownload() { cancelRequested = true; }
+void LocalAiService::CancelModelDownload() {
+  cancelRequested = true;
+  SetEvent(downloadStop.Get());
+}
 
 bool LocalAiService::RemoveModel(std::string* errorOut) {
   std::lock_guard lock(stateMutex);
@@ -95,14 +99,17 @@ LocalAiSnapshot LocalAiService::GetSnapshot() {
 }
 
 HardwareProfile LocalAiService::InspectHardware() const {
-  HardwareProfile profile = MeasureHardware(modelsDir, rootDir);
+  HardwareProfile profile =
+      settings.measureHardware ? settings.measureHardware() : MeasureHardware(modelsDir, rootDir);
   GradeHardware(profile);
   return profile;
 }
 
 void LocalAiService::Shutdown() {
   if (shuttingDown.exchange(true)) return;
-  cancelRequested = true;
+  // A download waiting for a silent server ends at once, not at its
+  // time-out: the closing browser is not held up.
+  CancelModelDownload();
   // The server goes first: a chat in flight then fails at once instead of
   // holding the join (and the closing browser) for its full time-out.
   StopRuntime();

@@ -2,6 +2,7 @@
 #define TAVRIN_LOCAL_AI_LOCAL_AI_SERVICE_H_
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -12,6 +13,9 @@
 #include "local_ai/hardware_profile.h"
 #include "local_ai/local_ai_settings.h"
 #include "local_ai/local_ai_snapshot.h"
+
+// The largest chat request that the service sends to the model server.
+inline constexpr size_t kMaxChatRequestBytes = 131'072;
 
 // The local assistant's model file, its download and the local model server.
 //
@@ -38,8 +42,8 @@ class LocalAiService {
   LocalAiSnapshot GetSnapshot();
   HardwareProfile InspectHardware() const;
 
-  // True when the request was accepted; the callback is then called exactly
-  // once on the generation worker, else dropped uncalled.
+  // True when the request (1 to kMaxChatRequestBytes bytes) was accepted; the callback is then
+  // called exactly once on the generation worker, else dropped uncalled.
   bool StartGeneration(std::string body, LocalAiReplyCallback callback);
   // Stops the model server unless a generation is in progress.
   void StopRuntimeIfIdle();
@@ -51,6 +55,7 @@ class LocalAiService {
   void SetStatus(std::string state, std::string error);
   void NotifyObserver(const LocalAiStatusObserver& observer);
   void FailDownload(const LocalAiStatusObserver& observer, std::string code);
+  void EndCancelled(const LocalAiStatusObserver& observer);
   void RunModelDownload(const LocalAiStatusObserver& observer);
   void VerifyAndActivate(const LocalAiStatusObserver& observer);
 
@@ -72,6 +77,9 @@ class LocalAiService {
   std::thread downloadThread;
   std::thread generationThread;
   std::atomic<bool> cancelRequested{false};
+  // Set with cancelRequested (manual reset): ends a wait of the download
+  // for the network at once.
+  const ScopedHandle downloadStop{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
   std::atomic<bool> downloading{false};
   std::atomic<bool> generating{false};
   std::atomic<bool> shuttingDown{false};

@@ -115,6 +115,42 @@ TEST_F(LocalAiServiceTest, CancelWithoutDownloadIsClearedByTheNextStart) {
       << "a stale cancel would have ended the download as cancelled";
 }
 
+// The worker reports its failure before it ends: while it still reports,
+// the download counts as running, and the model cannot be removed.
+TEST_F(LocalAiServiceTest, ADownloadStillReportingItsErrorIsBusyForRemoval) {
+  auto service = MakeService();
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool reporting_error = false;
+  bool let_go = false;
+  ASSERT_TRUE(service->StartModelDownload([&](const LocalAiSnapshot& snapshot) {
+    if (snapshot.state != "error") return;
+    std::unique_lock lock(mutex);
+    reporting_error = true;
+    changed.notify_all();
+    changed.wait_for(lock, std::chrono::seconds(30), [&] { return let_go; });
+  }));
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return reporting_error; }));
+  }
+  std::string error;
+  EXPECT_FALSE(service->RemoveModel(&error));
+  EXPECT_EQ(error, "busy");
+  {
+    std::lock_guard lock(mutex);
+    let_go = true;
+  }
+  changed.notify_all();
+  // Once the worker has ended the model goes.
+  bool removed = false;
+  for (int i = 0; i < 2000 && !removed; ++i) {
+    removed = service->RemoveModel(nullptr);
+    if (!removed) Sleep(5);
+  }
+  EXPECT_TRUE(removed);
+}
+
 TEST_F(LocalAiServiceTest, RemoveModelDeletesBothFiles) {
   WriteFileBytes(ModelFile(), std::string(kModelSize, 'm'));
   WriteFileBytes(PartFile(), "partial");

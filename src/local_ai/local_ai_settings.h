@@ -3,16 +3,26 @@
 
 #include <windows.h>
 
+#include <functional>
+
+#include "local_ai/hardware_profile.h"
 #include "local_ai/model_source.h"
 
 // What the service may be told from outside. The defaults are the product's
-// values; tests point the model source at a loopback server and shorten the
+// values; tests point the model source at a loopback server, shorten the
 // server's readiness poll, whose full length (two minutes) would only make
-// the "never ready" case slow.
+// the "never ready" case slow, give the hardware that the install decision
+// is made on, and make closing the partial file fail.
 struct LocalAiSettings {
   ModelSource modelSource = ProductionModelSource();
   int readinessPasses = 240;
   DWORD readinessIntervalMs = 500;
+  // Measures the computer's hardware before it is graded; empty: this
+  // computer's.
+  std::function<HardwareProfile()> measureHardware;
+  // Closes the partial file once the transfer has ended; a failure means
+  // its data may not be on disk. Tests make it fail.
+  BOOL(WINAPI* closePartFile)(HANDLE file) = &CloseHandle;
 };
 
 #endif  // TAVRIN_LOCAL_AI_LOCAL_AI_SETTINGS_H_

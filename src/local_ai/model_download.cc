@@ -17,8 +17,9 @@
 
 namespace {
 
-constexpr DWORD kReadBufferBytes = 262'144;
 constexpr auto kReportInterval = std::chrono::milliseconds(250);
+// For name resolution, connection, sending and receiving each.
+constexpr int kTimeoutMs = 30'000;
 
 }  // namespace
 
@@ -45,25 +46,35 @@ void LocalAiService::RunModelDownload(const LocalAiStatusObserver& observer) {
 
   // A partial file that already holds every byte needs no request: a server
   // would answer its open range with 416.
-  ModelResponse response;
+  std::unique_ptr<ModelRequest> request;
   PartFileWriter part;
   if (offset < source.sizeBytes) {
     // At most two requests: a 206 that does not start at the offset would
     // splice wrong bytes into the file, so the download starts over once,
     // from byte 0.
     for (int attempt = 0; attempt < 2; ++attempt) {
-      response = ModelResponse();
-      const std::string failure = SendModelRequest(source, offset, response);
-      if (!failure.empty()) return FailDownload(observer, failure);
-      if (response.status != 200 && response.status != 206) {
-        return FailDownload(observer, "download-http-" + std::to_string(response.status));
+      request = std::make_unique<ModelRequest>(downloadStop.Get());
+      if (!request->Open(source, offset, kTimeoutMs)) {
+        return FailDownload(observer, "download-start-failed");
+      }
+      switch (request->Send()) {
+        case RequestStep::kDone:
+          break;
+        case RequestStep::kStopped:
+          return EndCancelled(observer);
+        case RequestStep::kFailed:
+          return FailDownload(observer, "download-connection-failed");
+      }
+      const DWORD status = request->Status();
+      if (status != 200 && status != 206) {
+        return FailDownload(observer, "download-http-" + std::to_string(status));
       }
       if (offset == 0) break;
-      if (response.status != 206) {
+      if (status != 206) {
         offset = 0;
         break;
       }
-      if (ResponseRangeStart(response.request.Get()) == offset) break;
+      if (request->RangeStart() == offset) break;
       offset = 0;
     }
     if (!part.Open(partPath, offset > 0)) return FailDownload(observer, "model-file-open-failed");
@@ -78,48 +89,44 @@ void LocalAiService::RunModelDownload(const LocalAiStatusObserver& observer) {
   auto lastReport = start;
   std::int64_t total = offset;
 
-  if (response.request) {
-    const auto buffer = std::make_unique<char[]>(kReadBufferBytes);
-    while (!cancelRequested) {
-      DWORD available = 0;
-      if (!WinHttpQueryDataAvailable(response.request.Get(), &available)) {
-        return FailDownload(observer, "download-read-failed");
-      }
-      if (available == 0) break;
-      DWORD read = 0;
-      if (!WinHttpReadData(response.request.Get(), buffer.get(),
-                           std::min(available, kReadBufferBytes), &read) ||
-          read == 0) {
-        return FailDownload(observer, "download-read-failed");
-      }
-      if (total + read > source.sizeBytes) return FailDownload(observer, "download-size-invalid");
-      if (!part.Write(buffer.get(), read)) return FailDownload(observer, "model-write-failed");
-      total += read;
+  // A stop (a cancel or shutdown) ends a read that waits for the network at
+  // once; the flag then ends the download as cancelled.
+  while (request && !cancelRequested) {
+    const char* data = nullptr;
+    DWORD read = 0;
+    const RequestStep step = request->Read(&data, &read);
+    if (step == RequestStep::kStopped) break;
+    if (step == RequestStep::kFailed) return FailDownload(observer, "download-read-failed");
+    if (read == 0) break;  // the response has ended
+    if (total + read > source.sizeBytes) return FailDownload(observer, "download-size-invalid");
+    if (!part.Write(data, read)) return FailDownload(observer, "model-write-failed");
+    total += read;
 
-      const auto now = std::chrono::steady_clock::now();
-      if (now - lastReport >= kReportInterval) {
-        const double seconds = std::chrono::duration<double>(now - start).count();
-        {
-          std::lock_guard lock(stateMutex);
-          receivedBytes = total;
-          bytesPerSecond = static_cast<double>(total - offset) / std::max(seconds, 0.001);
-        }
-        NotifyObserver(observer);
-        lastReport = now;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastReport >= kReportInterval) {
+      const double seconds = std::chrono::duration<double>(now - start).count();
+      {
+        std::lock_guard lock(stateMutex);
+        receivedBytes = total;
+        bytesPerSecond = static_cast<double>(total - offset) / std::max(seconds, 0.001);
       }
+      NotifyObserver(observer);
+      lastReport = now;
     }
   }
   // Data that may not have reached the disk is kept for the next attempt,
   // not hashed and thrown away.
-  if (!part.Close()) return FailDownload(observer, "model-write-failed");
-  response = ModelResponse();
+  if (!part.Close(settings.closePartFile)) return FailDownload(observer, "model-write-failed");
+  request.reset();
 
-  if (cancelRequested) {
-    SetStatus("cancelled", "");
-    return NotifyObserver(observer);
-  }
+  if (cancelRequested) return EndCancelled(observer);
   if (total != source.sizeBytes) return FailDownload(observer, "download-incomplete");
   VerifyAndActivate(observer);
+}
+
+void LocalAiService::EndCancelled(const LocalAiStatusObserver& observer) {
+  SetStatus("cancelled", "");
+  NotifyObserver(observer);
 }
 
 void LocalAiService::VerifyAndActivate(const LocalAiStatusObserver& observer) {

@@ -1,12 +1,13 @@
 // Downloads from the loopback fixture that run_with_fixture.sh starts.
 
 #include <windows.h>
-#include <wincrypt.h>
 
 #include <gtest/gtest.h>
 
+#include "fixtures/test_authority.h"
 #include "local_ai/local_ai_service.h"
 #include "local_ai/local_ai_test_support.h"
+#include "local_ai/scoped_internet.h"
 
 namespace {
 
@@ -32,6 +33,30 @@ ModelSource FixtureSource(const std::wstring& query, bool tls = false) {
   return source;
 }
 
+// The fixture's answer to a plain GET of |path|, empty on failure.
+std::string FixtureGet(const std::wstring& path) {
+  ScopedInternet session(WinHttpOpen(L"test", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
+                                     WINHTTP_NO_PROXY_BYPASS, 0));
+  ScopedInternet connection(WinHttpConnect(
+      session.Get(), L"127.0.0.1",
+      static_cast<INTERNET_PORT>(_wtoi(EnvironmentText(L"TAVRIN_FIXTURE_PORT").c_str())), 0));
+  ScopedInternet request(WinHttpOpenRequest(connection.Get(), L"GET", path.c_str(), nullptr,
+                                            WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, 0));
+  if (!request ||
+      !WinHttpSendRequest(request.Get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA,
+                          0, 0, 0) ||
+      !WinHttpReceiveResponse(request.Get(), nullptr)) {
+    return {};
+  }
+  std::string body;
+  char buffer[256];
+  DWORD read = 0;
+  while (WinHttpReadData(request.Get(), buffer, sizeof(buffer), &read) && read > 0) {
+    body.append(buffer, read);
+  }
+  return body;
+}
+
 class ModelDownloadTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -41,8 +66,7 @@ class ModelDownloadTest : public ::testing::Test {
   std::filesystem::path Models() const { return dir_.path() / "Local AI"; }
   std::filesystem::path ModelFile() const { return Models() / "Qwen3-4B-Q4_K_M.gguf"; }
   std::filesystem::path PartFile() const { return Models() / "Qwen3-4B-Q4_K_M.gguf.part"; }
-  std::unique_ptr<LocalAiService> MakeService(ModelSource source) {
-    LocalAiSettings settings;
+  std::unique_ptr<LocalAiService> MakeService(ModelSource source, LocalAiSettings settings = {}) {
     settings.modelSource = std::move(source);
     return std::make_unique<LocalAiService>(dir_.path(), dir_.path() / "ai-runtime", settings);
   }
@@ -73,6 +97,9 @@ TEST_F(ModelDownloadTest, ResumesRestartsOrSkipsTheRequestAsThePartialFileAllows
       // A 206 starting elsewhere than asked is not appended; the download
       // starts again from byte 0.
       {"range from wrong start", content_.substr(0, 1000), L"mode=wrongstart", 0},
+      // A 206 with the whole file to a request without a range is taken like
+      // a 200.
+      {"206 without a range", "none", L"mode=whole206&expect=none", 0},
   };
   for (const Case& c : cases) {
     Reset();
@@ -131,6 +158,24 @@ TEST_F(ModelDownloadTest, FailuresKeepOrDeleteThePartialFileAsTheyShould) {
       EXPECT_EQ(ReadFileBytes(PartFile()), content_.substr(0, c.partAfter)) << c.name;
     }
   }
+}
+
+// Data whose file could not be closed may not be on disk: it is kept for
+// the next attempt rather than verified.
+TEST_F(ModelDownloadTest, APartialFileThatFailsToCloseIsAWriteFailure) {
+  LocalAiSettings settings;
+  settings.closePartFile = [](HANDLE file) -> BOOL {
+    CloseHandle(file);
+    return FALSE;
+  };
+  auto service = MakeService(FixtureSource(L"expect=none"), settings);
+  Reports reports;
+  ASSERT_TRUE(service->StartModelDownload(reports.Observer()));
+  const LocalAiSnapshot last = reports.WaitForFinal();
+  EXPECT_EQ(last.state, "error");
+  EXPECT_EQ(last.error, "model-write-failed");
+  EXPECT_FALSE(std::filesystem::exists(ModelFile()));
+  EXPECT_TRUE(ReadFileBytes(PartFile()) == content_);
 }
 
 TEST_F(ModelDownloadTest, TooManyBytesFailBeforeTheExcessIsWritten) {
@@ -224,24 +269,8 @@ TEST_F(ModelDownloadTest, AModelFileInTheWayFailsTheMoveThenGetsReplaced) {
   EXPECT_TRUE(service->GetSnapshot().installed);
 }
 
-// Trusts the run's test certificate authority in this (throwaway) prefix.
-bool TrustTestAuthority() {
-  const std::string der = ReadFileBytes(EnvironmentText(L"TAVRIN_FIXTURE_CA"));
-  if (der.empty()) return false;
-  struct StoreCloser {
-    void operator()(HCERTSTORE store) const { CertCloseStore(store, 0); }
-  };
-  const std::unique_ptr<void, StoreCloser> store(
-      CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, L"ROOT"));
-  if (!store) return false;
-  const BOOL added = CertAddEncodedCertificateToStore(
-      store.get(), X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
-      static_cast<DWORD>(der.size()), CERT_STORE_ADD_REPLACE_EXISTING, nullptr);
-  return added != FALSE;
-}
-
 TEST_F(ModelDownloadTest, DownloadsOverTlsFromATrustedServer) {
-  ASSERT_TRUE(TrustTestAuthority());
+  ASSERT_TRUE(test_fixtures::TrustTestAuthority());
   auto service = MakeService(FixtureSource(L"expect=1000", true));
   WriteFileBytes(PartFile(), content_.substr(0, 1000));
   Reports reports;
@@ -249,6 +278,36 @@ TEST_F(ModelDownloadTest, DownloadsOverTlsFromATrustedServer) {
   const LocalAiSnapshot last = reports.WaitForFinal();
   EXPECT_EQ(last.state, "ready") << last.error;
   EXPECT_TRUE(ReadFileBytes(ModelFile()) == content_);
+}
+
+// A server that stops sending holds the read until its time-out (30 s);
+// shutting down ends the download at once instead of waiting for it.
+TEST_F(ModelDownloadTest, ShutdownDoesNotWaitForAServerThatStopsSending) {
+  // The fixture sends 64 KiB, then nothing for 25 seconds, less than the
+  // read's time-out: a shutdown that waited for the read would return only
+  // once the stall has ended.
+  auto service = MakeService(FixtureSource(L"mode=stall&id=shutdown&stall_ms=25000"));
+  Reports reports;
+  ASSERT_TRUE(service->StartModelDownload(reports.Observer()));
+  std::string state;
+  for (int i = 0; i < 2000 && state != "holding"; ++i) {
+    state = FixtureGet(L"/?mode=stall-state&id=shutdown");
+    if (state != "holding") Sleep(10);
+  }
+  ASSERT_EQ(state, "holding");
+
+  service->Shutdown();
+  // The stall was still on, or ended because the download let go of the
+  // connection; it did not run out.
+  EXPECT_NE(FixtureGet(L"/?mode=stall-state&id=shutdown"), "expired")
+      << "shutdown waited for the stalled read";
+  EXPECT_TRUE(reports.WaitForWorkerEnd());
+  const LocalAiSnapshot last = reports.WaitForFinal();
+  EXPECT_EQ(last.state, "cancelled");
+  // What had arrived is kept for a resume.
+  const std::string part = ReadFileBytes(PartFile());
+  EXPECT_LE(part.size(), 65536u);
+  EXPECT_TRUE(part == content_.substr(0, part.size()));
 }
 
 }  // namespace

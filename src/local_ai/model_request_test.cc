@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/scoped_handle.h"
+
 namespace {
 
 TEST(ModelRequestTest, ReadsTheFirstBytePositionOfAContentRange) {
@@ -19,6 +21,26 @@ TEST(ModelRequestTest, ReadsTheFirstBytePositionOfAContentRange) {
   };
   for (const auto& [header, start] : cases) {
     EXPECT_EQ(ParseContentRangeStart(header), start) << header;
+  }
+}
+
+// The request takes the session's time-outs over only when they are set
+// before it is opened; read back from the request itself.
+TEST(ModelRequestTest, TheRequestHasTheDownloadsTimeOuts) {
+  const ScopedHandle stop(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  ModelRequest request(stop.Get());
+  ModelSource source;
+  source.host = L"127.0.0.1";
+  source.port = 1;
+  source.secure = false;
+  source.path = L"/model.gguf";
+  ASSERT_TRUE(request.Open(source, 0, 30'000));
+  for (const DWORD option : {WINHTTP_OPTION_RESOLVE_TIMEOUT, WINHTTP_OPTION_CONNECT_TIMEOUT,
+                             WINHTTP_OPTION_SEND_TIMEOUT, WINHTTP_OPTION_RECEIVE_TIMEOUT}) {
+    DWORD timeout = 0;
+    DWORD size = sizeof(timeout);
+    ASSERT_TRUE(WinHttpQueryOption(request.request(), option, &timeout, &size)) << option;
+    EXPECT_EQ(timeout, 30'000u) << option;
   }
 }
 

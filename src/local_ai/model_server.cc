@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr size_t kMaxRequestBytes = 131'072;
 constexpr int kHealthTimeoutMs = 1'000;
 constexpr DWORD kStopWaitMs = 3'000;
 
@@ -24,7 +23,7 @@ constexpr DWORD kStopWaitMs = 3'000;
 bool LocalAiService::StartGeneration(std::string body, LocalAiReplyCallback callback) {
   std::lock_guard lock(stateMutex);
   if (shuttingDown || busy || generating || state != "ready" || body.empty() ||
-      body.size() > kMaxRequestBytes) {
+      body.size() > kMaxChatRequestBytes) {
     return false;
   }
   // The last worker has cleared its flag: it takes no lock any more and is

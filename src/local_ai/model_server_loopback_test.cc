@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 
 #include "local_ai/local_ai_service.h"
 #include "local_ai/local_ai_test_support.h"
 #include "local_ai/server_command_line.h"
+#include "local_ai/server_process.h"
 
 namespace {
 
@@ -148,6 +150,11 @@ TEST_F(ModelServerTest, ServerFailuresReachTheReplyWithTheirCodes) {
     const Reply reply = Generate(*service, "{}");
     EXPECT_FALSE(reply.success) << c.status;
     EXPECT_EQ(reply.status, c.status);
+    // An answer other than 200 is not read: the stand-in's error body never
+    // reaches the reply.
+    if (std::wstring(c.mode) == L"http-500") {
+      EXPECT_EQ(reply.body, "");
+    }
     const LocalAiSnapshot snapshot = service->GetSnapshot();
     EXPECT_EQ(snapshot.running, c.serverLeftRunning) << c.status;
     EXPECT_FALSE(snapshot.busy) << c.status;
@@ -244,6 +251,60 @@ TEST_F(ModelServerTest, ShutdownEndsADownloadAndAChatInFlight) {
   EXPECT_FALSE(service->GetSnapshot().running);
   EXPECT_FALSE(secondCalled);
   SetEnvironmentVariableW(L"TAVRIN_STANDIN_DELAY_MS", nullptr);
+}
+
+// The server is in its job from its first instruction, reads NUL as its
+// standard input, and inherits no handle of this process.
+TEST_F(ModelServerTest, TheServerStartsInItsJobWithNoHandleOfOursButNul) {
+  SECURITY_ATTRIBUTES inheritable{sizeof(inheritable), nullptr, TRUE};
+  // A semaphore the server releases if it inherited it, and a standard input
+  // of this process that is a pipe.
+  const ScopedHandle semaphore(CreateSemaphoreW(&inheritable, 0, 1, nullptr));
+  HANDLE pipe_read = nullptr;
+  HANDLE pipe_write = nullptr;
+  ASSERT_TRUE(CreatePipe(&pipe_read, &pipe_write, &inheritable, 0));
+  const ScopedHandle input(pipe_read);
+  const ScopedHandle input_writer(pipe_write);
+  ASSERT_TRUE(semaphore);
+  const HANDLE own_input = GetStdHandle(STD_INPUT_HANDLE);
+  SetStdHandle(STD_INPUT_HANDLE, input.Get());
+  SetEnvironmentVariableW(
+      L"TAVRIN_STANDIN_RELEASE_HANDLE",
+      std::to_wstring(reinterpret_cast<std::uintptr_t>(semaphore.Get())).c_str());
+
+  auto service = MakeService();
+  const Reply reply = Generate(*service, "{}");
+  SetStdHandle(STD_INPUT_HANDLE, own_input);
+  SetEnvironmentVariableW(L"TAVRIN_STANDIN_RELEASE_HANDLE", nullptr);
+
+  ASSERT_TRUE(reply.success) << reply.status;
+  EXPECT_EQ(AnswerField(reply.body, "injob"), "1");
+  EXPECT_EQ(AnswerField(reply.body, "stdin"), "char");
+  EXPECT_EQ(WaitForSingleObject(semaphore.Get(), 0), static_cast<DWORD>(WAIT_TIMEOUT))
+      << "the server inherited a handle of this process";
+}
+
+// Nothing of the server runs before it is in its job: it is created
+// suspended and resumed only once it is there.
+TEST_F(ModelServerTest, TheServerRunsOnlyOnceItIsInItsJob) {
+  const std::filesystem::path program = dir_.path() / "ai-runtime" / "llama-server.exe";
+  bool suspended = false;
+  bool in_job = false;
+  ServerProcess server;
+  DWORD error = 0;
+  ASSERT_TRUE(StartServerProcess(
+      program, BuildServerCommandLine(program.native(), 21000, "0123abcd", 2),
+      ModelFile().parent_path(), server, error, [&](HANDLE process, HANDLE thread, HANDLE job) {
+        suspended = SuspendThread(thread) == 1;  // once already: created suspended
+        ResumeThread(thread);
+        BOOL member = FALSE;
+        in_job = job && IsProcessInJob(process, job, &member) && member;
+      }));
+  EXPECT_TRUE(suspended);
+  EXPECT_TRUE(in_job);
+  const DWORD pid = GetProcessId(server.process.Get());
+  server.job.Reset();  // ends the server
+  EXPECT_TRUE(ProcessEnds(pid, 5000));
 }
 
 // The stand-in's refusal of any other command line is what makes the

@@ -16,4 +16,7 @@ bool PartFileWriter::Write(const void* data, DWORD size) {
   return file_ && WriteFile(file_.Get(), data, size, &written, nullptr) && written == size;
 }
 
-bool PartFileWriter::Close() { return file_.Close(); }
+bool PartFileWriter::Close(BOOL(WINAPI* close)(HANDLE file)) {
+  const HANDLE file = file_.Release();
+  return !file || close(file);
+}

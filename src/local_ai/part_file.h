@@ -14,9 +14,9 @@ class PartFileWriter {
   // Opens for appending, or empties the file first when `append` is false.
   bool Open(const std::filesystem::path& path, bool append);
   bool Write(const void* data, DWORD size);
-  // False when closing reports a failure: the written data is then not known
-  // to be on disk.
-  bool Close();
+  // Closes the file with |close|. False when closing reports a failure: the
+  // written data is then not known to be on disk.
+  bool Close(BOOL(WINAPI* close)(HANDLE file));
 
  private:
   ScopedHandle file_;

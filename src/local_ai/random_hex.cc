@@ -6,7 +6,7 @@
 #include <climits>
 #include <vector>
 
-#include "local_ai/hex_text.h"
+#include "common/hex_text.h"
 
 bool RandomBytes(void* out, size_t count) {
   if (count > ULONG_MAX) return false;

@@ -56,7 +56,7 @@ ScopedHandle CreateKillOnCloseJob() {
 
 bool StartServerProcess(const std::filesystem::path& program, std::wstring commandLine,
                         const std::filesystem::path& workingDir, ServerProcess& server,
-                        DWORD& errorCode) {
+                        DWORD& errorCode, const ServerStartProbe& probe) {
   ScopedHandle nul = OpenInheritableNul();
   if (!nul) {
     errorCode = GetLastError();
@@ -91,6 +91,7 @@ bool StartServerProcess(const std::filesystem::path& program, std::wstring comma
   if (server.job && !AssignProcessToJobObject(server.job.Get(), server.process.Get())) {
     server.job.Reset();
   }
+  if (probe) probe(server.process.Get(), thread.Get(), server.job.Get());
   if (ResumeThread(thread.Get()) == static_cast<DWORD>(-1)) {
     errorCode = GetLastError();
     TerminateProcess(server.process.Get(), 0);

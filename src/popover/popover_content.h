@@ -1,7 +1,9 @@
 #ifndef TAVRIN_POPOVER_POPOVER_CONTENT_H_
 #define TAVRIN_POPOVER_POPOVER_CONTENT_H_
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One row of a list-mode native popover.
@@ -23,5 +25,18 @@ struct PopoverContent {
   std::wstring accentText;
   std::vector<PopoverItem> items;
 };
+
+// Appends a row; both texts are UTF-8, and one that is not well formed is
+// shown empty.
+void AddPopoverItem(PopoverContent& content, std::string_view label, std::string_view value);
+
+// The longest text the popover lays out, in UTF-16 units. Page titles and
+// addresses come from the web and may be megabytes long; only the start of
+// a line fits anyway.
+inline constexpr size_t kMaxDrawnTextUnits = 2048;
+
+// Cuts every text of |content| to kMaxDrawnTextUnits, never inside a
+// surrogate pair.
+void LimitTextsForLayout(PopoverContent& content);
 
 #endif  // TAVRIN_POPOVER_POPOVER_CONTENT_H_

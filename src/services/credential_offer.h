@@ -3,14 +3,16 @@
 
 #include <string>
 
+#include "common/secret_string.h"
+
 // A password that a page offered for saving, kept under "credential-" and a
-// counter until the user answers or it expires. The password is wiped before
-// the offer is released.
+// counter until the user answers or it expires. The password wipes itself
+// when it is released.
 struct CredentialOffer {
   std::string tabId;
-  std::string origin;
+  std::string origin;  // normalised
   std::string username;
-  std::string password;
+  SecretString password;
 };
 
 #endif  // TAVRIN_SERVICES_CREDENTIAL_OFFER_H_

@@ -30,9 +30,13 @@ bool ActivateRunningInstance(const std::string& start_url) {
   if (!window) window = FindWindowW(nullptr, kMainWindowTitle);
   if (!window) return false;
 
-  if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
-  ShowWindow(window, SW_SHOW);
-  SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
+  // The window belongs to the first instance: it is raised without waiting
+  // for that instance's UI thread, so a hung instance cannot hold this one.
+  // Only the hand-over waits, and at most its time-out.
+  if (IsIconic(window)) ShowWindowAsync(window, SW_RESTORE);
+  ShowWindowAsync(window, SW_SHOW);
+  SetWindowPos(window, HWND_TOP, 0, 0, 0, 0,
+               SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_ASYNCWINDOWPOS);
   SetForegroundWindow(window);
 
   if (!start_url.empty()) HandOverStartUrl(window, start_url);

@@ -4,21 +4,13 @@
 #include <system_error>
 
 #include "include/cef_app.h"
-#include "include/cef_command_line.h"
 #include "startup/browser_app.h"
 #include "startup/single_instance.h"
 #include "startup/startup_url.h"
+#include "startup/test_instance.h"
 #include "startup/user_data_dir.h"
 
 namespace {
-
-bool IsTestInstance() {
-  CefRefPtr<CefCommandLine> command_line = CefCommandLine::CreateCommandLine();
-  command_line->InitFromString(GetCommandLineW());
-  return command_line->HasSwitch("tavrin-test-instance") &&
-         command_line->HasSwitch("remote-debugging-port") &&
-         command_line->HasSwitch("tavrin-user-data-dir");
-}
 
 void FillSettings(CefSettings& settings, bool no_sandbox) {
   settings.windowless_rendering_enabled = 0;
@@ -46,7 +38,7 @@ int RunBrowserProcess(HINSTANCE instance, LauncherSandboxInfo* sandbox_info) {
   if (child_exit_code >= 0) return child_exit_code;
 
   SingleInstance single_instance;
-  switch (single_instance.Claim(IsTestInstance(), start_url)) {
+  switch (single_instance.Claim(IsTestInstanceCommandLine(GetCommandLineW()), start_url)) {
     case SingleInstance::Role::kFailed:
       return 1;
     case SingleInstance::Role::kHandedOver:

@@ -7,17 +7,23 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 
 #include "browser/initial_window_size.h"
 #include "common/random_id.h"
 #include "common/scoped_handle.h"
+#include "common/string_util.h"
+#include "include/cef_app.h"
 #include "include/test/cef_test_browser.h"
+#include "include/test/cef_test_control.h"
 #include "include/views/cef_display.h"
 #include "include/wrapper/cef_closure_task.h"
+#include "startup/activate_running_instance.h"
 #include "startup/instance_names.h"
 #include "startup/run_browser_process.h"
+#include "startup/user_data_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -182,9 +188,11 @@ TEST(SingleInstanceProcessTest, SecondInstanceHandsItsUrlToTheRunningOne) {
 // A bare window that stands in for a first instance's main window and keeps
 // the start URL it is handed.
 std::wstring g_received_url;
+int g_hand_overs = 0;
 
 LRESULT CALLBACK StandInWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_COPYDATA) {
+    ++g_hand_overs;
     const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lparam);
     if (data && data->dwData == kStartUrlHandOverTag && data->lpData) {
       g_received_url.assign(static_cast<const wchar_t*>(data->lpData), data->cbData / 2);
@@ -245,6 +253,192 @@ TEST(SingleInstanceProcessTest, SecondInstanceWaitsForAFirstInstanceThatHasNoWin
 
   RemovePropW(window, kMainWindowProperty);
   DestroyWindow(window);
+  ResetEvent(ready.Get());
+  ReleaseMutex(mutex.Get());
+}
+
+// A first instance whose UI thread takes no message: the second raises its
+// window without waiting for it and gives up the hand-over at its time-out;
+// the window shows once its thread runs again.
+TEST(SingleInstanceProcessTest, AFirstInstanceThatDoesNotAnswerCannotHoldTheSecond) {
+  const ScopedHandle created(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  const ScopedHandle release(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  ASSERT_TRUE(created && release);
+  bool released_by_test = false;
+  bool shown = false;
+  std::thread first_instance([&] {
+    WNDCLASSW window_class = {};
+    window_class.lpfnWndProc = &StandInWindowProc;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.lpszClassName = L"TavrinHungMainWindow";
+    RegisterClassW(&window_class);
+    HWND window = CreateWindowExW(0, window_class.lpszClassName, L"hung", WS_OVERLAPPED, 0, 0, 100,
+                                  100, nullptr, nullptr, window_class.hInstance, nullptr);
+    if (window) SetPropW(window, kMainWindowProperty, window);
+    SetEvent(created.Get());
+    if (!window) return;
+    // Hung: no message is taken until the test lets go (or a minute passes).
+    released_by_test = WaitForSingleObject(release.Get(), 60000) == WAIT_OBJECT_0;
+    for (int i = 0; i < 300 && !IsWindowVisible(window); ++i) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+      MSG message;
+      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    }
+    shown = IsWindowVisible(window) != FALSE;
+    RemovePropW(window, kMainWindowProperty);
+    DestroyWindow(window);
+  });
+  WaitForSingleObject(created.Get(), 10000);
+
+  const bool activated = ActivateRunningInstance("https://example.com/to-a-hung-instance");
+  SetEvent(release.Get());
+  first_instance.join();
+
+  EXPECT_TRUE(activated);
+  EXPECT_TRUE(released_by_test) << "the second instance waited for the hung one";
+  EXPECT_TRUE(shown);
+}
+
+// A window with the main-window property that stands in for a first
+// instance's main window, hidden until it is raised.
+class StandInMainWindow {
+ public:
+  StandInMainWindow() {
+    g_received_url.clear();
+    g_hand_overs = 0;
+    WNDCLASSW window_class = {};
+    window_class.lpfnWndProc = &StandInWindowProc;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.lpszClassName = L"TavrinStandInMainWindow";
+    RegisterClassW(&window_class);
+    window_ = CreateWindowExW(0, window_class.lpszClassName, L"stand-in", WS_OVERLAPPED, 0, 0, 100,
+                              100, nullptr, nullptr, window_class.hInstance, nullptr);
+    if (window_) SetPropW(window_, kMainWindowProperty, window_);
+  }
+  StandInMainWindow(const StandInMainWindow&) = delete;
+  StandInMainWindow& operator=(const StandInMainWindow&) = delete;
+  ~StandInMainWindow() {
+    if (!window_) return;
+    RemovePropW(window_, kMainWindowProperty);
+    DestroyWindow(window_);
+  }
+  HWND get() const { return window_; }
+
+ private:
+  HWND window_ = nullptr;
+};
+
+// The mutex's owner, from another thread: true when it can be taken at once.
+bool MutexIsFree() {
+  bool taken = false;
+  std::thread([&taken] {
+    const ScopedHandle mutex(
+        OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, kSingleInstanceMutexName));
+    const DWORD wait = mutex ? WaitForSingleObject(mutex.Get(), 0) : WAIT_FAILED;
+    taken = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
+    if (taken) ReleaseMutex(mutex.Get());
+  }).join();
+  return taken;
+}
+
+TEST(SingleInstanceProcessTest, AMutexThatCannotBeMadeEndsStartUpWithOne) {
+  // Another kind of object holds the name.
+  const ScopedHandle squatter(CreateSemaphoreW(nullptr, 0, 1, kSingleInstanceMutexName));
+  ASSERT_TRUE(squatter);
+  EXPECT_EQ(RunBrowserProcess(GetModuleHandleW(nullptr), nullptr), 1);
+}
+
+// The runtime refuses to start (here: it already runs). Start-up ends with
+// the runtime's code and lets go of the mutex; the settings it gave are the
+// product's.
+TEST(SingleInstanceProcessTest, AFailedInitialisationEndsWithItsCodeAndFreesTheMutex) {
+  const ScopedHandle keep_name(CreateMutexW(nullptr, FALSE, kSingleInstanceMutexName));
+  ASSERT_TRUE(keep_name);
+  CefSettings settings;
+  ASSERT_TRUE(CefInitialize(CefMainArgs(GetModuleHandleW(nullptr)), settings, nullptr, nullptr));
+  const int exit_code = RunBrowserProcess(GetModuleHandleW(nullptr), nullptr);
+  const std::map<std::string, std::string> given = cef_test::GetInitializeSettings();
+  CefShutdown();
+
+  EXPECT_EQ(exit_code, CEF_INIT_ERROR_ALREADY_INITIALIZED);
+  EXPECT_TRUE(MutexIsFree());
+
+  const fs::path user_data = GetCefUserDataDir();
+  const std::map<std::string, std::string> expected = {
+      {"size", std::to_string(sizeof(cef_settings_t))},
+      {"no_sandbox", "1"},  // the launcher passed no sandbox information
+      {"browser_subprocess_path", ""},
+      {"multi_threaded_message_loop", "0"},
+      {"external_message_pump", "0"},
+      {"windowless_rendering_enabled", "0"},
+      {"command_line_args_disabled", "0"},
+      {"cache_path", WideToUtf8(user_data.wstring())},
+      {"root_cache_path", WideToUtf8(user_data.wstring())},
+      {"persist_session_cookies", "1"},
+      {"user_agent", ""},
+      {"locale", "tr-TR"},
+      {"log_file", WideToUtf8((user_data.parent_path() / L"tavrin-cef.log").wstring())},
+      {"log_severity", std::to_string(LOGSEVERITY_WARNING)},
+      {"javascript_flags", ""},
+      {"resources_dir_path", ""},
+      {"locales_dir_path", ""},
+      {"remote_debugging_port", "0"},
+      {"background_color", "0"},
+  };
+  EXPECT_EQ(given, expected);
+  EXPECT_TRUE(fs::is_directory(user_data));
+}
+
+// The first instance died holding the mutex before its window existed: the
+// next one takes over as the first instance and opens its window.
+TEST(SingleInstanceProcessTest, AnAbandonedMutexIsTakenOver) {
+  const ScopedHandle ready(CreateEventW(nullptr, TRUE, FALSE, kWindowReadyEventName));
+  ASSERT_TRUE(ready);
+  ScopedHandle abandoned;
+  std::thread([&abandoned] {
+    abandoned.Reset(CreateMutexW(nullptr, TRUE, kSingleInstanceMutexName));
+  }).join();
+  ASSERT_TRUE(abandoned);
+
+  bool window_ready = false;
+  std::thread driver([&window_ready] {
+    window_ready = WaitForWindowReadyEvent();
+    CefPostTask(TID_UI, base::BindOnce([] {
+                  PostMessageW(FindMainWindowOf(GetCurrentProcessId()), WM_CLOSE, 0, 0);
+                }));
+  });
+  const int exit_code = RunBrowserProcess(GetModuleHandleW(nullptr), nullptr);
+  driver.join();
+
+  EXPECT_EQ(exit_code, 0);
+  EXPECT_TRUE(window_ready);
+  EXPECT_EQ(WaitForSingleObject(ready.Get(), 0), WAIT_TIMEOUT) << "reset after the run";
+  EXPECT_TRUE(MutexIsFree());
+}
+
+// A second instance without a start URL raises the first instance's window
+// and hands nothing over.
+TEST(SingleInstanceProcessTest, ASecondInstanceWithoutAUrlSendsNothing) {
+  const ScopedHandle mutex(CreateMutexW(nullptr, TRUE, kSingleInstanceMutexName));
+  ASSERT_TRUE(mutex);
+  const ScopedHandle ready(CreateEventW(nullptr, TRUE, TRUE, kWindowReadyEventName));
+  ASSERT_TRUE(ready);
+  SetEvent(ready.Get());
+  StandInMainWindow window;
+  ASSERT_TRUE(window.get());
+
+  ScopedHandle second = StartProduct(L"--some-switch missing-file.pdf");
+  ASSERT_TRUE(second);
+  EXPECT_EQ(PumpUntilExit(second), 0);
+  // The raise is posted to this thread; it shows once the messages run.
+  for (int i = 0; i < 100 && !IsWindowVisible(window.get()); ++i) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+  }
+  EXPECT_TRUE(IsWindowVisible(window.get()));
+  EXPECT_EQ(g_hand_overs, 0);
+
   ResetEvent(ready.Get());
   ReleaseMutex(mutex.Get());
 }

@@ -25,18 +25,46 @@ std::string ResolveUiUrl(const std::string& start_url) {
 
 namespace {
 
-// The URL without its query and fragment, canonical; empty when invalid.
-std::string PageOf(const std::string& url) {
+struct ParsedUrl {
+  bool valid = false;
+  std::string scheme;
+  std::string host;
+  std::string path;
+  std::string origin;
+};
+
+ParsedUrl Parse(std::string_view url) {
+  ParsedUrl parsed;
   CefURLParts parts;
-  if (!CefParseURL(url, parts)) return {};
-  const auto part = [](const cef_string_t& value) { return CefString(&value).ToString(); };
-  return part(parts.scheme) + ":" + part(parts.username) + ":" + part(parts.password) + "@" +
-         part(parts.host) + ":" + part(parts.port) + part(parts.path);
+  if (url.empty() || !CefParseURL(std::string(url), parts)) return parsed;
+  parsed.valid = true;
+  parsed.scheme = CefString(&parts.scheme).ToString();
+  parsed.host = CefString(&parts.host).ToString();
+  parsed.path = CefString(&parts.path).ToString();
+  parsed.origin = CefString(&parts.origin).ToString();
+  return parsed;
+}
+
+bool SameFile(const ParsedUrl& a, const ParsedUrl& b) {
+  return a.scheme == "file" && b.scheme == "file" && a.host == b.host && a.path == b.path;
 }
 
 }  // namespace
 
-bool IsInterfacePageUrl(const std::string& url) {
-  const std::string page = PageOf(url);
-  return !page.empty() && page == PageOf(ResolveUiUrl(std::string()));
+InterfacePage CurrentInterfacePage() {
+  CefRefPtr<CefCommandLine> command_line = CefCommandLine::GetGlobalCommandLine();
+  const bool from_switch = command_line && command_line->HasSwitch("tavrin-ui-url") &&
+                           !command_line->GetSwitchValue("tavrin-ui-url").empty();
+  return {ResolveUiUrl(std::string()), from_switch};
+}
+
+bool ShowsInterfacePage(std::string_view page_url, const InterfacePage& page) {
+  const ParsedUrl sender = Parse(page_url);
+  const ParsedUrl expected = Parse(page.url);
+  if (!sender.valid || !expected.valid) return false;
+  if (!page.from_switch || expected.scheme == "file") return SameFile(sender, expected);
+  // A page served for development: its whole origin, or for a page without
+  // one (a data URL) exactly that page.
+  if (!expected.origin.empty()) return sender.origin == expected.origin;
+  return page_url == page.url;
 }

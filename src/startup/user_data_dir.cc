@@ -12,10 +12,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path SwitchFolder() {
-  CefRefPtr<CefCommandLine> command_line = CefCommandLine::CreateCommandLine();
-  command_line->InitFromString(GetCommandLineW());
-  const std::wstring value = command_line->GetSwitchValue("tavrin-user-data-dir").ToWString();
+fs::path SwitchFolder(const std::wstring& command_line) {
+  CefRefPtr<CefCommandLine> parsed = CefCommandLine::CreateCommandLine();
+  parsed->InitFromString(command_line);
+  const std::wstring value = parsed->GetSwitchValue("tavrin-user-data-dir").ToWString();
   if (value.empty()) return {};
   // A value the file system cannot resolve counts as absent, so the profile
   // still has a home; the profile folder's own lookup falls back the same way.
@@ -36,8 +36,10 @@ fs::path BelowLocalAppDataOrTemp() {
 
 }  // namespace
 
-fs::path GetCefUserDataDir() {
-  if (fs::path from_switch = SwitchFolder(); !from_switch.empty()) return from_switch;
+fs::path GetCefUserDataDir() { return CefUserDataDirFor(GetCommandLineW()); }
+
+fs::path CefUserDataDirFor(const std::wstring& command_line) {
+  if (fs::path from_switch = SwitchFolder(command_line); !from_switch.empty()) return from_switch;
   return BelowLocalAppDataOrTemp();
 }
 

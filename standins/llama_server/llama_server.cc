@@ -14,6 +14,16 @@
 //   too-large          chat answers 2,097,153 bytes
 //   slow               chat answers after TAVRIN_STANDIN_DELAY_MS (30 s)
 //   crash-after-first  ends abruptly (code 0xC0000005) after one chat answer
+//   hold               signals the event TAVRIN_STANDIN_EVENTS ".received"
+//                      when a chat arrives, then answers it once the event
+//                      TAVRIN_STANDIN_EVENTS ".release" is signalled (both
+//                      made by the test)
+// The chat answer also tells how the server was started: "injob=1" when it
+// was in a job at its first instruction of its own, "stdin=" and the kind of
+// its standard input (char, pipe, disk or unknown). When
+// TAVRIN_STANDIN_RELEASE_HANDLE names a handle value, the server releases the
+// semaphore of that value once, which only does something when it inherited
+// the handle.
 
 #include <winsock2.h>
 #include <ws2tcpip.h>
@@ -199,9 +209,65 @@ void Respond(SOCKET client, int status, const std::string& body) {
                       std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
 }
 
-std::string ChatAnswer(Options& options, const std::string& received) {
+// Owns an event handle.
+class ScopedEvent {
+ public:
+  explicit ScopedEvent(HANDLE event) : event_(event) {}
+  ScopedEvent(const ScopedEvent&) = delete;
+  ScopedEvent& operator=(const ScopedEvent&) = delete;
+  ~ScopedEvent() {
+    if (event_) CloseHandle(event_);
+  }
+  HANDLE Get() const { return event_; }
+
+ private:
+  HANDLE event_;
+};
+
+// Tells the test that a chat arrived and waits until it lets the answer go.
+void HoldChat(const std::string& events) {
+  const ScopedEvent received(OpenEventA(EVENT_MODIFY_STATE, FALSE, (events + ".received").c_str()));
+  const ScopedEvent release(OpenEventA(SYNCHRONIZE, FALSE, (events + ".release").c_str()));
+  if (received.Get()) SetEvent(received.Get());
+  if (release.Get()) WaitForSingleObject(release.Get(), INFINITE);
+}
+
+// How the process was started, as the chat answer reports it.
+struct StartFacts {
+  bool in_job = false;
+  std::string standard_input;
+};
+
+StartFacts ReadStartFacts() {
+  StartFacts facts;
+  BOOL in_job = FALSE;
+  facts.in_job = IsProcessInJob(GetCurrentProcess(), nullptr, &in_job) && in_job;
+  switch (GetFileType(GetStdHandle(STD_INPUT_HANDLE))) {
+    case FILE_TYPE_CHAR:
+      facts.standard_input = "char";
+      break;
+    case FILE_TYPE_PIPE:
+      facts.standard_input = "pipe";
+      break;
+    case FILE_TYPE_DISK:
+      facts.standard_input = "disk";
+      break;
+    default:
+      facts.standard_input = "unknown";
+      break;
+  }
+  const std::string handle = Environment("TAVRIN_STANDIN_RELEASE_HANDLE", "");
+  if (!handle.empty()) {
+    ReleaseSemaphore(reinterpret_cast<HANDLE>(std::strtoull(handle.c_str(), nullptr, 10)), 1,
+                     nullptr);
+  }
+  return facts;
+}
+
+std::string ChatAnswer(Options& options, const StartFacts& facts, const std::string& received) {
   const std::string content =
       "stand-in llama-server pid=" + std::to_string(GetCurrentProcessId()) +
+      " injob=" + (facts.in_job ? "1" : "0") + " stdin=" + facts.standard_input +
       " port=" + options.values["--port"] + " key=" + options.values["--api-key"] +
       " model=" + options.values["--model"] + " threads=" + options.values["--threads"] +
       " received " + std::to_string(received.size()) + " bytes: " + received;
@@ -216,6 +282,7 @@ std::string ChatAnswer(Options& options, const std::string& received) {
 }  // namespace
 
 int main() {
+  const StartFacts facts = ReadStartFacts();
   Options options;
   if (!ParseOptions(options)) return 2;
   if (GetFileAttributesA(options.values["--model"].c_str()) == INVALID_FILE_ATTRIBUTES) return 3;
@@ -263,7 +330,8 @@ int main() {
         } else {
           if (mode == "slow")
             Sleep(std::atoi(Environment("TAVRIN_STANDIN_DELAY_MS", "30000").c_str()));
-          Respond(client, 200, ChatAnswer(options, request.body));
+          if (mode == "hold") HoldChat(Environment("TAVRIN_STANDIN_EVENTS", ""));
+          Respond(client, 200, ChatAnswer(options, facts, request.body));
           crash = mode == "crash-after-first";
         }
       } else {

@@ -13,6 +13,12 @@ query string scripts other behaviour:
                    connection closes (no Content-Length)
   mode=long        like range, with `extra` bytes more than the file
   mode=wrongstart  a 206 that starts at byte 0 whatever offset was asked
+  mode=stall       200 with the whole file's length, `after` bytes of it, then
+                   nothing more until the client closes the connection or
+                   `stall_ms` pass; the stall is named by `id`
+  mode=stall-state  "holding" while the stall `id` lasts, then how it ended:
+                   "client-closed" or "expired"
+  mode=whole206    206 with the whole file, also without a Range header
   expect=none|N    answers 400 unless the Range header is absent / "bytes=N-"
   chunk=B&delay_ms=D  sends the body B bytes at a time, D ms apart
 
@@ -25,6 +31,7 @@ import hashlib
 import http.server
 import os
 import re
+import select
 import ssl
 import threading
 import time
@@ -69,6 +76,9 @@ class Content:
 
 
 def make_handler(content):
+    stalls = {}  # id -> "holding", "client-closed" or "expired"
+    stalls_lock = threading.Lock()
+
     class Handler(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
 
@@ -89,6 +99,12 @@ def make_handler(content):
                     return self.plain(400, "unexpected range %r" % range_header)
             if mode == "status":
                 return self.plain(int(arg("code", "500")), "scripted status")
+            if mode == "stall":
+                return self.stall(arg("id", ""), int(arg("after", "65536")),
+                                  int(arg("stall_ms", "20000")) / 1000.0)
+            if mode == "stall-state":
+                with stalls_lock:
+                    return self.plain(200, stalls.get(arg("id", ""), "unknown"))
 
             size = content.size
             offset = None
@@ -100,6 +116,8 @@ def make_handler(content):
             if mode == "wrongstart" and offset is not None:
                 offset = 0
                 status = 206
+            elif mode == "whole206" and offset is None:
+                offset, status = 0, 206
             elif offset is None:
                 offset, status = 0, 200
             elif offset >= size:
@@ -141,6 +159,33 @@ def make_handler(content):
                 self.wfile.flush()
             except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
                 pass
+
+        def stall(self, stall_id, after, seconds):
+            self.send_response(200)
+            self.send_header("Content-Length", str(content.size))
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Connection", "close")
+            self.end_headers()
+            for block in content.chunks(0, min(after, content.size), 1 << 20):
+                self.wfile.write(block)
+            self.wfile.flush()
+            with stalls_lock:
+                stalls[stall_id] = "holding"
+            outcome = "expired"
+            deadline = time.monotonic() + seconds
+            while (left := deadline - time.monotonic()) > 0:
+                readable, _, _ = select.select([self.connection], [], [], left)
+                if not readable:
+                    continue
+                try:
+                    if self.connection.recv(1) == b"":
+                        outcome = "client-closed"
+                        break
+                except OSError:
+                    outcome = "client-closed"
+                    break
+            with stalls_lock:
+                stalls[stall_id] = outcome
 
         def plain(self, status, text):
             body = text.encode()

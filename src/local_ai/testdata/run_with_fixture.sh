@@ -10,46 +10,25 @@ exe=$1
 standin=$2
 shift 2
 
+source "$root/tests/fixtures/fixture_process.sh"
 windows_path() { echo "Z:${1//\//\\}"; }
 
 scratch=$(mktemp -d /tmp/tavrin-local-ai.XXXXXX)
-fixture_pid=""
 cleanup() {
-  if [[ -n "$fixture_pid" ]]; then
-    kill "$fixture_pid" 2>/dev/null || true
-    wait "$fixture_pid" 2>/dev/null || true
-  fi
+  stop_fixture
   rm -rf "$scratch"
 }
 trap cleanup EXIT
 
 # A certificate authority made for this run only, and a certificate for
 # localhost signed by it; the test trusts the authority in its own prefix.
-(
-  cd "$scratch"
-  openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Tavrin Test CA" \
-    -keyout ca.key -out ca.pem -addext "basicConstraints=critical,CA:TRUE" \
-    -addext "keyUsage=critical,keyCertSign,cRLSign"
-  openssl req -newkey rsa:2048 -nodes -subj "/CN=localhost" -keyout leaf.key -out leaf.csr
-  printf 'subjectAltName=DNS:localhost\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n' \
-    >leaf.ext
-  openssl x509 -req -in leaf.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 \
-    -extfile leaf.ext -out leaf.pem
-  openssl x509 -in ca.pem -outform DER -out ca.der
-) >/dev/null 2>&1
+source "$root/tests/fixtures/test_ca.sh"
+make_test_ca "$scratch"
+sign_test_leaf "$scratch" localhost
 
-python3 "$here/download_fixture.py" --size 1048576 --cert "$scratch/leaf.pem" \
-  --key "$scratch/leaf.key" --ready-file "$scratch/ready" --max-seconds 300 \
-  </dev/null >/dev/null 2>&1 &
-fixture_pid=$!
-for _ in $(seq 100); do
-  [[ -s "$scratch/ready" ]] && break
-  sleep 0.1
-done
-if [[ ! -s "$scratch/ready" ]]; then
-  echo "run_with_fixture: the download fixture did not start" >&2
-  exit 1
-fi
+start_fixture "$scratch/ready" python3 "$here/download_fixture.py" --size 1048576 \
+  --cert "$scratch/leaf.pem" --key "$scratch/leaf.key" --ready-file "$scratch/ready" \
+  --max-seconds 300
 read -r port tls_port sha256 size <"$scratch/ready"
 
 mkdir -p "$scratch/work"

@@ -5,6 +5,7 @@
 
 #include "include/cef_base.h"
 #include "include/cef_frame.h"
+#include "include/cef_navigation_entry.h"
 #include "include/cef_values.h"
 #include "include/internal/cef_types_browser.h"
 
@@ -82,6 +83,8 @@ class CefBrowserHost : public virtual CefBaseRefCounted {
   virtual bool IsFullscreen() = 0;
   virtual void ExitFullscreen(bool will_cause_resize) = 0;
   virtual void NotifyMoveOrResizeStarted() = 0;
+  // The entry the browser shows; null before its first navigation.
+  virtual CefRefPtr<CefNavigationEntry> GetVisibleNavigationEntry() = 0;
 };
 
 #endif  // CEF_INCLUDE_CEF_BROWSER_H_

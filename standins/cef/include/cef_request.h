@@ -5,6 +5,7 @@
 
 #include "include/cef_base.h"
 #include "include/internal/cef_types_content.h"
+#include "include/internal/cef_types_urlrequest.h"
 
 // A network request. The runtime hands out read-only requests; setters then
 // change nothing.
@@ -20,6 +21,9 @@ class CefRequest : public virtual CefBaseRefCounted {
   // "GET" unless set otherwise.
   virtual CefString GetMethod() = 0;
   virtual void SetMethod(const CefString& method) = 0;
+  // UR_FLAG_* bits for a CefURLRequest; 0 unless set.
+  virtual int GetFlags() = 0;
+  virtual void SetFlags(int flags) = 0;
   virtual TransitionType GetTransitionType() = 0;
   virtual uint64_t GetIdentifier() = 0;
 };

@@ -19,6 +19,11 @@ constexpr char kDevToolsUrl[] = "devtools://devtools/devtools_app.html";
 }  // namespace
 
 void BrowserImpl::CloseBrowser(bool force_close) {
+  RecordHostCall("CloseBrowser", {force_close ? "true" : "false"});
+  StartClose(force_close);
+}
+
+void BrowserImpl::StartClose(bool force_close) {
   if (state_ == State::kClosePending) {
     force_close_ = force_close_ || force_close;
     return;
@@ -32,7 +37,7 @@ void BrowserImpl::CloseBrowser(bool force_close) {
 
 bool BrowserImpl::TryCloseBrowser() {
   if (state_ >= State::kCloseAgreed) return true;
-  CloseBrowser(false);
+  StartClose(false);
   return false;
 }
 
@@ -83,7 +88,7 @@ void BrowserImpl::FinishClose() {
   if (view_) view_->OnBrowserClosed();
   if (devtools_view_) {
     if (CefRefPtr<CefBrowser> devtools = devtools_view_->GetBrowser()) {
-      devtools->GetHost()->CloseBrowser(true);
+      static_cast<BrowserImpl*>(devtools.get())->StartClose(true);
     }
     devtools_view_ = nullptr;
   }
@@ -158,7 +163,8 @@ void BrowserImpl::ShowDevTools(const CefWindowInfo& window_info, CefRefPtr<CefCl
 
 void BrowserImpl::CloseDevTools() {
   RecordHostCall("CloseDevTools", {});
-  if (HasDevTools()) devtools_view_->GetBrowser()->GetHost()->CloseBrowser(false);
+  if (HasDevTools())
+    static_cast<BrowserImpl*>(devtools_view_->GetBrowser().get())->StartClose(false);
 }
 
 bool BrowserImpl::HasDevTools() {

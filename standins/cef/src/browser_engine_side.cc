@@ -87,6 +87,9 @@ void BrowserImpl::ChangeAddress(FrameImpl* frame, const std::string& url) {
 void BrowserImpl::SetEngineHistory(std::vector<std::string> urls, int index) {
   history_ = std::move(urls);
   history_index_ = history_.empty() ? -1 : std::clamp(index, 0, int(history_.size()) - 1);
+  // The engine's connection states are not read: every entry reads as a
+  // connection that is not secure.
+  history_ssl_.assign(history_.size(), {});
 }
 
 void BrowserImpl::ReportDraggableRegions(const std::vector<CefDraggableRegion>& regions) {

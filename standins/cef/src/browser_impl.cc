@@ -1,5 +1,8 @@
 #include "src/browser_impl.h"
 
+#include <sstream>
+
+#include "include/cef_parser.h"
 #include "src/browser_view_impl.h"
 #include "src/engine/engine.h"
 #include "src/engine/engine_page.h"
@@ -29,6 +32,14 @@ int NextBrowserId() {
 }
 
 std::string Flag(bool value) { return value ? "true" : "false"; }
+
+// A DevTools call's parameters as the compact JSON the engine would be sent.
+std::string ParamsAsJson(const CefRefPtr<CefDictionaryValue>& params) {
+  if (!params) return "{}";
+  CefRefPtr<CefValue> value = CefValue::Create();
+  value->SetDictionary(params->Copy(false));
+  return CefWriteJSON(value, JSON_WRITER_DEFAULT).ToString();
+}
 
 }  // namespace
 
@@ -130,6 +141,13 @@ void BrowserImpl::SetFocus(bool focus) {
   if (focus && render_widget_) ::SetFocus(render_widget_.get());
 }
 
+void BrowserImpl::SetZoomLevel(double zoom_level) {
+  zoom_level_ = zoom_level;
+  std::ostringstream level;
+  level << zoom_level;
+  RecordHostCall("SetZoomLevel", {level.str()});
+}
+
 void BrowserImpl::RunFileDialog(FileDialogMode mode, const CefString& title,
                                 const CefString& default_file_path,
                                 const std::vector<CefString>& /*accept_filters*/,
@@ -164,10 +182,16 @@ void BrowserImpl::StopFinding(bool clear_selection) {
 }
 
 int BrowserImpl::ExecuteDevToolsMethod(int message_id, const CefString& method,
-                                       CefRefPtr<CefDictionaryValue> /*params*/) {
+                                       CefRefPtr<CefDictionaryValue> params) {
+  const std::string params_json = ParamsAsJson(params);
+  if (devtools_refused_) {
+    RecordHostCall("ExecuteDevToolsMethod", {"0", method.ToString(), params_json});
+    return 0;
+  }
   if (message_id == 0) message_id = next_devtools_message_id_;
   next_devtools_message_id_ = std::max(next_devtools_message_id_, message_id + 1);
-  RecordHostCall("ExecuteDevToolsMethod", {std::to_string(message_id), method.ToString()});
+  RecordHostCall("ExecuteDevToolsMethod",
+                 {std::to_string(message_id), method.ToString(), params_json});
   return message_id;
 }
 
@@ -208,12 +232,12 @@ void BrowserImpl::ExecuteScript(FrameImpl& frame, const CefString& code,
     engine_page_->ExecuteJavaScript(&frame, code.ToString());
     return;
   }
-  scripts_.push_back({frame.identifier(), code.ToString(), script_url.ToString(), start_line});
+  scripts_.Add({frame.identifier(), code.ToString(), script_url.ToString(), start_line});
 }
 
 void BrowserImpl::RecordHostCall(const char* name, std::vector<std::string> args,
                                  const std::string& frame_id) {
-  host_calls_.push_back({name, frame_id, std::move(args)});
+  host_calls_.Add({name, frame_id, std::move(args)});
 }
 
 CefRefPtr<CefLifeSpanHandler> BrowserImpl::LifeSpanHandler() {

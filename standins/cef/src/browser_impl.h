@@ -12,8 +12,10 @@
 #include "include/cef_client.h"
 #include "include/cef_request_context.h"
 #include "include/test/cef_test_browser.h"
+#include "include/test/cef_test_navigation.h"
 #include "include/views/cef_browser_view.h"
 #include "src/frame_impl.h"
+#include "src/recent_records.h"
 #include "src/win_handles.h"
 
 class BrowserViewImpl;
@@ -78,7 +80,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   // The context given at creation, else the global one.
   CefRefPtr<CefRequestContext> GetRequestContext() override;
   double GetZoomLevel() override { return zoom_level_; }
-  void SetZoomLevel(double zoom_level) override { zoom_level_ = zoom_level; }
+  void SetZoomLevel(double zoom_level) override;
   void RunFileDialog(FileDialogMode mode, const CefString& title,
                      const CefString& default_file_path,
                      const std::vector<CefString>& accept_filters,
@@ -99,6 +101,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   bool IsFullscreen() override { return fullscreen_; }
   void ExitFullscreen(bool will_cause_resize) override;
   void NotifyMoveOrResizeStarted() override {}
+  // A snapshot of the current history entry (browser_navigation_entry.cc).
+  CefRefPtr<CefNavigationEntry> GetVisibleNavigationEntry() override;
 
   // Called by frames. |history_offset| is set for a move within the main
   // frame's history (-1 back, +1 forward, 0 reload): it applies to the entry
@@ -112,6 +116,9 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   void RecordHostCall(const char* name, std::vector<std::string> args,
                       const std::string& frame_id = "");
 
+  // Starts closing as CloseBrowser does, for the runtime's own closes, which
+  // are not recorded as the application's calls.
+  void StartClose(bool force_close);
   // Called by the view: its native window (and so the render widget) is gone.
   void OnHostDestroyed();
   // Called by the view when it is destroyed before the browser.
@@ -133,11 +140,14 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
                     bool user_gesture, const std::string& target_frame_name,
                     CefPopupFeatures features = CefPopupFeatures());
   bool AnswerFileDialog(const std::vector<std::string>& paths);
-  const std::vector<cef_test::Navigation>& navigations() const { return navigations_; }
-  const std::vector<cef_test::ExecutedScript>& scripts() const { return scripts_; }
-  const std::vector<cef_test::HostCall>& host_calls() const { return host_calls_; }
+  bool SetVisibleSslState(const cef_test::SslState& state);
+  void SetDevToolsMethodsRefused(bool refused) { devtools_refused_ = refused; }
+  std::vector<cef_test::Navigation> navigations() const { return navigations_.ToVector(); }
+  std::vector<cef_test::ExecutedScript> scripts() const { return scripts_.ToVector(); }
+  std::vector<cef_test::HostCall> host_calls() const { return host_calls_.ToVector(); }
   FrameImpl* FrameFor(CefRefPtr<CefFrame> frame);
   bool closed() const { return state_ == State::kClosed; }
+  const Params& creation_params() const { return params_; }
 
   // The engine's side: what the page in the engine did, reported in the
   // order CEF reports it (engine mode only).
@@ -197,6 +207,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   std::vector<CefRefPtr<FrameImpl>> frames_;
   int next_frame_number_ = 0;
   std::vector<std::string> history_;
+  // The connection of each history entry, in step with |history_|.
+  std::vector<cef_test::SslState> history_ssl_;
   int history_index_ = -1;
   bool loading_ = false;
   std::string title_;
@@ -210,10 +222,11 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   CefRefPtr<CefBrowserView> devtools_view_;
   CefRefPtr<CefRunFileDialogCallback> file_dialog_;
   int next_devtools_message_id_ = 1;
+  bool devtools_refused_ = false;
   int next_popup_id_ = 1;
-  std::vector<cef_test::Navigation> navigations_;
-  std::vector<cef_test::ExecutedScript> scripts_;
-  std::vector<cef_test::HostCall> host_calls_;
+  RecentRecords<cef_test::Navigation> navigations_;
+  RecentRecords<cef_test::ExecutedScript> scripts_;
+  RecentRecords<cef_test::HostCall> host_calls_;
   IMPLEMENT_REFCOUNTING(BrowserImpl);
 };
 

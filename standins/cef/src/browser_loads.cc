@@ -27,7 +27,7 @@ cef_transition_type_t TransitionFor(const std::string& kind, bool is_main) {
 void BrowserImpl::Navigate(FrameImpl* frame, const std::string& url, const char* kind,
                            std::optional<int> history_offset) {
   if (state_ == State::kClosed || !frame) return;
-  navigations_.push_back({frame->identifier(), url, kind});
+  navigations_.Add({frame->identifier(), url, kind});
   if (engine_page_) {
     NavigateInEngine(frame, url, kind, history_offset);
     return;
@@ -107,6 +107,8 @@ void BrowserImpl::StartLoad(CefRefPtr<FrameImpl> frame, std::string url,
     } else {
       history_.resize(static_cast<size_t>(history_index_ + 1));
       history_.push_back(url);
+      history_ssl_.resize(history_.size());
+      history_ssl_.back() = {};
       ++history_index_;
     }
   }
@@ -142,7 +144,7 @@ bool BrowserImpl::FailLoad(FrameImpl* frame, cef_errorcode_t error_code,
 
 bool BrowserImpl::RedirectLoad(FrameImpl* frame, const std::string& url) {
   if (!frame || !frame->loading() || state_ >= State::kHostGone) return false;
-  navigations_.push_back({frame->identifier(), url, "redirect"});
+  navigations_.Add({frame->identifier(), url, "redirect"});
   if (auto handler = RequestHandler()) {
     const cef_transition_type_t transition = static_cast<cef_transition_type_t>(
         TransitionFor("load", frame->IsMain()) | TT_SERVER_REDIRECT_FLAG);
@@ -152,7 +154,11 @@ bool BrowserImpl::RedirectLoad(FrameImpl* frame, const std::string& url) {
     }
   }
   frame->set_url(url);
-  if (frame->IsMain() && history_index_ >= 0) history_[history_index_] = url;
+  if (frame->IsMain() && history_index_ >= 0) {
+    // The entry now holds another server's page; its connection is not known.
+    history_[history_index_] = url;
+    history_ssl_[history_index_] = {};
+  }
   if (auto handler = DisplayHandler()) handler->OnAddressChange(this, frame, url);
   return true;
 }

@@ -3,6 +3,7 @@
 #include "include/wrapper/cef_helpers.h"
 #include "src/browser_impl.h"
 #include "src/dpi.h"
+#include "src/runtime_tasks.h"
 #include "src/window_impl.h"
 
 namespace {
@@ -22,6 +23,8 @@ void RegisterViewClass(WNDPROC procedure) {
 }
 
 }  // namespace
+
+bool BrowserViewImpl::defer_browser_creation = false;
 
 CefRefPtr<CefBrowserView> CefBrowserView::CreateBrowserView(
     CefRefPtr<CefClient> client, const CefString& url, const CefBrowserSettings& settings,
@@ -147,18 +150,26 @@ void BrowserViewImpl::AttachTo(WindowImpl* window, bool overlay) {
   }
   PlaceNativeWindow();
   if (delegate_) delegate_->OnWindowChanged(this, true);
-  if (!browser_ && hwnd_) {
-    BrowserImpl::Params params;
-    params.client = client_;
-    params.url = url_.ToString();
-    params.settings = settings_;
-    params.extra_info = extra_info_;
-    params.request_context = request_context_;
-    params.opener_window = opener_window_;
-    params.is_popup = is_popup_;
-    params.is_devtools = is_devtools_;
-    browser_ = BrowserImpl::Create(this, std::move(params));
+  if (defer_browser_creation) {
+    CefRefPtr<BrowserViewImpl> self(this);
+    PostRuntimeTask([self] { self->CreateBrowser(); });
+    return;
   }
+  CreateBrowser();
+}
+
+void BrowserViewImpl::CreateBrowser() {
+  if (browser_ || !hwnd_ || !window_) return;
+  BrowserImpl::Params params;
+  params.client = client_;
+  params.url = url_.ToString();
+  params.settings = settings_;
+  params.extra_info = extra_info_;
+  params.request_context = request_context_;
+  params.opener_window = opener_window_;
+  params.is_popup = is_popup_;
+  params.is_devtools = is_devtools_;
+  browser_ = BrowserImpl::Create(this, std::move(params));
 }
 
 void BrowserViewImpl::Detach() {

@@ -69,6 +69,9 @@ class BrowserViewImpl : public CefBrowserView {
   void AttachTo(WindowImpl* window, bool overlay);
   // Takes the view out of its window; the browser's host is gone.
   void Detach();
+  // Test control: views added to a window get their browser in a task of its
+  // own, as CEF creates browsers asynchronously.
+  static bool defer_browser_creation;
   // The browser has closed; the view lets it go.
   void OnBrowserClosed();
   CefRefPtr<CefBrowserViewDelegate> delegate() const { return delegate_; }
@@ -79,6 +82,8 @@ class BrowserViewImpl : public CefBrowserView {
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   void PlaceNativeWindow();
+  // Creates the browser while the view is in a window and has none.
+  void CreateBrowser();
 
   CefRefPtr<CefClient> client_;
   CefString url_;

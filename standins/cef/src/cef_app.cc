@@ -3,6 +3,9 @@
 
 #include <ole2.h>
 
+#include <map>
+#include <string>
+
 #include "src/engine/engine.h"
 #include "src/process_type.h"
 #include "src/request_context_impl.h"
@@ -10,6 +13,7 @@
 #include "src/runtime_state.h"
 #include "src/task_queue.h"
 #include "src/test_handlers_state.h"
+#include "src/url_request_impl.h"
 
 namespace cef_internal {
 namespace {
@@ -31,6 +35,32 @@ CefRefPtr<CommandLineImpl> BuildGlobalCommandLine() {
   return command_line;
 }
 
+// Every field of the settings as text: numbers in decimal, strings in UTF-8.
+std::map<std::string, std::string> SettingsTable(const cef_settings_t& settings) {
+  const auto text = [](const cef_string_t& value) { return CefString(&value).ToString(); };
+  return {
+      {"size", std::to_string(settings.size)},
+      {"no_sandbox", std::to_string(settings.no_sandbox)},
+      {"browser_subprocess_path", text(settings.browser_subprocess_path)},
+      {"multi_threaded_message_loop", std::to_string(settings.multi_threaded_message_loop)},
+      {"external_message_pump", std::to_string(settings.external_message_pump)},
+      {"windowless_rendering_enabled", std::to_string(settings.windowless_rendering_enabled)},
+      {"command_line_args_disabled", std::to_string(settings.command_line_args_disabled)},
+      {"cache_path", text(settings.cache_path)},
+      {"root_cache_path", text(settings.root_cache_path)},
+      {"persist_session_cookies", std::to_string(settings.persist_session_cookies)},
+      {"user_agent", text(settings.user_agent)},
+      {"locale", text(settings.locale)},
+      {"log_file", text(settings.log_file)},
+      {"log_severity", std::to_string(settings.log_severity)},
+      {"javascript_flags", text(settings.javascript_flags)},
+      {"resources_dir_path", text(settings.resources_dir_path)},
+      {"locales_dir_path", text(settings.locales_dir_path)},
+      {"remote_debugging_port", std::to_string(settings.remote_debugging_port)},
+      {"background_color", std::to_string(settings.background_color)},
+  };
+}
+
 }  // namespace
 }  // namespace cef_internal
 
@@ -43,6 +73,10 @@ bool CefInitialize(const CefMainArgs& /*args*/, const CefSettings& settings,
                    CefRefPtr<CefApp> application, void* /*windows_sandbox_info*/) {
   using namespace cef_internal;
   RuntimeState& runtime = Runtime();
+  {
+    std::lock_guard lock(runtime.mutex);
+    runtime.last_settings = SettingsTable(settings);
+  }
   if (runtime.ui_thread_id != 0) return Fail(CEF_INIT_ERROR_ALREADY_INITIALIZED);
   if (settings.size != sizeof(cef_settings_t)) return Fail(CEF_INIT_ERROR_BAD_SETTINGS_SIZE);
   if (settings.multi_threaded_message_loop || settings.external_message_pump) {
@@ -69,8 +103,11 @@ bool CefInitialize(const CefMainArgs& /*args*/, const CefSettings& settings,
     std::lock_guard lock(runtime.mutex);
     runtime.app = application;
     runtime.global_command_line = command_line;
-    runtime.global_context =
-        new RequestContextImpl(cache_path.empty() ? root_cache_path : cache_path);
+    runtime.global_context = new RequestContextImpl(
+        cache_path.empty() ? root_cache_path : cache_path,
+        command_line->HasSwitch("proxy-server")
+            ? std::optional(command_line->GetSwitchValue("proxy-server").ToString())
+            : std::nullopt);
     runtime.window = std::move(window);
   }
   runtime.exit_code = 0;
@@ -111,6 +148,7 @@ void CefShutdown() {
   ForgetContextMenu();
   ForgetDownloads();
   engine::Engine::Stop();
+  ShutDownUrlRequests();
   TaskQueue::Get().Close();
   TaskQueue::Get().UseRealClock();
 

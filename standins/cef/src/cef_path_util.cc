@@ -103,7 +103,10 @@ bool CefGetPath(PathKey key, CefString& path) {
     PathOverrides& overrides = Overrides();
     std::lock_guard lock(overrides.mutex);
     const auto it = overrides.paths.find(key);
-    if (it != overrides.paths.end()) found = it->second;
+    if (it != overrides.paths.end()) {
+      if (it->second.empty()) return false;  // overridden as unknown
+      found = it->second;
+    }
   }
   if (!found) found = SystemPath(key);
   if (!found) return false;

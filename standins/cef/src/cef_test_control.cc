@@ -32,4 +32,10 @@ void SetGlobalCommandLine(const CefString& command_line) {
   }
 }
 
+std::map<std::string, std::string> GetInitializeSettings() {
+  cef_internal::RuntimeState& runtime = cef_internal::Runtime();
+  std::lock_guard lock(runtime.mutex);
+  return runtime.last_settings;
+}
+
 }  // namespace cef_test

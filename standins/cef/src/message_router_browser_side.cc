@@ -16,14 +16,15 @@ using OpenQuery = RouterQueries::OpenQuery;
 // Hands an answer to the router on the UI thread; from any other thread it
 // is posted there first, as CEF does.
 void Deliver(const std::weak_ptr<RouterQueries>& weak_queries, int64_t id, bool success,
-             const CefString& response, int error_code, const CefString& error_message) {
+             const CefString& response, int error_code, const CefString& error_message,
+             bool released = false) {
   if (!CefCurrentlyOn(TID_UI)) {
     CefPostTask(TID_UI, base::BindOnce(&Deliver, weak_queries, id, success, response, error_code,
-                                       error_message));
+                                       error_message, released));
     return;
   }
   if (std::shared_ptr<RouterQueries> queries = weak_queries.lock()) {
-    queries->Answer(id, success, response, error_code, error_message);
+    queries->Answer(id, success, response, error_code, error_message, released);
   }
 }
 
@@ -38,7 +39,8 @@ class QueryCallback : public CefMessageRouterBrowserSide::Callback {
   // A query whose handler lets go of it without an answer would leave the
   // page waiting for good; it fails as cancelled instead.
   ~QueryCallback() override {
-    Failure(router_wire::kCanceledErrorCode, router_wire::kCanceledErrorMessage);
+    Deliver(queries_, id_, false, CefString(), router_wire::kCanceledErrorCode,
+            router_wire::kCanceledErrorMessage, /*released=*/true);
   }
 
   void Success(const CefString& response) override {

@@ -3,8 +3,10 @@
 namespace cef_internal {
 
 int ExecuteProcessFor(CefRefPtr<CefCommandLine> command_line, CefRefPtr<CefApp> app) {
-  if (!command_line->HasSwitch("type")) return -1;
-  if (app) app->OnBeforeCommandLineProcessing(command_line->GetSwitchValue("type"), command_line);
+  // As in Chromium, an empty process type is the browser process.
+  const CefString type = command_line->GetSwitchValue("type");
+  if (type.empty()) return -1;
+  if (app) app->OnBeforeCommandLineProcessing(type, command_line);
   return 0;
 }
 

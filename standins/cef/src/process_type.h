@@ -5,9 +5,10 @@
 
 namespace cef_internal {
 
-// CefExecuteProcess over a given command line: a child process (one with
-// --type) lets the application see its command line and ends at once with
-// 0, since no child process has work here; the browser process gets -1.
+// CefExecuteProcess over a given command line: a child process (one with a
+// non-empty --type) lets the application see its command line and ends at
+// once with 0, since no child process has work here; the browser process
+// gets -1.
 int ExecuteProcessFor(CefRefPtr<CefCommandLine> command_line, CefRefPtr<CefApp> app);
 
 }  // namespace cef_internal

@@ -16,14 +16,14 @@ Receiver& CurrentReceiver() {
 void SetReceiver(Receiver receiver) { CurrentReceiver() = receiver; }
 
 void SendToRenderer(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
-                    CefRefPtr<CefProcessMessage> message) {
+                    CefRefPtr<CefProcessMessage> message, Cause cause) {
   // With the engine, the renderer's part runs in this process.
   if (engine::Engine::Get()) {
     engine::SendToRenderer(std::move(browser), std::move(frame), std::move(message));
     return;
   }
   if (Receiver receiver = CurrentReceiver()) {
-    receiver(std::move(browser), std::move(frame), std::move(message));
+    receiver(std::move(browser), std::move(frame), std::move(message), cause);
   }
 }
 

@@ -12,12 +12,21 @@
 // or nowhere. UI thread only.
 namespace renderer_link {
 
+// Why a message is sent, for the test control; a renderer sees only the
+// message.
+enum class Cause {
+  kSent,
+  // The router fails a query whose handler let go of its callback without
+  // answering.
+  kCallbackReleased,
+};
+
 using Receiver = void (*)(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
-                          CefRefPtr<CefProcessMessage> message);
+                          CefRefPtr<CefProcessMessage> message, Cause cause);
 
 void SetReceiver(Receiver receiver);
 void SendToRenderer(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
-                    CefRefPtr<CefProcessMessage> message);
+                    CefRefPtr<CefProcessMessage> message, Cause cause = Cause::kSent);
 
 }  // namespace renderer_link
 

@@ -9,11 +9,12 @@
 namespace {
 
 void SendAnswer(const CefMessageRouterConfig& config, const RouterQueries::OpenQuery& query,
-                router_wire::AnswerMessage answer) {
+                router_wire::AnswerMessage answer,
+                renderer_link::Cause cause = renderer_link::Cause::kSent) {
   answer.context_id = query.context_id;
   answer.request_id = query.request_id;
   renderer_link::SendToRenderer(query.browser, query.frame,
-                                router_wire::BuildAnswer(config, answer));
+                                router_wire::BuildAnswer(config, answer), cause);
 }
 
 }  // namespace
@@ -52,7 +53,7 @@ int RouterQueries::Count(const Filter& filter) const {
 }
 
 void RouterQueries::Answer(int64_t id, bool success, const CefString& response, int error_code,
-                           const CefString& error_message) {
+                           const CefString& error_message, bool released) {
   CEF_REQUIRE_UI_THREAD();
   const auto it = open_.find(id);
   if (it == open_.end()) return;
@@ -65,7 +66,8 @@ void RouterQueries::Answer(int64_t id, bool success, const CefString& response, 
   answer.response = response;
   answer.error_code = error_code;
   answer.error_message = error_message;
-  SendAnswer(config_, query, std::move(answer));
+  SendAnswer(config_, query, std::move(answer),
+             released ? renderer_link::Cause::kCallbackReleased : renderer_link::Cause::kSent);
 }
 
 void RouterQueries::Cancel(const Filter& filter, bool notify_page) {

@@ -53,9 +53,10 @@ class RouterQueries {
 
   // Sends an answer to query |id|'s page. A failure, or any
   // answer to a non-persistent query, ends the query. Does nothing when the
-  // query is not open.
+  // query is not open. |released|: the failure stands for a callback let go
+  // of without an answer.
   void Answer(int64_t id, bool success, const CefString& response, int error_code,
-              const CefString& error_message);
+              const CefString& error_message, bool released = false);
   // Ends every matching query, in the order they were opened: fails it as
   // cancelled towards the page when |notify_page| and tells its handler.
   void Cancel(const Filter& filter, bool notify_page);

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -26,6 +27,9 @@ struct RuntimeState {
   std::unique_ptr<MessageWindow> window;
   // Set by a test before CefInitialize; replaces GetCommandLineW().
   std::optional<std::wstring> test_command_line;
+  // The settings of the latest CefInitialize, for the test control; kept
+  // past CefShutdown.
+  std::map<std::string, std::string> last_settings;
 
   std::atomic<DWORD> ui_thread_id{0};
   std::atomic<bool> quit_requested{false};

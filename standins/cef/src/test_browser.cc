@@ -1,6 +1,7 @@
 #include "include/test/cef_test_browser.h"
 
 #include "src/browser_impl.h"
+#include "src/browser_view_impl.h"
 #include "src/window_impl.h"
 
 namespace cef_test {
@@ -21,6 +22,19 @@ BrowserImpl* Find(CefRefPtr<CefBrowser> browser) {
 std::vector<CefRefPtr<CefBrowser>> GetLiveBrowsers() {
   return {LiveBrowsers().begin(), LiveBrowsers().end()};
 }
+
+BrowserCreation GetBrowserCreation(CefRefPtr<CefBrowser> browser) {
+  BrowserCreation creation;
+  const BrowserImpl* impl = Find(browser);
+  if (!impl) return creation;
+  const BrowserImpl::Params& params = impl->creation_params();
+  creation.background_color = params.settings.background_color;
+  if (params.extra_info) creation.extra_info = params.extra_info->Copy(false);
+  creation.request_context = params.request_context;
+  return creation;
+}
+
+void SetDeferredBrowserCreation(bool defer) { BrowserViewImpl::defer_browser_creation = defer; }
 
 void SetAutoFinishLoads(bool auto_finish) { BrowserImpl::auto_finish_loads = auto_finish; }
 
@@ -74,6 +88,10 @@ bool RequestPopup(CefRefPtr<CefBrowser> browser, const std::string& url,
 bool AnswerFileDialog(CefRefPtr<CefBrowser> browser, const std::vector<std::string>& paths) {
   BrowserImpl* impl = Find(browser);
   return impl && impl->AnswerFileDialog(paths);
+}
+
+void SetDevToolsMethodsRefused(CefRefPtr<CefBrowser> browser, bool refused) {
+  if (BrowserImpl* impl = Find(browser)) impl->SetDevToolsMethodsRefused(refused);
 }
 
 // The records stay readable after the browser closed, through the caller's

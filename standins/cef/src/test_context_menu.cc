@@ -117,6 +117,10 @@ namespace cef_test {
 
 CefRefPtr<CefMenuModel> CreateMenuModel() { return new cef_internal::MenuModelImpl(); }
 
+CefRefPtr<CefContextMenuParams> CreateContextMenuParams(const ContextMenuTarget& target) {
+  return new cef_internal::ContextMenuParamsImpl(target);
+}
+
 ShownContextMenu ShowContextMenu(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                                  const ContextMenuTarget& target) {
   CloseMenu(std::nullopt, EVENTFLAG_NONE);

@@ -32,14 +32,15 @@ RendererRecord& Renderer() {
 }
 
 void ReceiveFromBrowser(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>,
-                        CefRefPtr<CefProcessMessage> message) {
+                        CefRefPtr<CefProcessMessage> message, renderer_link::Cause cause) {
   RendererRecord& renderer = Renderer();
   const auto answer = router_wire::ReadAnswer(renderer.config, message);
   if (!answer) return;
   const auto it = renderer.queries.find(answer->request_id);
   if (it == renderer.queries.end() || it->second.context_id != answer->context_id) return;
-  it->second.answers.push_back(
-      {answer->success, answer->response, answer->error_code, answer->error_message});
+  it->second.answers.push_back({answer->success, answer->response, answer->error_code,
+                                answer->error_message,
+                                cause == renderer_link::Cause::kCallbackReleased});
 }
 
 int ContextOf(const CefRefPtr<CefBrowser>& browser, const CefRefPtr<CefFrame>& frame) {

@@ -12,8 +12,8 @@ namespace url_canon {
 // Which characters a URL component percent-encodes (besides everything below
 // 0x20 and from 0x7F up, which every set escapes).
 enum class EscapeSet {
-  kUserinfo,      // the path set plus / : ; = @ [ \ ] ^ |
-  kPath,          // space " # < > ? ` { }
+  kUserinfo,      // the path set plus / : ; = @ [ \ ] |
+  kPath,          // space " # < > ? ^ ` { }
   kQuery,         // space " # < >
   kSpecialQuery,  // the query set plus ' (http, https, ws, wss, ftp, file)
   kFragment,      // space " < > `
@@ -30,6 +30,11 @@ void AppendCanonicalPath(std::string_view path, std::string& out);
 // IDNA when it is not ASCII, lower-cased, IPv4 and [IPv6] forms normalised.
 // An empty host is canonical (empty) only when |allow_empty| is set.
 bool CanonicalizeHost(std::string_view host, bool allow_empty, std::string& out);
+
+// A host name that is not ASCII, in UTF-8, to ASCII by UTS #46 with
+// non-transitional processing, as Chromium converts it: each label that is
+// not ASCII becomes "xn--" Punycode. False when the name cannot be mapped.
+bool IdnaToAscii(std::string_view utf8, std::string& ascii);
 
 enum class IPv4Result { kNotAnAddress, kAddress, kInvalid };
 // Recognises the host forms that name an IPv4 address (one to four parts,

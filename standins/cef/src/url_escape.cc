@@ -11,7 +11,7 @@ bool NeedsEscape(unsigned char c, EscapeSet set) {
       extra = " \"#<>?`{}/:;=@[\\]^|";
       break;
     case EscapeSet::kPath:
-      extra = " \"#<>?`{}";
+      extra = " \"#<>?^`{}";
       break;
     case EscapeSet::kQuery:
       extra = " \"#<>";

@@ -36,25 +36,6 @@ bool IsAscii(std::string_view text) {
   return true;
 }
 
-// International names go through the system's IDNA conversion, which maps
-// case and compatibility forms and writes each label as "xn--" Punycode.
-bool IdnToAsciiHost(std::string_view utf8, std::string& ascii) {
-  const std::u16string unicode = cef_internal::Utf8ToUtf16(utf8);
-  if (unicode.find(u'\uFFFD') != std::u16string::npos) return false;  // not UTF-8
-  const auto* source = reinterpret_cast<const wchar_t*>(unicode.data());
-  const int source_length = static_cast<int>(unicode.size());
-  const int length = IdnToAscii(0, source, source_length, nullptr, 0);
-  if (length <= 0) return false;
-  std::wstring converted(static_cast<size_t>(length), L'\0');
-  if (IdnToAscii(0, source, source_length, converted.data(), length) != length) return false;
-  ascii.clear();
-  for (wchar_t c : converted) {
-    if (c >= 0x80) return false;
-    ascii += static_cast<char>(c);
-  }
-  return true;
-}
-
 bool IsForbiddenHostChar(char ch) {
   const auto c = static_cast<unsigned char>(ch);
   if (c <= 0x20 || c == 0x7F) return true;
@@ -73,7 +54,7 @@ bool CanonicalizeHost(std::string_view host, bool allow_empty, std::string& out)
   std::string ascii;
   if (IsAscii(decoded)) {
     ascii = decoded;
-  } else if (!IdnToAsciiHost(decoded, ascii)) {
+  } else if (!IdnaToAscii(decoded, ascii)) {
     return false;
   }
   if (ascii.empty()) return false;

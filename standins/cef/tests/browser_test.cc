@@ -206,7 +206,14 @@ TEST_F(BrowserTest, RecordsScriptsAndHostCallsInOrderPerFrame) {
   host->Find("needle", true, false, false);
   host->StopFinding(true);
   EXPECT_EQ(host->ExecuteDevToolsMethod(0, "Network.clearBrowserCache", nullptr), 1);
-  EXPECT_EQ(host->ExecuteDevToolsMethod(0, "Network.clearBrowserCookies", nullptr), 2);
+  CefRefPtr<CefDictionaryValue> params = CefDictionaryValue::Create();
+  params->SetString("origin", "https://a.test");
+  EXPECT_EQ(host->ExecuteDevToolsMethod(0, "Storage.clearDataForOrigin", params), 2);
+  EXPECT_TRUE(params->IsValid());
+  cef_test::SetDevToolsMethodsRefused(browser_, true);
+  EXPECT_EQ(host->ExecuteDevToolsMethod(0, "Network.clearBrowserCookies", nullptr), 0);
+  cef_test::SetDevToolsMethodsRefused(browser_, false);
+  EXPECT_EQ(host->ExecuteDevToolsMethod(0, "Network.clearBrowserCookies", nullptr), 3);
   host->SetZoomLevel(1.5);
   host->SetAudioMuted(true);
 
@@ -226,13 +233,41 @@ TEST_F(BrowserTest, RecordsScriptsAndHostCallsInOrderPerFrame) {
     for (const auto& arg : call.args) line += " " + arg;
     calls.push_back(line);
   }
-  EXPECT_EQ(calls, (std::vector<std::string>{
-                       "Print", "Copy@sub", "Paste@main", "StartDownload https://a.test/file.zip",
-                       "Find needle true false false", "StopFinding true",
-                       "ExecuteDevToolsMethod 1 Network.clearBrowserCache",
-                       "ExecuteDevToolsMethod 2 Network.clearBrowserCookies"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{
+                "Print", "Copy@sub", "Paste@main", "StartDownload https://a.test/file.zip",
+                "Find needle true false false", "StopFinding true",
+                "ExecuteDevToolsMethod 1 Network.clearBrowserCache {}",
+                R"(ExecuteDevToolsMethod 2 Storage.clearDataForOrigin {"origin":"https://a.test"})",
+                "ExecuteDevToolsMethod 0 Network.clearBrowserCookies {}",
+                "ExecuteDevToolsMethod 3 Network.clearBrowserCookies {}", "SetZoomLevel 1.5"}));
   EXPECT_EQ(host->GetZoomLevel(), 1.5);
   EXPECT_TRUE(host->IsAudioMuted());
+}
+
+// A long run asks a browser for many things: it keeps only the latest
+// thousand of each kind, in order.
+TEST_F(BrowserTest, KeepsTheLatestThousandRecordsOfEachKind) {
+  CefRefPtr<CefFrame> main = browser_->GetMainFrame();
+  for (int i = 0; i < 1500; ++i) {
+    const std::string n = std::to_string(i);
+    main->ExecuteJavaScript("s" + n, "", 0);
+    browser_->GetHost()->StartDownload("https://a.test/" + n);
+    main->LoadURL("https://a.test/" + n);
+  }
+  const auto scripts = cef_test::GetExecutedScripts(browser_);
+  ASSERT_EQ(scripts.size(), 1000u);
+  EXPECT_EQ(scripts.front().code, "s500");
+  EXPECT_EQ(scripts.back().code, "s1499");
+  const auto calls = cef_test::GetHostCalls(browser_);
+  ASSERT_EQ(calls.size(), 1000u);
+  EXPECT_EQ(calls.front().args, std::vector<std::string>{"https://a.test/500"});
+  EXPECT_EQ(calls.back().args, std::vector<std::string>{"https://a.test/1499"});
+  const auto navigations = cef_test::GetNavigations(browser_);
+  ASSERT_EQ(navigations.size(), 1000u);
+  EXPECT_EQ(navigations.front().url, "https://a.test/500");
+  EXPECT_EQ(navigations.back().url, "https://a.test/1499");
+  RunPendingWork();
 }
 
 TEST_F(BrowserTest, PageControlsReachTheHandlers) {

@@ -181,4 +181,51 @@ TEST_F(BrowserViewTest, ViewVisibilityIsTheNativeWindows) {
   EXPECT_FALSE(view->IsDrawn());
 }
 
+TEST_F(BrowserViewTest, DeferredCreationGivesTheBrowserInATaskWhileTheViewIsInAWindow) {
+  cef_test::SetDeferredBrowserCreation(true);
+  CefRefPtr<CefBrowserView> view = MakeView("https://later.test/");
+  CefRefPtr<CefOverlayController> overlay =
+      window_->AddOverlayView(view, CEF_DOCKING_MODE_CUSTOM, true);
+  EXPECT_FALSE(view->GetBrowser());
+  EXPECT_TRUE(log_.empty());
+  RunPendingWork();
+  ASSERT_TRUE(view->GetBrowser());
+  EXPECT_EQ(log_.front(), "OnAfterCreated " + Tag(view->GetBrowser()));
+  EXPECT_EQ(view->GetBrowser()->GetMainFrame()->GetURL().ToString(), "https://later.test/");
+
+  // A view that left its window before its task ran gets none.
+  CefRefPtr<CefBrowserView> gone = MakeView("https://gone.test/");
+  CefRefPtr<CefOverlayController> gone_overlay =
+      window_->AddOverlayView(gone, CEF_DOCKING_MODE_CUSTOM, true);
+  gone_overlay->Destroy();
+  const size_t live = cef_test::GetLiveBrowsers().size();
+  RunPendingWork();
+  cef_test::SetDeferredBrowserCreation(false);
+  EXPECT_FALSE(gone->GetBrowser());
+  EXPECT_EQ(cef_test::GetLiveBrowsers().size(), live);
+}
+
+TEST_F(BrowserViewTest, ABrowserTellsWhatItWasMadeWith) {
+  CefBrowserSettings settings;
+  settings.background_color = 0xFF181B20;
+  CefRefPtr<CefDictionaryValue> extra = CefDictionaryValue::Create();
+  extra->SetString("role", "x");
+  CefRefPtr<CefRequestContext> context = CefRequestContext::GetGlobalContext();
+  CefRefPtr<CefBrowserView> view =
+      CefBrowserView::CreateBrowserView(client_, "", settings, extra, context, view_delegate_);
+  window_->AddChildView(view);
+  const cef_test::BrowserCreation made = cef_test::GetBrowserCreation(view->GetBrowser());
+  EXPECT_EQ(made.background_color, 0xFF181B20u);
+  ASSERT_TRUE(made.extra_info);
+  EXPECT_EQ(made.extra_info->GetString("role").ToString(), "x");
+  EXPECT_EQ(made.request_context.get(), context.get());
+
+  CefRefPtr<CefBrowserView> plain = MakeView("");
+  window_->AddChildView(plain);
+  const cef_test::BrowserCreation defaults = cef_test::GetBrowserCreation(plain->GetBrowser());
+  EXPECT_EQ(defaults.background_color, 0u);
+  EXPECT_FALSE(defaults.extra_info);
+  EXPECT_FALSE(defaults.request_context);
+}
+
 }  // namespace

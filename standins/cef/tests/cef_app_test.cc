@@ -153,6 +153,9 @@ TEST(CefAppTest, ChildProcessEndsAtOnceAndBrowserProcessGoesOn) {
       {"tavrin.exe --Type=gpu-process", 0, {"command-line:gpu-process"}},
       {"tavrin.exe https://example.com --remote-debugging-port=1", -1, {}},
       {"tavrin.exe -- --type=renderer", -1, {}},
+      // An empty type is the browser process.
+      {"tavrin.exe --type= https://example.com/", -1, {}},
+      {"tavrin.exe --type", -1, {}},
   };
   for (const auto& c : cases) {
     CefRefPtr<CefCommandLine> command_line = CefCommandLine::CreateCommandLine();

@@ -43,6 +43,9 @@ TEST(CefPathUtilTest, OverrideReplacesOneKeyUntilCleared) {
   cef_test::OverridePath(PK_DIR_EXE, L"C:\\elsewhere\\app");
   EXPECT_EQ(PathFor(PK_DIR_EXE), L"C:\\elsewhere\\app");
   EXPECT_NE(PathFor(PK_FILE_EXE), L"C:\\elsewhere\\app");
+  cef_test::OverridePath(PK_DIR_EXE, L"");
+  CefString unknown;
+  EXPECT_FALSE(CefGetPath(PK_DIR_EXE, unknown));
   cef_test::ClearPathOverride(PK_DIR_EXE);
   EXPECT_EQ(PathFor(PK_DIR_EXE), real);
 }

@@ -295,6 +295,15 @@ TEST_F(MessageRouterTest, ReleasingAnOpenQuerysCallbackFailsItAsCanceled) {
   handler.mode = Mode::kDrop;
   const QueryId dropped_at_once = Send("drop");
   ExpectFailure(GetAnswers(dropped_at_once), kCanceledCode, kCanceledMessage);
+  EXPECT_TRUE(GetAnswers(dropped_at_once)[0].released);
+
+  // A handler that fails the query with the same code and message answered.
+  handler.mode = Mode::kKeep;
+  const QueryId failed_alike = Send("fail alike");
+  handler.last_callback()->Failure(kCanceledCode, kCanceledMessage);
+  handler.callbacks.clear();
+  ExpectFailure(GetAnswers(failed_alike), kCanceledCode, kCanceledMessage);
+  EXPECT_FALSE(GetAnswers(failed_alike)[0].released);
 
   handler.mode = Mode::kKeep;
   const QueryId dropped_later = Send("keep, then drop", true);
@@ -303,7 +312,9 @@ TEST_F(MessageRouterTest, ReleasingAnOpenQuerysCallbackFailsItAsCanceled) {
   handler.callbacks.clear();
   const auto answers = GetAnswers(dropped_later);
   ASSERT_EQ(answers.size(), 2u);
+  EXPECT_FALSE(answers[0].released);
   EXPECT_EQ(answers[1].error_code, kCanceledCode);
+  EXPECT_TRUE(answers[1].released);
   EXPECT_EQ(router->GetPendingCount(nullptr, nullptr), 0);
   EXPECT_TRUE(handler.canceled.empty());
 }

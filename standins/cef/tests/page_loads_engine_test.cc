@@ -67,6 +67,16 @@ TEST_F(EngineTest, HistoryMovesBackAndForward) {
   EXPECT_FALSE(browser->CanGoBack()) << testing::PrintToString(log);
   EXPECT_TRUE(browser->CanGoForward());
   EXPECT_EQ(Evaluate(browser, "document.title"), "\"first\"");
+  // The visible entry is the engine's current one, with its page's title; the
+  // engine's connection state is not read, so a page is never secure.
+  EXPECT_TRUE(cef_test::RunUntil(
+      [&] {
+        CefRefPtr<CefNavigationEntry> entry = browser->GetHost()->GetVisibleNavigationEntry();
+        return entry && entry->GetURL() == first && entry->GetTitle() == "first";
+      },
+      kWaitMs));
+  EXPECT_FALSE(
+      browser->GetHost()->GetVisibleNavigationEntry()->GetSSLStatus()->IsSecureConnection());
 
   mark = log.size();
   browser->GoForward();

@@ -97,6 +97,7 @@ class FakeHost : public CefBrowserHost {
   bool IsFullscreen() override { return false; }
   void ExitFullscreen(bool) override {}
   void NotifyMoveOrResizeStarted() override {}
+  CefRefPtr<CefNavigationEntry> GetVisibleNavigationEntry() override { return nullptr; }
 
  private:
   CefRefPtr<CefClient> client_;

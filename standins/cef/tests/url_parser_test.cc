@@ -79,6 +79,12 @@ TEST(CefParseURLTest, ConvertsInternationalHostsToPunycode) {
       {"http://bücher.example/", "http://xn--bcher-kva.example/"},
       {"http://b%C3%BCcher.example/", "http://xn--bcher-kva.example/"},
       {"http://BÜCHER.Example/", "http://xn--bcher-kva.example/"},
+      // Non-transitional: the deviation characters are kept, not mapped.
+      {"http://faß.example/", "http://xn--fa-hia.example/"},
+      {"http://FAẞ.example/", "http://xn--fa-hia.example/"},
+      {"http://fa%C3%9F.example/", "http://xn--fa-hia.example/"},
+      {"http://βόλος.example/", "http://xn--nxasmm1c.example/"},
+      {"http://bücher。faß．example/", "http://xn--bcher-kva.xn--fa-hia.example/"},
       {"http://\xEF\xBC\x91\xEF\xBC\x92\xEF\xBC\x97.0.0.1/", "http://127.0.0.1/"},
   });
 }
@@ -94,6 +100,7 @@ TEST(CefParseURLTest, CanonicalisesPathsQueriesAndFragments) {
       {"http://a/b c", "http://a/b%20c"},
       {"http://a/\xC3\xBC?\xC3\xBC=\xC3\xBC#\xC3\xBC", "http://a/%C3%BC?%C3%BC=%C3%BC#%C3%BC"},
       {"http://a/{x}`<>\"", "http://a/%7Bx%7D%60%3C%3E%22"},
+      {"http://a/b^c?d^e#f^g", "http://a/b%5Ec?d^e#f^g"},
       {"http://a/%7e%zz%", "http://a/%7e%zz%"},
       {"http://a?q", "http://a/?q"},
       {"http://a/p?x y'\"<>", "http://a/p?x%20y%27%22%3C%3E"},

@@ -237,6 +237,8 @@ INSTANTIATE_TEST_SUITE_P(
                  42, true},
         // Every other process type goes to the library.
         ExitCase{"Renderer", Library::kProbe, L"--type=renderer", 42, true},
+        // An empty type is the browser process.
+        ExitCase{"EmptyType", Library::kProbe, L"--type= https://example.com/", 42, true},
         ExitCase{"LibraryMissing", Library::kNone, L"", kLauncherExitLibraryNotLoaded, false},
         ExitCase{"EntryMissing", Library::kProbeWithoutEntry, L"", kLauncherExitEntryMissing,
                  false}),

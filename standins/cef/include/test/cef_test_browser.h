@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "include/cef_browser.h"
+#include "include/cef_request_context.h"
+#include "include/cef_values.h"
 #include "include/internal/cef_types_content.h"
 #include "include/views/cef_window.h"
 
@@ -32,17 +34,33 @@ struct ExecutedScript {
 // A call on a browser's host or frame: "Print", "ShowDevTools",
 // "CloseDevTools", "StartDownload" (url), "Find" (text, forward, match case,
 // find next), "StopFinding" (clear selection), "RunFileDialog" (mode, title,
-// default path), "ExecuteDevToolsMethod" (message id, method), "SetFocus"
-// (focus), "StopLoad", "ExitFullscreen", and per frame "Copy", "Cut",
-// "Paste", "SelectAll", "Undo", "Redo", "Delete". Flags are "true"/"false".
+// default path), "ExecuteDevToolsMethod" (message id, 0 when refused,
+// method, parameters as compact JSON, "{}" for none), "SetFocus" (focus),
+// "SetZoomLevel" (level, shortest form), "CloseBrowser" (force), "StopLoad",
+// "ExitFullscreen", and per frame "Copy", "Cut", "Paste", "SelectAll",
+// "Undo", "Redo", "Delete". Flags are "true"/"false".
 struct HostCall {
   std::string name;
   std::string frame_id;  // for frame calls; empty otherwise
   std::vector<std::string> args;
 };
 
+// What a browser was made with.
+struct BrowserCreation {
+  cef_color_t background_color = 0;
+  // A copy of the extra information; null when none was given.
+  CefRefPtr<CefDictionaryValue> extra_info;
+  // As given; null when the browser uses the global context.
+  CefRefPtr<CefRequestContext> request_context;
+};
+
 // Every browser created and not yet closed, in creation order.
 std::vector<CefRefPtr<CefBrowser>> GetLiveBrowsers();
+// How a live browser was made; all empty for any other.
+BrowserCreation GetBrowserCreation(CefRefPtr<CefBrowser> browser);
+// With deferral on, a browser view added to a window gets its browser in a
+// task of its own, as CEF creates browsers asynchronously; off by default.
+void SetDeferredBrowserCreation(bool defer);
 
 // Loads stay in progress until a control below ends them. With auto-finish
 // on, every load that starts finishes (status 200) in a task of its own.
@@ -78,6 +96,9 @@ bool RequestPopup(CefRefPtr<CefBrowser> browser, const std::string& url,
 // The user answers the file dialog that RunFileDialog opened (no paths:
 // cancelled). False when no dialog is open.
 bool AnswerFileDialog(CefRefPtr<CefBrowser> browser, const std::vector<std::string>& paths);
+// While |refused|, ExecuteDevToolsMethod sends nothing and answers 0, as
+// when the engine cannot take the call.
+void SetDevToolsMethodsRefused(CefRefPtr<CefBrowser> browser, bool refused);
 
 std::vector<Navigation> GetNavigations(CefRefPtr<CefBrowser> browser);
 std::vector<ExecutedScript> GetExecutedScripts(CefRefPtr<CefBrowser> browser);

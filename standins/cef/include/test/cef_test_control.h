@@ -2,6 +2,8 @@
 #define CEF_INCLUDE_TEST_CEF_TEST_CONTROL_H_
 
 #include <cstdint>
+#include <map>
+#include <string>
 
 #include "include/cef_base.h"
 
@@ -23,9 +25,15 @@ int RunPendingTasks();
 // command line from, instead of GetCommandLineW(). Cleared by CefShutdown.
 void SetGlobalCommandLine(const CefString& command_line);
 
-// CefGetPath answers |path| for |key| until ClearPathOverride(key).
+// CefGetPath answers |path| for |key| until ClearPathOverride(key); an empty
+// |path| makes it fail for |key|, as for a path it cannot find.
 void OverridePath(PathKey key, const CefString& path);
 void ClearPathOverride(PathKey key);
+
+// The settings given to the latest CefInitialize, successful or not, by
+// field name of cef_settings_t: numbers in decimal, strings in UTF-8. Empty
+// before the first call; kept past CefShutdown.
+std::map<std::string, std::string> GetInitializeSettings();
 
 }  // namespace cef_test
 

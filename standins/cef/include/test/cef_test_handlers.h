@@ -45,6 +45,10 @@ struct ContextMenuTarget {
   std::string selection_text;
 };
 
+// Parameters of a menu on |target|, as the engine passes them with a menu
+// and its commands (the type flags follow from the fields, as below).
+CefRefPtr<CefContextMenuParams> CreateContextMenuParams(const ContextMenuTarget& target);
+
 // One item of the menu as the handler left it (top level only).
 struct MenuItem {
   int command_id = -1;  // -1 for a separator

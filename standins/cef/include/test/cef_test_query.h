@@ -22,6 +22,10 @@ struct QueryAnswer {
   CefString response;  // Success's text
   int error_code = 0;  // Failure's code and message
   CefString error_message;
+  // The page saw a cancellation because the handler let go of the
+  // callback without answering; never set for an answer the handler gave,
+  // even one with the same code and message.
+  bool released = false;
 };
 
 // Calls cefQuery from |frame| (main frame or sub-frame) of |browser|: builds

@@ -1,0 +1,37 @@
+#ifndef TAVRIN_POPOVER_POPOVER_PAGE_PIECES_H_
+#define TAVRIN_POPOVER_POPOVER_PAGE_PIECES_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "popover/popover_page.h"
+
+// One page's own pieces, which BuildPopoverPage puts into the shell that all
+// pages share.
+struct PopoverPagePieces {
+  std::string_view style;
+  // The page's one <section class='surface'> with its content.
+  std::string section;
+  // Runs after the shared helpers (tavrinSend, tavrinReveal).
+  std::string script;
+};
+
+PopoverPagePieces BuildAddressSuggestionsPage(const PopoverPageInputs& inputs);
+PopoverPagePieces BuildDeviceChooserPage(const PopoverPageInputs& inputs);
+PopoverPagePieces BuildCredentialSavePage(const PopoverPageInputs& inputs);
+PopoverPagePieces BuildAiPage(const PopoverPageInputs& inputs);
+
+// Appends to |html| the device chooser's group of the |devices| of |kind|, in
+// list order, as radio inputs named |input_name| under |label| and |glyph|;
+// nothing when no device is of that kind.
+void BuildDeviceChoicesHtml(std::string& html, const std::vector<AddressSuggestion>& devices,
+                            std::string_view kind, std::string_view input_name,
+                            std::string_view label, std::string_view glyph, bool english);
+
+// The English or the Turkish text.
+inline std::string_view PageText(bool english, std::string_view en, std::string_view tr) {
+  return english ? en : tr;
+}
+
+#endif  // TAVRIN_POPOVER_POPOVER_PAGE_PIECES_H_
