@@ -9,6 +9,8 @@ written to --ready-file once it listens. Besides the files:
                          with &hold=NAME only the first half comes until
                          /release?name=NAME is asked for
   /redirect?to=PATH      a 302 redirect to PATH
+  /cached?name=NAME      a text the cache may keep for an hour;
+                         /count?name=NAME says how often it was served
   POST /submitted        a page that says what the form sent
 Its ready file names the port and a second, closed port (bound, never
 listening) for loads that must fail. Stops after --max-seconds.
@@ -32,6 +34,7 @@ def page(title, body):
             % (html.escape(title), body)).encode("utf-8")
 
 
+SERVED = {}
 HOLDS = {}
 HOLDS_LOCK = threading.Lock()
 
@@ -86,6 +89,19 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_bytes(200, "text/html; charset=utf-8", page("slow", "slow"))
         elif url.path == "/download":
             self.send_download(int(arg("bytes", "1000")), arg("hold"))
+        elif url.path == "/cached":
+            with HOLDS_LOCK:
+                SERVED[arg("name")] = SERVED.get(arg("name"), 0) + 1
+            self.send_response(200)
+            self.send_header("Content-Type", "text/plain")
+            self.send_header("Content-Length", "6")
+            self.send_header("Cache-Control", "max-age=3600")
+            self.end_headers()
+            self.wfile.write(b"cached")
+        elif url.path == "/count":
+            with HOLDS_LOCK:
+                count = SERVED.get(arg("name"), 0)
+            self.send_bytes(200, "text/plain", str(count).encode())
         elif url.path == "/release":
             hold(arg("name")).set()
             self.send_bytes(200, "text/plain", b"released")
