@@ -6,62 +6,18 @@
 #include <fstream>
 #include <iterator>
 
-#include "include/cef_download_handler.h"
+#include "tests/engine_download_client.h"
 #include "tests/engine_test_support.h"
 
 namespace {
 
+using engine_test::DownloadClient;
 using engine_test::EngineTest;
 using engine_test::Environment;
 using engine_test::FixtureUrl;
 using engine_test::kWaitMs;
 
 constexpr int kSize = 300000;
-
-// Saves every download to |target|, and cancels it at its first update with
-// bytes when told to. Each update is kept as "state received/total".
-class DownloadClient : public views_test::TestClient, public CefDownloadHandler {
- public:
-  using TestClient::TestClient;
-  CefRefPtr<CefDownloadHandler> GetDownloadHandler() override { return this; }
-
-  bool OnBeforeDownload(CefRefPtr<CefBrowser> browser, CefRefPtr<CefDownloadItem> item,
-                        const CefString& suggested_name,
-                        CefRefPtr<CefBeforeDownloadCallback> callback) override {
-    seen_browser = browser->GetIdentifier();
-    suggested = suggested_name.ToString();
-    url = item->GetURL().ToString();
-    callback->Continue(target, false);
-    return true;
-  }
-  void OnDownloadUpdated(CefRefPtr<CefBrowser>, CefRefPtr<CefDownloadItem> item,
-                         CefRefPtr<CefDownloadItemCallback> callback) override {
-    const char* state = item->IsComplete()      ? "complete"
-                        : item->IsCanceled()    ? "canceled"
-                        : item->IsInterrupted() ? "interrupted"
-                                                : "running";
-    updates.push_back(std::string(state) + " " + std::to_string(item->GetReceivedBytes()) + "/" +
-                      std::to_string(item->GetTotalBytes()));
-    path = item->GetFullPath().ToString();
-    if (cancel && item->IsInProgress() && item->GetReceivedBytes() > 0) callback->Cancel();
-  }
-
-  bool Saw(const std::string& update) const {
-    return std::find(updates.begin(), updates.end(), update) != updates.end();
-  }
-  bool Ended(const std::string& state) const {
-    return !updates.empty() && updates.back().rfind(state + " ", 0) == 0;
-  }
-
-  std::string target;
-  bool cancel = false;
-  int seen_browser = 0;
-  std::string suggested;
-  std::string url;
-  std::string path;
-  std::vector<std::string> updates;
-  IMPLEMENT_REFCOUNTING(DownloadClient);
-};
 
 bool Exists(const std::string& path) {
   return GetFileAttributesW(CefString(path).ToWString().c_str()) != INVALID_FILE_ATTRIBUTES;

@@ -172,8 +172,9 @@ void Engine::OnEvent(const DevToolsMessage& event) {
 }
 
 void Engine::OnClosed() {
-  // Every page's renderer is gone with the engine.
+  // Every page's renderer is gone with the engine, and so are its downloads.
   dead_ = true;
+  downloads_->OnEngineGone();
   std::vector<std::shared_ptr<EnginePage>> pages;
   for (const auto& [target, weak] : targets_) {
     if (std::shared_ptr<EnginePage> page = weak.lock()) pages.push_back(page);

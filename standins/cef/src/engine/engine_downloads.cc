@@ -135,6 +135,16 @@ void EngineDownloads::OnProgress(CefRefPtr<CefDictionaryValue> params) {
   }
 }
 
+void EngineDownloads::OnEngineGone() {
+  for (auto& [id, download] : downloads_) {
+    if (HasEnded(download.data.state)) continue;
+    download.data.state = DownloadState::kInterrupted;
+    download.data.interrupt_reason = CEF_DOWNLOAD_INTERRUPT_REASON_CRASH;
+    download.data.end_time = CefBaseTime::Now();
+    PostUpdate(id);
+  }
+}
+
 void EngineDownloads::Continue(uint32_t id, const std::string& path) {
   Download* download = Find(id);
   if (!download || download->data.state != DownloadState::kPending) return;

@@ -30,6 +30,8 @@ class EngineDownloads {
   // Browser.downloadWillBegin and Browser.downloadProgress.
   void OnWillBegin(CefRefPtr<CefDictionaryValue> params);
   void OnProgress(CefRefPtr<CefDictionaryValue> params);
+  // The engine has gone: the downloads that have not ended are interrupted.
+  void OnEngineGone();
 
   // The callbacks' side (engine_downloads.cc).
   void Continue(uint32_t id, const std::string& path);
