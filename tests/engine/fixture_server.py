@@ -13,7 +13,8 @@ written to --ready-file once it listens. Besides the files:
                          /count?name=NAME says how often it was served
   POST /submitted        a page that says what the form sent
 Its ready file names the port and a second, closed port (bound, never
-listening) for loads that must fail. Stops after --max-seconds.
+listening) for loads that must fail; with --tls-cert and --tls-key, a third:
+the same pages over https. Stops after --max-seconds.
 """
 import argparse
 import html
@@ -21,6 +22,7 @@ import http.server
 import os
 import socket
 import socketserver
+import ssl
 import threading
 import time
 import urllib.parse
@@ -126,13 +128,23 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--ready-file", required=True)
     parser.add_argument("--max-seconds", type=int, default=600)
+    parser.add_argument("--tls-cert")
+    parser.add_argument("--tls-key")
     args = parser.parse_args()
     server = Server(("127.0.0.1", 0), Handler)
     closed = socket.socket()
     closed.bind(("127.0.0.1", 0))
+    ports = [server.server_address[1], closed.getsockname()[1]]
     threading.Timer(args.max_seconds, server.shutdown).start()
+    if args.tls_cert:
+        secure = Server(("127.0.0.1", 0), Handler)
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(args.tls_cert, args.tls_key)
+        secure.socket = context.wrap_socket(secure.socket, server_side=True)
+        ports.append(secure.server_address[1])
+        threading.Thread(target=secure.serve_forever, daemon=True).start()
     with open(args.ready_file + ".tmp", "w") as ready:
-        ready.write("%d %d\n" % (server.server_address[1], closed.getsockname()[1]))
+        ready.write(" ".join(str(port) for port in ports) + "\n")
     os.replace(args.ready_file + ".tmp", args.ready_file)
     server.serve_forever()
 

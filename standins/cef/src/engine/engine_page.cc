@@ -6,6 +6,7 @@
 #include "src/engine/engine.h"
 #include "src/engine/engine_script_context.h"
 #include "src/engine/popup_request.h"
+#include "src/engine/security_state.h"
 #include "src/runtime_tasks.h"
 
 namespace engine {
@@ -109,6 +110,7 @@ void EnginePage::SetUpSession() {
   SendNow("Page.setLifecycleEventsEnabled", lifecycle);
   SendNow("Runtime.enable", Params());
   SendNow("Network.enable", Params());
+  SendNow("Security.enable", Params());
   // Every document request waits for OnBeforeBrowse.
   CefRefPtr<CefDictionaryValue> pattern = Params();
   pattern->SetString("urlPattern", "*");
@@ -193,6 +195,8 @@ void EnginePage::Dispatch(const DevToolsMessage& event) {
     OnContextsCleared();
   } else if (method == "Runtime.bindingCalled") {
     OnBindingCalled(params);
+  } else if (method == "Security.visibleSecurityStateChanged") {
+    browser_->SetVisibleSslState(SslStateOf(params->GetDictionary("visibleSecurityState")));
   } else if (method == "Page.windowOpen") {
     OnWindowOpen(params);
   } else if (method == "Page.screencastFrame") {
