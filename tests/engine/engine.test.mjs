@@ -4,6 +4,7 @@ import { after, before } from 'node:test';
 
 import { launchChromium } from './chromium.mjs';
 import { credentialCaptureChecks } from './credential_capture.mjs';
+import { interfacePageChecks } from './interface_page.mjs';
 import { pageContextCollectorChecks } from './page_context_collector.mjs';
 import { popoverPagesChecks } from './popover_pages.mjs';
 import { uiEventScriptChecks } from './ui_event_script.mjs';
@@ -22,3 +23,4 @@ credentialCaptureChecks(shared);
 uiEventScriptChecks(shared);
 popoverPagesChecks(shared);
 pageContextCollectorChecks(shared);
+interfacePageChecks(shared);

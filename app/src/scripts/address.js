@@ -1,0 +1,46 @@
+'use strict';
+// Turns what the user typed into the address to open: an http, https or file
+// URL, or null when the text is no address.
+window.Tavrin = window.Tavrin || {};
+
+(() => {
+  const LOCAL_HOST = /^(localhost|\d{1,3}(\.\d{1,3}){3}|\[[0-9a-f:.]+\])(:\d{1,5})?$/i;
+  const DOTTED_HOST = /^[^.:@]+(\.[^.:@]+)+\.?(:\d{1,5})?$/;
+  const HOST_AND_PORT = /^[^:/?#\s]+:\d{1,5}([/?#]|$)/;
+  const WINDOWS_PATH = /^[a-z]:[\\/]/i;
+
+  function parsed(text) {
+    try {
+      const url = new URL(text);
+      if ((url.protocol === 'http:' || url.protocol === 'https:') && url.hostname) return url.href;
+      if (url.protocol === 'file:') return url.href;
+    } catch {
+      // Not a URL.
+    }
+    return null;
+  }
+
+  function windowsPathUrl(path) {
+    const parts = path.split(/[\\/]+/);
+    const drive = parts.shift().toUpperCase();
+    return 'file:///' + [drive, ...parts.map(encodeURIComponent)].join('/');
+  }
+
+  function resolveAddress(input) {
+    const text = input.trim();
+    if (!text) return null;
+    if (WINDOWS_PATH.test(text)) return windowsPathUrl(text);
+    const scheme = /^([a-z][a-z0-9+.-]*):/i.exec(text);
+    if (scheme && !HOST_AND_PORT.test(text)) {
+      const name = scheme[1].toLowerCase();
+      return name === 'http' || name === 'https' || name === 'file' ? parsed(text) : null;
+    }
+    if (/\s/.test(text)) return null;
+    const host = text.split(/[/?#]/)[0];
+    if (LOCAL_HOST.test(host)) return parsed('http://' + text);
+    if (DOTTED_HOST.test(host)) return parsed('https://' + text);
+    return null;
+  }
+
+  Tavrin.address = { resolveAddress };
+})();

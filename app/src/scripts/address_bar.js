@@ -1,0 +1,185 @@
+'use strict';
+// The toolbar's navigation buttons and the address bar: it shows the active
+// tab's address, opens what is typed on Enter, and offers addresses from the
+// open tabs and the pages visited in this session in the address-suggestions
+// popover, whose highlight the arrow keys move.
+window.Tavrin = window.Tavrin || {};
+
+(() => {
+  const { send, on } = Tavrin.bridge;
+  const { text } = Tavrin.texts;
+  const { resolveAddress } = Tavrin.address;
+  const { byteLength, clip } = Tavrin.utf8;
+  const tabs = Tavrin.tabs;
+  const popovers = Tavrin.popovers;
+
+  const back = document.getElementById('back');
+  const forward = document.getElementById('forward');
+  const reload = document.getElementById('reload');
+  const input = document.getElementById('address');
+  const box = document.getElementById('addressBox');
+  const notice = document.getElementById('notice');
+
+  const MAX_SUGGESTIONS = 7;
+  const MAX_HISTORY = 200;
+  // The suggestion page's list: 8 px padding and a 1 px border round rows of
+  // 52 px.
+  const SUGGESTION_ROW = 52;
+  const SUGGESTION_FRAME = 18;
+  const history = [];
+  let suggestions = [];
+  let highlighted = -1;
+  let editing = false;
+
+  function tell(key) {
+    notice.textContent = key ? text(key) : '';
+    notice.hidden = !key;
+  }
+
+  function remember(detail) {
+    if (!/^(https?|file):/i.test(detail.url || '')) return;
+    const at = history.findIndex((page) => page.url === detail.url);
+    if (at >= 0) history.splice(at, 1);
+    history.unshift({ url: detail.url, title: detail.title || '' });
+    history.length = Math.min(history.length, MAX_HISTORY);
+  }
+
+  function buildSuggestions(typed) {
+    const needle = typed.toLowerCase();
+    const matches = (page) => page.url.toLowerCase().includes(needle) ||
+      page.title.toLowerCase().includes(needle);
+    const list = [];
+    const add = (url, title, kind, icon) => {
+      if (list.length >= MAX_SUGGESTIONS || list.some((item) => item.url === url)) return;
+      if (byteLength(url) > 4096) return;
+      list.push({ title: clip(title || url, 1024), url, kind: text(kind), icon });
+    };
+    const resolved = resolveAddress(typed);
+    if (resolved) add(resolved, typed, 'suggestionGo', '\u2192');
+    for (const entry of tabs.entries()) {
+      if (entry.url && entry !== tabs.active() && matches(entry)) {
+        add(entry.url, entry.title, 'suggestionTab', '\u25a3');
+      }
+    }
+    for (const page of history) {
+      if (matches(page)) add(page.url, page.title, 'suggestionHistory', '\u21ba');
+    }
+    return list;
+  }
+
+  function closeSuggestions() {
+    if (popovers.openKind() === 'address-suggestions') popovers.hide();
+    suggestions = [];
+    highlighted = -1;
+  }
+
+  function suggest() {
+    const typed = input.value.trim();
+    suggestions = typed ? buildSuggestions(typed) : [];
+    highlighted = -1;
+    if (suggestions.length === 0) {
+      closeSuggestions();
+      return;
+    }
+    const height = SUGGESTION_FRAME + SUGGESTION_ROW * suggestions.length;
+    const rect = popovers.below(box, box.getBoundingClientRect().width, height, false);
+    popovers.show('address-suggestions', rect, { suggestions });
+  }
+
+  function highlight(index) {
+    highlighted = index;
+    send('setToolbarSuggestionActive', { index });
+  }
+
+  // Opens |url| in the active tab, then gives the tab's page the focus.
+  async function open(url) {
+    const entry = tabs.active();
+    closeSuggestions();
+    if (!entry) return;
+    if (!url) {
+      tell('notAnAddress');
+      return;
+    }
+    editing = false;
+    tell('');
+    const ok = await tabs.open(entry, url);
+    if (!ok) {
+      tell('openFailed');
+    } else if (entry === tabs.active()) {
+      send('activateTab', { tabId: entry.tabId });
+    }
+  }
+
+  function render() {
+    const entry = tabs.active();
+    const live = Boolean(entry && entry.tabId);
+    back.disabled = !(live && entry.canGoBack);
+    forward.disabled = !(live && entry.canGoForward);
+    reload.disabled = !live;
+    const stopping = live && entry.loading;
+    reload.classList.toggle('stopping', stopping);
+    reload.dataset.label = stopping ? 'stop' : 'reload';
+    reload.setAttribute('aria-label', text(reload.dataset.label));
+    reload.title = text(reload.dataset.label);
+    if (!editing) input.value = entry ? entry.url : '';
+  }
+
+  const activeTabId = () => tabs.active()?.tabId;
+
+  back.addEventListener('click', () => send('goBack', { tabId: activeTabId() }));
+  forward.addEventListener('click', () => send('goForward', { tabId: activeTabId() }));
+  reload.addEventListener('click', () => {
+    send(reload.classList.contains('stopping') ? 'stop' : 'reload', { tabId: activeTabId() });
+  });
+
+  input.addEventListener('focus', () => input.select());
+  input.addEventListener('blur', closeSuggestions);
+  input.addEventListener('input', () => {
+    editing = true;
+    tell('');
+    suggest();
+  });
+  input.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter') {
+      event.preventDefault();
+      const chosen = suggestions[highlighted];
+      open(chosen ? chosen.url : resolveAddress(input.value));
+    } else if (event.key === 'Escape') {
+      event.preventDefault();
+      closeSuggestions();
+      editing = false;
+      tell('');
+      render();
+      input.select();
+    } else if ((event.key === 'ArrowDown' || event.key === 'ArrowUp') && suggestions.length) {
+      event.preventDefault();
+      const step = event.key === 'ArrowDown' ? 1 : -1;
+      highlight(Math.max(-1, Math.min(suggestions.length - 1, highlighted + step)));
+    }
+  });
+
+  on('address-suggestion-selected', (detail) => {
+    const chosen = suggestions[detail.index];
+    if (chosen) open(chosen.url);
+  });
+  on('navigation', remember);
+
+  let shownKey = null;
+  tabs.onChange(() => {
+    const key = tabs.active()?.key ?? null;
+    if (key !== shownKey) {
+      shownKey = key;
+      editing = false;
+      tell('');
+      closeSuggestions();
+    }
+    render();
+  });
+
+  function focus() {
+    input.focus();
+    input.select();
+  }
+
+  Tavrin.addressBar = { render, focus };
+})();

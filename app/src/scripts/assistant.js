@@ -1,0 +1,65 @@
+'use strict';
+// Carries out the assistant popover's commands ("ai-command"): the local
+// model answers the command about the active tab's page, and the answer, or
+// why there is none, goes back to the popover with "deliverAiResult". The
+// popover's badge says whether the local model is ready.
+window.Tavrin = window.Tavrin || {};
+
+(() => {
+  const { query, send, on } = Tavrin.bridge;
+  const { text } = Tavrin.texts;
+  const { clip } = Tavrin.utf8;
+  // The bridge's bounds of a prompt's context and of a delivered result.
+  const MAX_CONTEXT_BYTES = 65536;
+  const MAX_RESULT_BYTES = 262144;
+
+  // The active tab's page as reference text; empty without a page.
+  async function pageContext() {
+    const tabId = Tavrin.tabs.active()?.tabId;
+    if (!tabId) return '';
+    try {
+      const page = await query('getPageContext', { tabId });
+      const parts = [
+        page.title && `Title: ${page.title}`,
+        page.url && `URL: ${page.url}`,
+        page.description && `Description: ${page.description}`,
+        page.selection && `Selection: ${page.selection}`,
+        page.text,
+      ];
+      return clip(parts.filter(Boolean).join('\n'), MAX_CONTEXT_BYTES);
+    } catch {
+      return '';
+    }
+  }
+
+  async function answer(command) {
+    const context = await pageContext();
+    try {
+      const reply = await query('runLocalAi', {
+        prompt: command, context, language: Tavrin.texts.language(),
+      });
+      if (reply && reply.ok && typeof reply.text === 'string') return reply.text;
+      const status = reply && reply.status;
+      return !status || status === 'not-ready-or-busy' ? text('aiNotReady') : text('aiFailed') + status;
+    } catch (error) {
+      return text('aiFailed') + error.message;
+    }
+  }
+
+  let modelReady = false;
+  const follow = (status) => {
+    modelReady = Boolean(status && status.state === 'ready');
+  };
+  on('local-ai-status', (detail) => follow(detail.status));
+
+  function start() {
+    query('getLocalAiStatus').then(follow, () => follow(null));
+  }
+
+  on('ai-command', async (detail) => {
+    const result = await answer(String(detail.command || ''));
+    send('deliverAiResult', { token: detail.token, result: clip(result, MAX_RESULT_BYTES) });
+  });
+
+  Tavrin.assistant = { start, modelReady: () => modelReady };
+})();

@@ -1,0 +1,69 @@
+'use strict';
+// Draws the tab strip from the tabs: titles, loading state, the active tab;
+// a click activates, the close button or a middle click closes.
+window.Tavrin = window.Tavrin || {};
+
+(() => {
+  const { text } = Tavrin.texts;
+  const tabs = Tavrin.tabs;
+  const strip = document.getElementById('tabStrip');
+
+  function titleOf(entry) {
+    if (entry.crashed) return text('crashedHeading');
+    if (entry.title) return entry.title;
+    if (entry.url) return entry.url.replace(/^https?:\/\//i, '');
+    return entry.loading ? text('loading') : text('newTab');
+  }
+
+  function tabElement(entry, isActive) {
+    const tab = document.createElement('div');
+    tab.className = 'tab';
+    tab.classList.toggle('active', isActive);
+    tab.classList.toggle('loading', entry.loading);
+    tab.classList.toggle('crashed', entry.crashed);
+    tab.setAttribute('role', 'tab');
+    tab.setAttribute('aria-selected', String(isActive));
+    tab.setAttribute('aria-busy', String(entry.loading));
+    tab.dataset.key = entry.key;
+    if (entry.tabId) tab.dataset.tabId = entry.tabId;
+    tab.title = titleOf(entry);
+
+    const icon = document.createElement('span');
+    icon.className = 'tab-icon';
+    icon.setAttribute('aria-hidden', 'true');
+    const title = document.createElement('span');
+    title.className = 'tab-title';
+    title.textContent = titleOf(entry);
+    const close = document.createElement('button');
+    close.className = 'tab-close';
+    close.type = 'button';
+    close.setAttribute('aria-label', text('closeTab'));
+    close.title = text('closeTab');
+    close.textContent = '\u00d7';
+    tab.append(icon, title, close);
+    return tab;
+  }
+
+  function render() {
+    const current = tabs.active();
+    strip.replaceChildren(...tabs.entries().map((entry) => tabElement(entry, entry === current)));
+  }
+
+  strip.addEventListener('click', (event) => {
+    const tab = event.target.closest('.tab');
+    if (!tab) return;
+    if (event.target.closest('.tab-close')) {
+      tabs.close(tab.dataset.key);
+    } else if (tab.dataset.key !== tabs.active()?.key) {
+      tabs.activate(tab.dataset.key);
+    }
+  });
+
+  strip.addEventListener('auxclick', (event) => {
+    const tab = event.target.closest('.tab');
+    if (tab && event.button === 1) tabs.close(tab.dataset.key);
+  });
+
+  tabs.onChange(render);
+  Tavrin.tabStrip = { render };
+})();

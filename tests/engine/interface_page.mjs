@@ -1,0 +1,695 @@
+// Loads the shipped interface page from its file URL in headless Chromium,
+// with a stand-in window.cefQuery installed before the page's scripts: it
+// records every request and answers it (or holds it for the test to answer),
+// while the test raises the browser's events as "tavrin-cef-event". Every
+// page is checked at its end for script errors and for content security
+// policy violations.
+import { describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import { pathToFileURL } from 'node:url';
+
+import { STEP_TIMEOUT_MS } from './chromium.mjs';
+
+const PAGE = process.env.INTERFACE_PAGE;
+const VIEWPORT = { width: 1200, height: 760 };
+const STATUS = '{"ok":true,"runtime":"cef"}';
+
+// Installed before the page's own scripts. |setup.bridge| is "answers",
+// "fails" (every query fails) or "none" (no cefQuery at all); the actions in
+// |setup.held| wait for window.__answer; window.__answers, first
+// |setup.answers|, gives other answers by action (a text, or [code, message]
+// for a failure).
+function installBridge(setup) {
+  window.__requests = [];
+  window.__held = [];
+  window.__violations = [];
+  window.__answers = setup.answers;
+  document.addEventListener('securitypolicyviolation', (event) => {
+    window.__violations.push(`${event.violatedDirective} ${event.blockedURI}`);
+  });
+  if (setup.bridge === 'none') return;
+  const reply = (query, answer) => {
+    if (Array.isArray(answer)) query.onFailure(answer[0], answer[1]);
+    else query.onSuccess(answer);
+  };
+  window.cefQuery = (query) => {
+    const request = JSON.parse(query.request);
+    window.__requests.push(request);
+    if (setup.held.includes(request.action)) {
+      window.__held.push({ request, query });
+    } else {
+      const answer = setup.bridge === 'fails' ? [404, 'Unknown Tavrin native action.']
+        : window.__answers[request.action] ?? setup.status;
+      // The real bridge answers after the call has returned.
+      Promise.resolve().then(() => reply(query, answer));
+    }
+    return window.__requests.length;
+  };
+  // Answers the oldest held query of |action|.
+  window.__answer = (action, answer) => {
+    const index = window.__held.findIndex((held) => held.request.action === action);
+    const [held] = window.__held.splice(index, 1);
+    reply(held.query, answer);
+  };
+}
+
+// Opens the page in a context of its own; resolves once the page has marked
+// the bridge's state.
+async function open(browser, options = {}) {
+  assert.ok(PAGE, 'INTERFACE_PAGE names the shipped index.html');
+  assert.ok(fs.existsSync(PAGE), `${PAGE} is missing`);
+  const context = await browser.newContext({
+    viewport: VIEWPORT, locale: options.locale ?? 'tr-TR', colorScheme: options.scheme ?? 'light',
+  });
+  context.setDefaultTimeout(STEP_TIMEOUT_MS);
+  const page = await context.newPage();
+  page.problems = [];
+  page.on('pageerror', (error) => page.problems.push(`error: ${error.message}`));
+  page.on('console', (message) => {
+    if (message.type() === 'error') page.problems.push(`console: ${message.text()}`);
+  });
+  await page.addInitScript(installBridge, {
+    bridge: options.bridge ?? 'answers', held: options.held ?? [],
+    answers: options.answers ?? {}, status: STATUS,
+  });
+  const url = pathToFileURL(PAGE);
+  // Encoded as the browser does, without plus signs for blanks.
+  if (options.open !== undefined) {
+    url.search = `?open=${encodeURIComponent(options.open).replaceAll('%2B', '+')}`;
+  }
+  await page.goto(url.href);
+  if (!options.held?.includes('hello')) {
+    await page.waitForFunction(() => document.documentElement.dataset.bridge);
+  }
+  // A page with a bridge has started when it asked for the assistant's state.
+  if ((options.bridge ?? 'answers') === 'answers' && !options.held?.length) {
+    await page.waitForFunction(() => window.__requests.some((r) => r.action === 'getLocalAiStatus'));
+  }
+  return page;
+}
+
+async function finish(page) {
+  assert.deepEqual(await page.evaluate(() => window.__violations), []);
+  assert.deepEqual(page.problems, []);
+  await page.context().close();
+}
+
+const requests = (page) => page.evaluate(() => window.__requests);
+const requestCount = async (page) => (await requests(page)).length;
+
+// Waits until |expected| requests followed the first |from| ones, then
+// compares them.
+async function expectSent(page, from, expected) {
+  await page.waitForFunction((count) => window.__requests.length >= count, from + expected.length);
+  assert.deepEqual((await requests(page)).slice(from), expected);
+}
+
+// The requests of |action| sent after the first |from| ones.
+async function sentOf(page, action, from = 0) {
+  return (await requests(page)).slice(from).filter((request) => request.action === action);
+}
+
+function raise(page, detail) {
+  return page.evaluate((event) => {
+    window.dispatchEvent(new CustomEvent('tavrin-cef-event', { detail: event }));
+  }, detail);
+}
+
+function navigation(tabId, fields) {
+  return {
+    type: 'navigation', tabId, url: '', title: '',
+    canGoBack: false, canGoForward: false, isLoading: false, ...fields,
+  };
+}
+
+const tabTitles = (page) => page.$$eval('.tab', (tabs) => tabs.map((tab) => ({
+  title: tab.querySelector('.tab-title').textContent,
+  active: tab.getAttribute('aria-selected') === 'true',
+  loading: tab.classList.contains('loading'),
+})));
+
+const box = (page, selector) => page.$eval(selector, (element) => {
+  const rect = element.getBoundingClientRect();
+  return { left: rect.left, top: rect.top, right: rect.right, bottom: rect.bottom };
+});
+
+// Opens the page with a first tab on |url| ("tab-1"), its load reported.
+async function openWithTab(browser, url, options = {}) {
+  const page = await open(browser, { ...options, open: url });
+  await page.waitForFunction(() => window.__requests.some((r) => r.action === 'createTab'));
+  await raise(page, navigation('tab-1', { url, title: 'First', ...options.first }));
+  return page;
+}
+
+export function interfacePageChecks(shared) {
+  describe('interface page', () => {
+    test('marks the bridge ready once hello is answered, else unavailable', async () => {
+      const cases = [
+        { bridge: 'answers', state: 'ready', warning: false },
+        { bridge: 'fails', state: 'unavailable', warning: true },
+        { bridge: 'none', state: 'unavailable', warning: true },
+      ];
+      for (const { bridge, state, warning } of cases) {
+        const page = await open(shared.browser, { bridge });
+        assert.equal(await page.getAttribute('html', 'data-bridge'), state, bridge);
+        assert.equal(await page.isVisible('#bridgeMissing'), warning, bridge);
+        if (bridge !== 'none') assert.deepEqual((await requests(page))[0], { action: 'hello' });
+        await finish(page);
+      }
+
+      // Nothing else is asked before the hello's answer.
+      const page = await open(shared.browser, { held: ['hello'] });
+      await page.waitForFunction(() => window.__held.length === 1);
+      assert.deepEqual(await requests(page), [{ action: 'hello' }]);
+      assert.equal(await page.getAttribute('html', 'data-bridge'), null);
+      await page.evaluate((status) => window.__answer('hello', status), STATUS);
+      await page.waitForFunction(() => document.documentElement.dataset.bridge === 'ready');
+      await expectSent(page, 1, [
+        { action: 'setWindowTheme', theme: 'light', language: 'tr' },
+        { action: 'setLayout', ...(await page.$eval('#content', (element) => {
+          const rect = element.getBoundingClientRect();
+          return {
+            x: Math.round(rect.left), y: Math.round(rect.top),
+            width: Math.round(rect.width), height: Math.round(rect.height),
+          };
+        })), visible: false },
+        { action: 'getLocalAiStatus' },
+      ]);
+      await finish(page);
+    });
+
+    test('?open= opens its address in a first tab that the events then describe', async () => {
+      const address = 'https://example.com/a b?q=1+2&r=ü#top';
+      const page = await open(shared.browser, { open: address, held: ['createTab'] });
+      await page.waitForFunction(() => window.__held.length === 1);
+      const url = new URL(address).href;
+      assert.deepEqual(await sentOf(page, 'createTab'),
+                       [{ action: 'createTab', tabId: 'tab-1', url, active: true }]);
+      // Untitled, the tab shows its address without the scheme.
+      assert.deepEqual(await tabTitles(page),
+                       [{ title: url.slice('https://'.length), active: true, loading: true }]);
+      assert.equal(await page.inputValue('#address'), url);
+      await page.evaluate((status) => window.__answer('createTab', status), STATUS);
+
+      // The page's tab is shown in the content rectangle.
+      const layouts = await sentOf(page, 'setLayout');
+      assert.equal(layouts.at(-1).visible, true);
+
+      await raise(page, navigation('tab-1', { url: 'https://example.com/moved', isLoading: true }));
+      assert.equal(await page.inputValue('#address'), 'https://example.com/moved');
+      assert.equal(await page.getAttribute('#reload', 'aria-label'), 'Durdur');
+      await raise(page, navigation('tab-1', {
+        url: 'https://example.com/moved', title: 'Örnek <b>"sayfa"</b>', canGoBack: true,
+      }));
+      assert.deepEqual(await tabTitles(page),
+                       [{ title: 'Örnek <b>"sayfa"</b>', active: true, loading: false }]);
+      assert.equal(await page.locator('.tab b').count(), 0);
+      assert.equal(await page.getAttribute('#reload', 'aria-label'), 'Yeniden yükle');
+      assert.equal(await page.isDisabled('#back'), false);
+      assert.equal(await page.isDisabled('#forward'), true);
+
+      // News of a tab the page does not know changes nothing.
+      await raise(page, navigation('tab-9', { url: 'https://other.example/', title: 'Other' }));
+      assert.equal((await tabTitles(page)).length, 1);
+
+      // A crashed page is replaced by the interface's note until it reloads.
+      await raise(page, { type: 'tab-crashed', tabId: 'tab-1', status: 2, errorCode: 1 });
+      assert.equal(await page.isVisible('#crashedPage'), true);
+      assert.equal((await sentOf(page, 'setLayout')).at(-1).visible, false);
+      const before = await requestCount(page);
+      await page.click('#reloadCrashed');
+      await expectSent(page, before, [{ action: 'reload', tabId: 'tab-1' }]);
+      await raise(page, navigation('tab-1', { url: 'https://example.com/moved', isLoading: true }));
+      assert.equal(await page.isVisible('#crashedPage'), false);
+      assert.equal((await sentOf(page, 'setLayout')).at(-1).visible, true);
+      await finish(page);
+    });
+
+    test('new tab, Enter, activating and closing send the tab actions', async () => {
+      const page = await openWithTab(shared.browser, 'https://first.example/');
+      let from = await requestCount(page);
+      await page.click('#newTab');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'address');
+      assert.equal(await page.isVisible('#newTabPage'), true);
+      // A new tab has no page yet: only the content stops showing one.
+      assert.deepEqual((await requests(page)).slice(from).map((r) => [r.action, r.visible]),
+                       [['setLayout', false]]);
+
+      from = await requestCount(page);
+      await page.fill('#address', 'second.example/path');
+      await page.press('#address', 'Enter');
+      await page.waitForFunction(() => window.__requests.some((r) => r.action === 'activateTab'));
+      assert.deepEqual((await requests(page)).slice(from).filter((r) => r.action !== 'setLayout'
+        && r.action !== 'showToolbarPopover' && r.action !== 'hideToolbarPopover'), [
+        { action: 'createTab', tabId: 'tab-2', url: 'https://second.example/path', active: true },
+        { action: 'activateTab', tabId: 'tab-2' },
+      ]);
+      await raise(page, navigation('tab-2', { url: 'https://second.example/path', title: 'Second' }));
+      assert.deepEqual((await tabTitles(page)).map((tab) => [tab.title, tab.active]),
+                       [['First', false], ['Second', true]]);
+
+      // Enter in a tab that has a page navigates that tab.
+      from = await requestCount(page);
+      await page.fill('#address', 'https://third.example/');
+      await page.press('#address', 'Enter');
+      await page.waitForFunction((n) => window.__requests.slice(n).some(
+        (r) => r.action === 'activateTab'), from);
+      assert.deepEqual(await sentOf(page, 'navigate', from), [
+        { action: 'navigate', tabId: 'tab-2', url: 'https://third.example/', active: true },
+      ]);
+
+      from = await requestCount(page);
+      await page.click('.tab >> nth=0');
+      await expectSent(page, from, [{ action: 'activateTab', tabId: 'tab-1' }]);
+      assert.equal(await page.inputValue('#address'), 'https://first.example/');
+
+      // Closing the active tab activates its neighbour; the last tab closed
+      // leaves a new tab behind.
+      from = await requestCount(page);
+      await page.click('.tab >> nth=0 >> .tab-close');
+      await expectSent(page, from, [
+        { action: 'closeTab', tabId: 'tab-1' },
+        { action: 'activateTab', tabId: 'tab-2' },
+      ]);
+      from = await requestCount(page);
+      await page.click('.tab-close');
+      await expectSent(page, from, [
+        { action: 'closeTab', tabId: 'tab-2' },
+        { action: 'setLayout', ...(await sentOf(page, 'setLayout')).at(-1), visible: false },
+      ]);
+      assert.deepEqual(await tabTitles(page), [{ title: 'Yeni sekme', active: true, loading: false }]);
+
+      await finish(page);
+
+      // A refused address leaves the new tab without a page, and says so.
+      const refusing = await open(shared.browser, {
+        answers: { createTab: '{"ok":false,"runtime":"cef"}' },
+      });
+      await refusing.fill('#address', 'file:///Z:/missing.pdf');
+      await refusing.press('#address', 'Enter');
+      await refusing.waitForSelector('#notice:not([hidden])');
+      assert.equal(await refusing.textContent('#notice'), 'Bu adres açılamadı.');
+      assert.deepEqual(await tabTitles(refusing),
+                       [{ title: 'Yeni sekme', active: true, loading: false }]);
+      assert.equal((await sentOf(refusing, 'setLayout')).at(-1).visible, false);
+      assert.equal(await refusing.isVisible('#newTabPage'), true);
+      await finish(refusing);
+    });
+
+    test('links, popups and hand-overs open new tabs; downloads are counted', async () => {
+      const page = await openWithTab(shared.browser, 'https://first.example/');
+      const cases = [
+        [{ type: 'open-url', url: 'https://link.example/', disposition: 'new-tab' }, false],
+        [{ type: 'popup', url: 'https://popup.example/' }, true],
+        [{ type: 'external-open', url: 'file:///Z:/belge.pdf' }, true],
+      ];
+      let tabId = 1;
+      for (const [event, activates] of cases) {
+        const before = await tabTitles(page);
+        const from = await requestCount(page);
+        await raise(page, event);
+        tabId += 1;
+        await page.waitForFunction((n) => window.__requests.slice(n).some(
+          (r) => r.action === 'createTab'), from);
+        assert.deepEqual(await sentOf(page, 'createTab', from), [
+          { action: 'createTab', tabId: `tab-${tabId}`, url: event.url, active: activates },
+        ], event.type);
+        const after = await tabTitles(page);
+        assert.equal(after.length, before.length + 1, event.type);
+        // The new tab lies right after the tab that was active.
+        const opener = before.findIndex((tab) => tab.active);
+        assert.equal(after[opener + 1].title, event.url.replace(/^https?:\/\//, ''), event.type);
+        assert.equal(after[opener + 1].active, activates, event.type);
+      }
+
+      const badge = async () => (await page.isVisible('#downloadCount'))
+        ? page.textContent('#downloadCount') : '';
+      for (const [id, state, shown] of [['1', 'started', '1'], ['2', 'progressing', '2'],
+                                        ['1', 'progressing', '2'], ['1', 'completed', '1'],
+                                        ['2', 'interrupted', ''], ['3', 'cancelled', '']]) {
+        await raise(page, { type: 'download', item: { id, state, fileName: 'a.pdf' } });
+        assert.equal(await badge(), shown, `${id} ${state}`);
+      }
+      await finish(page);
+    });
+
+    test('typed text becomes an http, https or file address, or nothing', async () => {
+      const cases = [
+        ['example.com', 'https://example.com/'],
+        ['  Example.COM/Yol?a=1  ', 'https://example.com/Yol?a=1'],
+        ['localhost:8080/x', 'http://localhost:8080/x'],
+        ['127.0.0.1', 'http://127.0.0.1/'],
+        ['HTTP://Example.com', 'http://example.com/'],
+        ['https://example.com/ä', 'https://example.com/%C3%A4'],
+        ['file:///Z:/tmp/a.pdf', 'file:///Z:/tmp/a.pdf'],
+        ['C:\\Users\\Ali\\Belge #1.html', 'file:///C:/Users/Ali/Belge%20%231.html'],
+        ['tavrin nedir', null],
+        ['tavrin', null],
+        ['javascript:alert(1)', null],
+        ['about:blank', null],
+        ['data:text/html,hi', null],
+        ['http://', null],
+      ];
+      const page = await openWithTab(shared.browser, 'https://first.example/');
+      for (const [typed, url] of cases) {
+        const from = await requestCount(page);
+        await page.fill('#address', typed);
+        await page.press('#address', 'Enter');
+        if (url) {
+          await page.waitForFunction((n) => window.__requests.slice(n).some(
+            (r) => r.action === 'activateTab'), from);
+          assert.deepEqual(await sentOf(page, 'navigate', from),
+                           [{ action: 'navigate', tabId: 'tab-1', url, active: true }], typed);
+        } else {
+          assert.equal(await page.textContent('#notice'), 'Bu bir web adresi değil. Örneğin: ornek.com',
+                       typed);
+          assert.deepEqual(await sentOf(page, 'navigate', from), [], typed);
+        }
+      }
+      await finish(page);
+    });
+
+    test('back, forward, reload and stop act on the active tab', async () => {
+      const page = await openWithTab(shared.browser, 'https://first.example/',
+                                     { first: { canGoBack: true, canGoForward: true, isLoading: true } });
+      const from = await requestCount(page);
+      await page.click('#back');
+      await page.click('#forward');
+      await page.click('#reload');
+      await raise(page, navigation('tab-1', { url: 'https://first.example/', canGoBack: true }));
+      assert.equal(await page.isDisabled('#forward'), true);
+      await page.click('#reload');
+      await page.keyboard.press('F5');
+      await expectSent(page, from, [
+        { action: 'goBack', tabId: 'tab-1' },
+        { action: 'goForward', tabId: 'tab-1' },
+        { action: 'stop', tabId: 'tab-1' },
+        { action: 'reload', tabId: 'tab-1' },
+        { action: 'reload', tabId: 'tab-1' },
+      ]);
+      await finish(page);
+    });
+
+    test('the toolbar buttons open their popovers below themselves and close them', async () => {
+      const page = await openWithTab(shared.browser, 'https://first.example/');
+      for (const [button, kind] of [['#downloads', 'downloads'], ['#siteInfo', 'site-info'],
+                                    ['#assistant', 'ai']]) {
+        let from = await requestCount(page);
+        await page.click(button);
+        const [shown] = await sentOf(page, 'showToolbarPopover', from);
+        const anchor = await box(page, button);
+        assert.equal(shown.kind, kind);
+        assert.equal(shown.aiAdvanced ?? false, false);
+        assert.equal(shown.language, 'tr');
+        assert.equal(shown.dark, false);
+        // Within the window and the native side's bounds, just below the
+        // button and across its middle.
+        assert.ok(shown.width >= 160 && shown.width <= 480, `${kind} width ${shown.width}`);
+        assert.ok(shown.height >= 72 && shown.height <= 520, `${kind} height ${shown.height}`);
+        assert.ok(shown.x >= 0 && shown.x + shown.width <= VIEWPORT.width, `${kind} x ${shown.x}`);
+        assert.ok(shown.y + shown.height <= VIEWPORT.height, `${kind} y ${shown.y}`);
+        assert.ok(shown.y >= anchor.bottom && shown.y <= anchor.bottom + 12, `${kind} y ${shown.y}`);
+        const middle = (anchor.left + anchor.right) / 2;
+        assert.ok(shown.x <= middle && middle <= shown.x + shown.width, `${kind} x ${shown.x}`);
+        assert.equal(await page.getAttribute(button, 'aria-expanded'), 'true');
+
+        // A second click closes it; after the browser closed it, a click
+        // opens it again.
+        from = await requestCount(page);
+        await page.click(button);
+        await expectSent(page, from, [{ action: 'hideToolbarPopover', notify: false }]);
+        await page.click(button);
+        await raise(page, { type: 'toolbar-popover-closed', kind });
+        assert.equal(await page.getAttribute(button, 'aria-expanded'), 'false');
+        from = await requestCount(page);
+        await page.click(button);
+        assert.equal((await sentOf(page, 'showToolbarPopover', from)).length, 1, kind);
+        await raise(page, { type: 'toolbar-popover-closed', kind });
+      }
+
+      // The assistant's badge follows the local model's state.
+      for (const [state, advanced] of [['ready', true], ['downloading', false]]) {
+        await raise(page, { type: 'local-ai-status', status: { state } });
+        const from = await requestCount(page);
+        await page.click('#assistant');
+        assert.equal((await sentOf(page, 'showToolbarPopover', from))[0].aiAdvanced, advanced, state);
+        await raise(page, { type: 'toolbar-popover-closed', kind: 'ai' });
+      }
+
+      // A popover the browser closes as the pointer goes down on its button
+      // stays closed.
+      await page.click('#downloads');
+      const from = await requestCount(page);
+      await page.hover('#downloads');
+      await page.mouse.down();
+      await raise(page, { type: 'toolbar-popover-closed', kind: 'downloads' });
+      await page.mouse.up();
+      assert.deepEqual(await requests(page).then((all) => all.slice(from)), []);
+
+      // A credential offer opens the save popover with its token.
+      await raise(page, { type: 'credential-offer', token: 'credential-3', origin: 'https://a.example', username: 'ali' });
+      const [offer] = await sentOf(page, 'showToolbarPopover', from);
+      assert.equal(offer.kind, 'credential-save');
+      assert.equal(offer.token, 'credential-3');
+      assert.ok(offer.x >= 0 && offer.x + offer.width <= VIEWPORT.width);
+      await finish(page);
+    });
+
+    test('typing offers address suggestions that the keys and the popover choose', async () => {
+      const page = await openWithTab(shared.browser, 'https://first.example/');
+      await raise(page, navigation('tab-1', { url: 'https://news.example/today', title: 'Haberler' }));
+      await raise(page, navigation('tab-1', { url: 'https://first.example/', title: 'First' }));
+      let from = await requestCount(page);
+      await page.click('#address');
+      await page.keyboard.type('news');
+      const shown = (await sentOf(page, 'showToolbarPopover', from)).at(-1);
+      const field = await box(page, '#addressBox');
+      assert.equal(shown.kind, 'address-suggestions');
+      assert.deepEqual(shown.suggestions.map((s) => [s.title, s.url, s.kind]), [
+        ['Haberler', 'https://news.example/today', 'Geçmiş'],
+      ]);
+      assert.equal(shown.x, Math.round(field.left));
+      assert.equal(shown.width, Math.round(field.right - field.left));
+      assert.ok(shown.y >= field.bottom && shown.height >= 52, JSON.stringify(shown));
+
+      await page.keyboard.type('.example');
+      const typed = (await sentOf(page, 'showToolbarPopover', from)).at(-1);
+      assert.deepEqual(typed.suggestions.map((s) => s.url),
+                       ['https://news.example/', 'https://news.example/today']);
+      from = await requestCount(page);
+      await page.keyboard.press('ArrowDown');
+      await page.keyboard.press('ArrowDown');
+      await page.keyboard.press('ArrowDown');
+      await page.keyboard.press('ArrowUp');
+      assert.deepEqual((await sentOf(page, 'setToolbarSuggestionActive', from)).map((r) => r.index),
+                       [0, 1, 1, 0]);
+      // Enter opens the highlighted suggestion.
+      await page.keyboard.press('Enter');
+      await page.waitForFunction((n) => window.__requests.slice(n).some(
+        (r) => r.action === 'activateTab'), from);
+      assert.deepEqual(await sentOf(page, 'navigate', from), [
+        { action: 'navigate', tabId: 'tab-1', url: 'https://news.example/', active: true },
+      ]);
+      assert.equal((await sentOf(page, 'hideToolbarPopover', from)).length, 1);
+      await raise(page, navigation('tab-1', { url: 'https://news.example/', title: 'Ana sayfa' }));
+
+      // A row chosen in the popover opens its address.
+      await page.fill('#address', 'news');
+      from = await requestCount(page);
+      await raise(page, { type: 'address-suggestion-selected', index: 0 });
+      await page.waitForFunction((n) => window.__requests.slice(n).some(
+        (r) => r.action === 'navigate'), from);
+      assert.equal((await sentOf(page, 'navigate', from))[0].url, 'https://news.example/');
+      // Escape gives the field back its address and closes the suggestions.
+      await page.fill('#address', 'new');
+      from = await requestCount(page);
+      await page.keyboard.press('Escape');
+      await expectSent(page, from, [{ action: 'hideToolbarPopover', notify: false }]);
+      assert.equal(await page.inputValue('#address'), 'https://news.example/');
+      await finish(page);
+    });
+
+    test('window buttons send their actions from a title area that drags the window', async () => {
+      const page = await open(shared.browser);
+      const from = await requestCount(page);
+      await page.click('#minimizeWindow');
+      await page.click('#maximizeWindow');
+      await page.click('#closeWindow');
+      await expectSent(page, from, [
+        { action: 'minimizeWindow' }, { action: 'toggleMaximizeWindow' }, { action: 'closeWindow' },
+      ]);
+      // The title bar's controls cut holes into its draggable area; nothing
+      // outside the title bar drags.
+      const region = (selector) => page.$eval(selector, (element) => {
+        const style = getComputedStyle(element);
+        return style.getPropertyValue('app-region') || style.getPropertyValue('-webkit-app-region');
+      });
+      const dragsFromAbove = (selector) => page.$eval(selector, (element) => {
+        for (let node = element; node; node = node.parentElement) {
+          if (getComputedStyle(node).getPropertyValue('app-region') === 'drag') return true;
+        }
+        return false;
+      });
+      assert.equal(await region('.titlebar'), 'drag');
+      for (const selector of ['.tab', '.tab-close', '#newTab', '#minimizeWindow',
+                              '#maximizeWindow', '#closeWindow']) {
+        assert.equal(await region(selector), 'no-drag', selector);
+      }
+      for (const selector of ['#address', '#back', '#downloads', '#content']) {
+        assert.equal(await dragsFromAbove(selector), false, selector);
+      }
+      // The free part of the title bar, beside the window buttons, is there
+      // to be dragged, however many tabs are open.
+      for (let i = 0; i < 24; i += 1) {
+        await raise(page, { type: 'navigation-command', command: 'new-tab' });
+      }
+      assert.equal((await tabTitles(page)).length, 25);
+      const free = await box(page, '.drag-space');
+      assert.ok(free.right - free.left >= 40, JSON.stringify(free));
+      assert.equal(await page.evaluate(({ left, right, top, bottom }) => document.elementFromPoint(
+        (left + right) / 2, (top + bottom) / 2).className, free), 'drag-space');
+      await finish(page);
+    });
+
+    test('texts follow the browser language and the theme its colour scheme', async () => {
+      for (const [locale, language, newTab, placeholder] of [
+        ['en-US', 'en', 'New tab', 'Type a web address'],
+        ['tr-TR', 'tr', 'Yeni sekme', 'Bir web adresi yazın'],
+        ['de-DE', 'tr', 'Yeni sekme', 'Bir web adresi yazın'],
+      ]) {
+        const page = await open(shared.browser, { locale, scheme: 'dark' });
+        assert.equal(await page.getAttribute('html', 'lang'), language, locale);
+        assert.equal(await page.getAttribute('#newTab', 'aria-label'), newTab, locale);
+        assert.equal(await page.textContent('#newTabPage h1'), newTab, locale);
+        assert.equal(await page.getAttribute('#address', 'placeholder'), placeholder, locale);
+        assert.deepEqual(await sentOf(page, 'setWindowTheme'),
+                         [{ action: 'setWindowTheme', theme: 'dark', language }], locale);
+        await finish(page);
+      }
+
+      const page = await open(shared.browser, { scheme: 'dark' });
+      const background = () => page.$eval('body', (body) => getComputedStyle(body).backgroundColor);
+      assert.equal(await page.getAttribute('html', 'data-theme'), 'dark');
+      const dark = await background();
+      const from = await requestCount(page);
+      await page.emulateMedia({ colorScheme: 'light' });
+      await page.waitForFunction(() => document.documentElement.dataset.theme === 'light');
+      assert.notEqual(await background(), dark);
+      await expectSent(page, from, [{ action: 'setWindowTheme', theme: 'light', language: 'tr' }]);
+      await page.click('#assistant');
+      assert.equal((await sentOf(page, 'showToolbarPopover', from))[0].dark, false);
+      await finish(page);
+    });
+
+    test('keyboard commands from the tabs act on the tab strip', async () => {
+      const page = await openWithTab(shared.browser, 'https://first.example/');
+      const active = async () => (await tabTitles(page)).findIndex((tab) => tab.active);
+      await raise(page, { type: 'navigation-command', command: 'new-tab' });
+      await raise(page, { type: 'navigation-command', command: 'new-tab' });
+      assert.equal((await tabTitles(page)).length, 3);
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'address');
+      for (const [command, index] of [['activate-tab-1', 0], ['previous-tab', 2], ['next-tab', 0],
+                                      ['activate-tab-9', 2], ['activate-tab-2', 1],
+                                      ['activate-tab-7', 1], ['next-tab', 2]]) {
+        await raise(page, { type: 'navigation-command', command });
+        assert.equal(await active(), index, command);
+      }
+      await raise(page, { type: 'navigation-command', command: 'activate-tab-1' });
+      let from = await requestCount(page);
+      await raise(page, { type: 'navigation-command', command: 'close-tab' });
+      // Its neighbour is a new tab, which shows no page.
+      await expectSent(page, from, [
+        { action: 'closeTab', tabId: 'tab-1' },
+        { action: 'setLayout', ...(await sentOf(page, 'setLayout')).at(-1), visible: false },
+      ]);
+      assert.equal((await tabTitles(page)).length, 2);
+
+      from = await requestCount(page);
+      await raise(page, { type: 'navigation-command', command: 'reopen-tab' });
+      await page.waitForFunction((n) => window.__requests.length > n, from);
+      assert.deepEqual(await sentOf(page, 'createTab', from), [
+        { action: 'createTab', tabId: 'tab-2', url: 'https://first.example/', active: true },
+      ]);
+      // The same keys pressed in the interface page itself.
+      await page.keyboard.press('Control+T');
+      assert.equal((await tabTitles(page)).length, 4);
+      await page.keyboard.press('Control+W');
+      assert.equal((await tabTitles(page)).length, 3);
+      await page.keyboard.press('Control+1');
+      assert.equal(await active(), 0);
+
+      // Home turns the active tab back into a new tab in its place.
+      await page.keyboard.press('Control+2');
+      from = await requestCount(page);
+      await raise(page, { type: 'navigation-command', command: 'home' });
+      await expectSent(page, from, [
+        { action: 'closeTab', tabId: 'tab-2' },
+        { action: 'setLayout', ...(await sentOf(page, 'setLayout')).at(-1), visible: false },
+      ]);
+      assert.deepEqual((await tabTitles(page)).map((tab) => [tab.title, tab.active]),
+                       [['Yeni sekme', false], ['Yeni sekme', true], ['Yeni sekme', false]]);
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'address');
+      await finish(page);
+    });
+
+    test('an assistant command is answered from the local model about the active page',
+         async () => {
+      const ready = '{"ok":true,"status":"ok","text":"Kısa özet."}';
+      const page = { title: 'Sayfa', url: 'https://first.example/', text: 'Gövde metni' };
+      const cases = [
+        { name: 'answered', context: JSON.stringify(page), model: ready, result: 'Kısa özet.' },
+        { name: 'no page context', context: [409, 'No active web page is available.'],
+          model: ready, result: 'Kısa özet.' },
+        { name: 'model busy', context: JSON.stringify(page),
+          model: '{"ok":false,"status":"not-ready-or-busy"}',
+          result: 'Yerel model şu anda hazır değil ya da meşgul.' },
+        { name: 'model failed', context: JSON.stringify(page),
+          model: '{"ok":false,"status":"generation-http-500"}',
+          result: 'Yerel model yanıt veremedi: generation-http-500' },
+        { name: 'no service', context: JSON.stringify(page),
+          model: [503, 'Local AI service is unavailable.'],
+          result: 'Yerel model yanıt veremedi: Local AI service is unavailable.' },
+      ];
+      const tab = await openWithTab(shared.browser, 'https://first.example/');
+      for (const { name, context, model, result } of cases) {
+        await tab.evaluate((answers) => Object.assign(window.__answers, answers),
+                           { getPageContext: context, runLocalAi: model });
+        const from = await requestCount(tab);
+        await raise(tab, { type: 'ai-command', token: name, command: 'Bu sayfayı özetle' });
+        await tab.waitForFunction((n) => window.__requests.slice(n).some(
+          (r) => r.action === 'deliverAiResult'), from);
+        const sent = (await requests(tab)).slice(from);
+        assert.deepEqual(sent.map((r) => r.action),
+                         ['getPageContext', 'runLocalAi', 'deliverAiResult'], name);
+        assert.equal(sent[0].tabId, 'tab-1', name);
+        assert.equal(sent[1].prompt, 'Bu sayfayı özetle', name);
+        assert.equal(sent[1].language, 'tr', name);
+        if (typeof context === 'string') {
+          assert.match(sent[1].context, /Sayfa[\s\S]*Gövde metni/, name);
+        } else {
+          assert.equal(sent[1].context, '', name);
+        }
+        assert.deepEqual(sent[2], { action: 'deliverAiResult', token: name, result }, name);
+      }
+      await finish(tab);
+    });
+
+    test('the policy refuses inline script', async () => {
+      const page = await open(shared.browser);
+      await page.evaluate(() => {
+        const script = document.createElement('script');
+        script.textContent = 'window.__inline = true;';
+        document.body.append(script);
+      });
+      await page.waitForFunction(() => window.__violations.length > 0);
+      assert.equal(await page.evaluate(() => window.__inline), undefined);
+      assert.match((await page.evaluate(() => window.__violations))[0], /^script-src/);
+      page.problems = page.problems.filter((problem) => !problem.includes('Content Security Policy'));
+      await page.evaluate(() => {
+        window.__violations.length = 0;
+      });
+      await finish(page);
+    });
+  });
+}
