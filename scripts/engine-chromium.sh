@@ -14,9 +14,11 @@ tavrin_engine_profile=""
 TAVRIN_ENGINE_URL=""
 
 # Starts chromium with a profile in a new folder below $1 (default /tmp) and
-# sets TAVRIN_ENGINE_URL to its DevTools WebSocket URL.
+# sets TAVRIN_ENGINE_URL to its DevTools WebSocket URL. Further arguments are
+# more flags for chromium (the tests' own).
 tavrin_start_engine() {
   local parent=${1:-/tmp}
+  local more_flags=("${@:2}")
   tavrin_engine_profile=$(mktemp -d "$parent/tavrin-engine.XXXXXX")
   /usr/bin/chromium --headless --no-sandbox --disable-gpu --no-first-run \
     --disable-background-networking --disable-component-update --disable-sync \
@@ -24,7 +26,7 @@ tavrin_start_engine() {
     --disable-site-isolation-trials \
     --disable-features=site-per-process,IsolateOrigins,BackForwardCache \
     --remote-debugging-address=127.0.0.1 --remote-debugging-port=0 \
-    --user-data-dir="$tavrin_engine_profile" about:blank \
+    --user-data-dir="$tavrin_engine_profile" "${more_flags[@]}" about:blank \
     >"$tavrin_engine_profile.log" 2>&1 </dev/null &
   tavrin_engine_pid=$!
   local active="$tavrin_engine_profile/DevToolsActivePort"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs one engine test executable under Wine with a real engine: Debian's
 # chromium started for this test alone (scripts/engine-chromium.sh) and the
-# loopback fixture pages (fixture_server.py). Both are stopped afterwards.
+# loopback fixture pages (fixture_server.py), over http and https. Both are
+# stopped afterwards.
 # Usage: run_with_engine.sh TEST_EXE [test arguments...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -22,8 +23,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# A certificate for the https pages, which the engine accepts by its key
+# alone (and the engine only).
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=127.0.0.1" \
+  -addext "subjectAltName=IP:127.0.0.1" -keyout "$scratch/key.pem" -out "$scratch/cert.pem" \
+  2>/dev/null
+spki=$(openssl x509 -in "$scratch/cert.pem" -pubkey -noout | openssl pkey -pubin -outform der |
+  openssl dgst -sha256 -binary | base64)
+
 python3 "$here/fixture_server.py" --ready-file "$scratch/ready" --max-seconds 900 \
-  </dev/null >/dev/null 2>&1 &
+  --tls-cert "$scratch/cert.pem" --tls-key "$scratch/key.pem" </dev/null >/dev/null 2>&1 &
 fixture_pid=$!
 for _ in $(seq 300); do
   [[ -s "$scratch/ready" ]] && break
@@ -33,12 +42,13 @@ if [[ ! -s "$scratch/ready" ]]; then
   echo "run_with_engine: the fixture server did not start" >&2
   exit 1
 fi
-read -r port closed_port <"$scratch/ready"
+read -r port closed_port https_port <"$scratch/ready"
 export TAVRIN_FIXTURE_URL="http://127.0.0.1:$port"
+export TAVRIN_FIXTURE_HTTPS_URL="https://127.0.0.1:$https_port"
 export TAVRIN_CLOSED_URL="http://127.0.0.1:$closed_port/"
 export TAVRIN_FIXTURE_DIR="Z:${here//\//\\}\\fixtures"
 mkdir -p "$scratch/work"
 export TAVRIN_TEST_TMP="Z:${scratch//\//\\}\\work"
 
-tavrin_start_engine "$scratch"
+tavrin_start_engine "$scratch" --ignore-certificate-errors-spki-list="$spki"
 "$root/scripts/wine-run" "$exe" "$@"

@@ -96,9 +96,9 @@ void BrowserImpl::FinishClose() {
 }
 
 bool BrowserImpl::RequestPopup(const std::string& url, cef_window_open_disposition_t disposition,
-                               bool user_gesture, const std::string& target_frame_name) {
+                               bool user_gesture, const std::string& target_frame_name,
+                               CefPopupFeatures features) {
   if (state_ != State::kOpen) return false;
-  CefPopupFeatures features;
   features.isPopup = disposition == CEF_WOD_NEW_POPUP;
   CefWindowInfo window_info;
   CefRefPtr<CefClient> client = params_.client;

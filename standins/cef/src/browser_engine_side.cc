@@ -85,8 +85,17 @@ void BrowserImpl::ChangeAddress(FrameImpl* frame, const std::string& url) {
 }
 
 void BrowserImpl::SetEngineHistory(std::vector<std::string> urls, int index) {
+  // An entry keeps its connection state while it holds the same page; the
+  // engine reports the state of the entry it shows (EnginePage).
+  history_ssl_.resize(urls.size());
+  for (size_t i = 0; i < urls.size(); ++i) {
+    if (i >= history_.size() || history_[i] != urls[i]) history_ssl_[i] = {};
+  }
   history_ = std::move(urls);
-  // The engine does not report an entry's connection: each entry has none.
-  history_ssl_.assign(history_.size(), {});
   history_index_ = history_.empty() ? -1 : std::clamp(index, 0, int(history_.size()) - 1);
+}
+
+void BrowserImpl::ReportDraggableRegions(const std::vector<CefDraggableRegion>& regions) {
+  CefRefPtr<CefDragHandler> handler = params_.client ? params_.client->GetDragHandler() : nullptr;
+  if (handler) handler->OnDraggableRegionsChanged(this, GetMainFrame(), regions);
 }

@@ -137,7 +137,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   void CrashRenderer(cef_termination_status_t status, int error_code,
                      const std::string& error_text);
   bool RequestPopup(const std::string& url, cef_window_open_disposition_t disposition,
-                    bool user_gesture, const std::string& target_frame_name);
+                    bool user_gesture, const std::string& target_frame_name,
+                    CefPopupFeatures features = CefPopupFeatures());
   bool AnswerFileDialog(const std::vector<std::string>& paths);
   bool SetVisibleSslState(const cef_test::SslState& state);
   void SetDevToolsMethodsRefused(bool refused) { devtools_refused_ = refused; }
@@ -172,6 +173,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   // A navigation within the document.
   void ChangeAddress(FrameImpl* frame, const std::string& url);
   void SetEngineHistory(std::vector<std::string> urls, int index);
+  // The main frame's draggable regions changed.
+  void ReportDraggableRegions(const std::vector<CefDraggableRegion>& regions);
   engine::EnginePage* engine_page() const { return engine_page_.get(); }
 
  private:

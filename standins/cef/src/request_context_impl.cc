@@ -4,6 +4,9 @@
 #include <utility>
 
 #include "include/cef_parser.h"
+#include "src/engine/engine.h"
+#include "src/engine/engine_storage.h"
+#include "src/runtime_tasks.h"
 
 namespace cef_internal {
 
@@ -22,6 +25,13 @@ class CookieManagerImpl final : public CefCookieManager {
       log_->Record("DeleteCookies", std::move(args));
       return false;
     }
+    if (engine::Engine* engine = engine::Engine::Get()) {
+      log_->Record("DeleteCookies", args);
+      engine::DeleteEngineCookies(*engine, args[0], args[1], [callback](int deleted) {
+        if (callback) callback->OnComplete(deleted);
+      });
+      return true;
+    }
     log_->RecordOwing("DeleteCookies", std::move(args), std::move(callback));
     return true;
   }
@@ -30,6 +40,13 @@ class CookieManagerImpl final : public CefCookieManager {
   const std::shared_ptr<RequestContextLog> log_;
   IMPLEMENT_REFCOUNTING(CookieManagerImpl);
 };
+
+// With the engine, what the protocol cannot reach has nothing of the
+// engine's to change: the call completes in a task of its own, as CEF
+// completes it after the call.
+void CompleteLater(CefRefPtr<CefCompletionCallback> callback) {
+  if (callback) PostRuntimeTask([callback] { callback->OnComplete(); });
+}
 
 std::string ValueAsJson(CefRefPtr<CefValue> value) {
   if (!value) return "null";
@@ -59,24 +76,51 @@ CefRefPtr<CefCookieManager> RequestContextImpl::GetCookieManager(
     log_->Record("GetCookieManager", {});
     return nullptr;
   }
-  log_->RecordOwing("GetCookieManager", {}, std::move(callback));
+  if (engine::Engine::Get()) {
+    log_->Record("GetCookieManager", {});
+    CompleteLater(callback);
+  } else {
+    log_->RecordOwing("GetCookieManager", {}, std::move(callback));
+  }
   if (!cookie_manager_) cookie_manager_ = new CookieManagerImpl(log_);
   return cookie_manager_;
 }
 
 void RequestContextImpl::ClearCertificateExceptions(CefRefPtr<CefCompletionCallback> callback) {
+  if (engine::Engine::Get()) {
+    log_->Record("ClearCertificateExceptions", {});
+    CompleteLater(callback);
+    return;
+  }
   log_->RecordOwing("ClearCertificateExceptions", {}, std::move(callback));
 }
 
 void RequestContextImpl::ClearHttpCache(CefRefPtr<CefCompletionCallback> callback) {
+  if (engine::Engine* engine = engine::Engine::Get()) {
+    log_->Record("ClearHttpCache", {});
+    engine::ClearEngineCache(*engine, [callback] {
+      if (callback) callback->OnComplete();
+    });
+    return;
+  }
   log_->RecordOwing("ClearHttpCache", {}, std::move(callback));
 }
 
 void RequestContextImpl::ClearHttpAuthCredentials(CefRefPtr<CefCompletionCallback> callback) {
+  if (engine::Engine::Get()) {
+    log_->Record("ClearHttpAuthCredentials", {});
+    CompleteLater(callback);
+    return;
+  }
   log_->RecordOwing("ClearHttpAuthCredentials", {}, std::move(callback));
 }
 
 void RequestContextImpl::CloseAllConnections(CefRefPtr<CefCompletionCallback> callback) {
+  if (engine::Engine::Get()) {
+    log_->Record("CloseAllConnections", {});
+    CompleteLater(callback);
+    return;
+  }
   log_->RecordOwing("CloseAllConnections", {}, std::move(callback));
 }
 

@@ -1,5 +1,6 @@
 // The engine backend's pure parts: file URLs between the program and the
-// engine, error names, Base64 frames, and how navigations are classed.
+// engine, error names, Base64 frames, how navigations are classed, and the
+// engine's security state as an entry's connection state.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "src/engine/key_events.h"
 #include "src/engine/net_error_names.h"
 #include "src/engine/page_navigation.h"
+#include "src/engine/security_state.h"
 
 namespace {
 
@@ -66,6 +68,54 @@ TEST(NetErrorNamesTest, TheEnginesErrorTextsNameCefsCodes) {
   EXPECT_EQ(NetErrorCodeOf("ERR_CERT_DATE_INVALID"), ERR_CERT_DATE_INVALID);
   EXPECT_EQ(NetErrorCodeOf("net::ERR_SOMETHING_NEW"), ERR_FAILED);
   EXPECT_EQ(NetErrorCodeOf(""), ERR_FAILED);
+}
+
+TEST(SecurityStateTest, TheEnginesVisibleStateIsTheEntrysConnection) {
+  struct Case {
+    const char* state;  // the engine's visibleSecurityState, as JSON
+    bool secure;
+    cef_ssl_version_t version;
+    int cert_status;
+    int content_status;
+  };
+  const Case cases[] = {
+      {R"({"securityState":"neutral","securityStateIssueIds":["scheme-is-not-cryptographic"]})",
+       false, SSL_CONNECTION_VERSION_UNKNOWN, CERT_STATUS_NONE, SSL_CONTENT_NORMAL_CONTENT},
+      {R"({"securityState":"secure","certificateSecurityState":{"protocol":"TLS 1.3"}})", true,
+       SSL_CONNECTION_VERSION_TLS1_3, CERT_STATUS_NONE, SSL_CONTENT_NORMAL_CONTENT},
+      {R"({"securityState":"insecure-broken","certificateSecurityState":{"protocol":"TLS 1.2",
+          "certificateNetworkError":"net::ERR_CERT_DATE_INVALID",
+          "certificateHasWeakSignature":true}})",
+       true, SSL_CONNECTION_VERSION_TLS1_2,
+       CERT_STATUS_DATE_INVALID | CERT_STATUS_WEAK_SIGNATURE_ALGORITHM, SSL_CONTENT_NORMAL_CONTENT},
+      {R"({"securityState":"neutral","certificateSecurityState":{"protocol":"QUIC"},
+          "securityStateIssueIds":["displayed-mixed-content","ran-mixed-content"]})",
+       true, SSL_CONNECTION_VERSION_QUIC, CERT_STATUS_NONE,
+       SSL_CONTENT_DISPLAYED_INSECURE_CONTENT | SSL_CONTENT_RAN_INSECURE_CONTENT},
+  };
+  for (const Case& c : cases) {
+    CefRefPtr<CefValue> value = CefParseJSON(c.state, JSON_PARSER_RFC);
+    ASSERT_TRUE(value) << c.state;
+    const cef_test::SslState state = engine::SslStateOf(value->GetDictionary());
+    EXPECT_EQ(state.secure_connection, c.secure) << c.state;
+    EXPECT_EQ(state.version, c.version) << c.state;
+    EXPECT_EQ(state.cert_status, c.cert_status) << c.state;
+    EXPECT_EQ(state.content_status, c.content_status) << c.state;
+    EXPECT_EQ(state.certificate.has_value(), c.secure) << c.state;
+  }
+
+  CefRefPtr<CefValue> value = CefParseJSON(
+      R"({"certificateSecurityState":{"protocol":"TLS 1.3","subjectName":"örnek.test",
+          "issuer":"Test CA","validFrom":0,"validTo":86400,"certificate":["a","b","c"]}})",
+      JSON_PARSER_RFC);
+  const cef_test::SslState state = engine::SslStateOf(value->GetDictionary());
+  ASSERT_TRUE(state.certificate);
+  EXPECT_EQ(state.certificate->subject.common_name, "örnek.test");
+  EXPECT_EQ(state.certificate->issuer.common_name, "Test CA");
+  // Microseconds since 1601 of 1970-01-01, and a day later.
+  EXPECT_EQ(state.certificate->valid_start.val, 11644473600LL * 1000000);
+  EXPECT_EQ(state.certificate->valid_expiry.val, (11644473600LL + 86400) * 1000000);
+  EXPECT_EQ(state.certificate->issuer_chain_size, 2u);
 }
 
 TEST(Base64DecodeTest, ReadsWhatTheEncoderWrites) {

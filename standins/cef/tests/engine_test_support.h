@@ -77,6 +77,10 @@ class EngineTest : public testing::Test {
     for (const CefRefPtr<CefWindow>& window : windows_) {
       if (window->GetWindowHandle()) window->Close();
     }
+    // Popups and the like have windows of their own.
+    for (const CefRefPtr<CefBrowser>& browser : cef_test::GetLiveBrowsers()) {
+      browser->GetHost()->CloseBrowser(true);
+    }
     cef_test::RunUntil([] { return cef_test::GetLiveBrowsers().empty(); }, kWaitMs);
     windows_.clear();
     CefShutdown();

@@ -67,12 +67,42 @@ TEST_F(EngineTest, HistoryMovesBackAndForward) {
   EXPECT_FALSE(browser->CanGoBack()) << testing::PrintToString(log);
   EXPECT_TRUE(browser->CanGoForward());
   EXPECT_EQ(Evaluate(browser, "document.title"), "\"first\"");
+  // The visible entry is the engine's current one, with its page's title.
+  EXPECT_TRUE(cef_test::RunUntil(
+      [&] {
+        CefRefPtr<CefNavigationEntry> entry = browser->GetHost()->GetVisibleNavigationEntry();
+        return entry && entry->GetURL() == first && entry->GetTitle() == "first";
+      },
+      kWaitMs));
 
   mark = log.size();
   browser->GoForward();
   ASSERT_TRUE(WaitForLoad(browser, mark));
   EXPECT_EQ(Evaluate(browser, "document.title"), "\"second\"");
   EXPECT_TRUE(browser->CanGoBack());
+}
+
+TEST_F(EngineTest, AnEntrysConnectionIsTheOneTheEngineReports) {
+  const std::string secure = engine_test::Environment("TAVRIN_FIXTURE_HTTPS_URL") + "/echo?title=s";
+  CefRefPtr<CefBrowser> browser = OpenBrowser(secure);
+  ASSERT_TRUE(WaitForLoad(browser));
+  auto ssl = [&] { return browser->GetHost()->GetVisibleNavigationEntry()->GetSSLStatus(); };
+  ASSERT_TRUE(cef_test::RunUntil([&] { return ssl()->IsSecureConnection(); }, kWaitMs));
+  EXPECT_EQ(ssl()->GetSSLVersion(), SSL_CONNECTION_VERSION_TLS1_3);
+  EXPECT_EQ(ssl()->GetCertStatus(), CERT_STATUS_NONE);
+  ASSERT_TRUE(ssl()->GetX509Certificate());
+  EXPECT_EQ(ssl()->GetX509Certificate()->GetSubject()->GetCommonName(), "127.0.0.1");
+
+  // A plain page is not secure; going back shows the secure entry again.
+  size_t mark = log.size();
+  browser->GetMainFrame()->LoadURL(FixtureUrl("/echo?title=plain"));
+  ASSERT_TRUE(WaitForLoad(browser, mark));
+  EXPECT_FALSE(ssl()->IsSecureConnection());
+  mark = log.size();
+  browser->GoBack();
+  ASSERT_TRUE(WaitForLoad(browser, mark));
+  EXPECT_TRUE(cef_test::RunUntil([&] { return ssl()->IsSecureConnection(); }, kWaitMs));
+  EXPECT_EQ(browser->GetHost()->GetVisibleNavigationEntry()->GetURL(), secure);
 }
 
 TEST_F(EngineTest, ARefusedNavigationLeavesThePageAsItWas) {

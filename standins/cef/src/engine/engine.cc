@@ -1,7 +1,12 @@
 #include "src/engine/engine.h"
 
+#include <windows.h>
+
+#include <filesystem>
 #include <utility>
 
+#include "include/cef_path_util.h"
+#include "src/engine/engine_downloads.h"
 #include "src/engine/engine_page.h"
 #include "src/engine/screencast_frames.h"
 
@@ -52,12 +57,40 @@ bool Engine::Start(CefRefPtr<CefCommandLine> command_line, CefRefPtr<CefApp> app
     return false;
   }
   Current().reset(new Engine(connection, context->GetString("browserContextId").ToString(), app));
+  if (!Current()->SetUpDownloads()) {
+    Stop();
+    *failure = "the engine refused a download folder";
+    return false;
+  }
   return true;
+}
+
+bool Engine::SetUpDownloads() {
+  CefString temp;
+  if (!CefGetPath(PK_DIR_TEMP, temp)) return false;
+  static int run = 0;
+  const std::filesystem::path folder =
+      std::filesystem::path(temp.ToWString()) /
+      (L"tavrin-engine-downloads-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+       std::to_wstring(++run));
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  const std::string engine_folder = files_.ToEnginePath(folder.wstring());
+  if (error || engine_folder.empty()) return false;
+  downloads_ = std::make_unique<EngineDownloads>(*this, folder.wstring());
+  CefRefPtr<CefDictionaryValue> params = CefDictionaryValue::Create();
+  params->SetString("behavior", "allowAndName");
+  params->SetString("browserContextId", browser_context_);
+  params->SetString("downloadPath", engine_folder);
+  params->SetBool("eventsEnabled", true);
+  return connection_->Call("Browser.setDownloadBehavior", params, kStartTimeoutMs) != nullptr;
 }
 
 void Engine::Stop() {
   std::unique_ptr<Engine> engine = std::move(Current());
-  if (engine) engine->connection_->Close();
+  if (!engine) return;
+  engine->connection_->Close();
+  engine->downloads_.reset();
 }
 
 Engine::Engine(std::shared_ptr<DevToolsConnection> connection, std::string browser_context,
@@ -109,11 +142,24 @@ void Engine::OnEvent(const DevToolsMessage& event) {
     if (std::shared_ptr<EnginePage> page = found->second.lock()) page->OnEvent(event);
     return;
   }
-  if (event.method == "Target.targetInfoChanged") {
+  if (event.method == "Target.targetCreated") {
+    // A window a page opened: the opener's browser decides what becomes of
+    // it (EnginePage::OnWindowOpen), so the engine's own is closed.
+    CefRefPtr<CefDictionaryValue> info = event.params->GetDictionary("targetInfo");
+    if (info->GetString("type") == "page" && PageOfTarget(info->GetString("openerId"))) {
+      CefRefPtr<CefDictionaryValue> params = CefDictionaryValue::Create();
+      params->SetString("targetId", info->GetString("targetId"));
+      Send("Target.closeTarget", params);
+    }
+  } else if (event.method == "Target.targetInfoChanged") {
     CefRefPtr<CefDictionaryValue> info = event.params->GetDictionary("targetInfo");
     if (std::shared_ptr<EnginePage> page = PageOfTarget(info->GetString("targetId"))) {
       page->OnTargetInfo(info);
     }
+  } else if (event.method == "Browser.downloadWillBegin") {
+    downloads_->OnWillBegin(event.params);
+  } else if (event.method == "Browser.downloadProgress") {
+    downloads_->OnProgress(event.params);
   } else if (event.method == "Target.targetCrashed") {
     if (std::shared_ptr<EnginePage> page = PageOfTarget(event.params->GetString("targetId"))) {
       const std::string status = event.params->GetString("status").ToString();
@@ -126,14 +172,15 @@ void Engine::OnEvent(const DevToolsMessage& event) {
 }
 
 void Engine::OnClosed() {
-  // Every page's renderer is gone with the engine.
+  // Every page's renderer is gone with the engine, and so are its downloads.
   dead_ = true;
+  downloads_->OnEngineGone();
   std::vector<std::shared_ptr<EnginePage>> pages;
   for (const auto& [target, weak] : targets_) {
     if (std::shared_ptr<EnginePage> page = weak.lock()) pages.push_back(page);
   }
   for (const auto& page : pages) {
-    page->OnRendererGone(TS_ABNORMAL_TERMINATION, 0, "the engine has gone");
+    page->OnRendererGone(TS_ABNORMAL_TERMINATION, 0, kEngineGone);
   }
 }
 

@@ -13,10 +13,13 @@
 namespace engine {
 
 class EnginePage;
+class EngineDownloads;
 
 // The switch that names the engine's DevTools endpoint (the browser
 // target's ws:// URL). Without it the runtime's browsers are simulated.
 inline constexpr char kEngineSwitch[] = "engine-devtools-url";
+// The error text of a renderer that went with the engine.
+inline constexpr char kEngineGone[] = "the engine has gone";
 
 // The real engine behind the runtime's browsers: one DevTools connection to
 // a Chromium, one browser context for all pages (one profile), one page
@@ -50,6 +53,9 @@ class Engine {
   std::shared_ptr<EnginePage> PageOfTarget(const std::string& target_id) const;
   // The page that holds the engine frame |frame_id|.
   std::shared_ptr<EnginePage> PageOfFrame(const std::string& frame_id) const;
+  // The pages' downloads land in a folder of this runtime's; false when the
+  // engine cannot be given one.
+  bool SetUpDownloads();
 
  private:
   Engine(std::shared_ptr<DevToolsConnection> connection, std::string browser_context,
@@ -61,6 +67,7 @@ class Engine {
   std::string browser_context_;
   CefRefPtr<CefApp> app_;
   FileUrlMapping files_;
+  std::unique_ptr<EngineDownloads> downloads_;
   std::map<std::string, std::weak_ptr<EnginePage>> targets_;
   std::map<std::string, std::weak_ptr<EnginePage>> sessions_;
   bool dead_ = false;

@@ -5,6 +5,9 @@
 #include "src/browser_impl.h"
 #include "src/engine/engine.h"
 #include "src/engine/engine_script_context.h"
+#include "src/engine/popup_request.h"
+#include "src/engine/security_state.h"
+#include "src/runtime_tasks.h"
 
 namespace engine {
 
@@ -19,12 +22,21 @@ EnginePage::EnginePage(BrowserImpl* browser, Engine& engine) : browser_(browser)
 EnginePage::~EnginePage() = default;
 
 void EnginePage::Open() {
+  std::weak_ptr<EnginePage> weak = weak_from_this();
+  if (!engine_.alive()) {
+    // The engine has gone: the page never gets a renderer.
+    PostRuntimeTask([weak] {
+      if (std::shared_ptr<EnginePage> page = weak.lock()) {
+        page->OnRendererGone(TS_ABNORMAL_TERMINATION, 0, kEngineGone);
+      }
+    });
+    return;
+  }
   CefRefPtr<CefDictionaryValue> params = Params();
   // The page gets its URL once its session is set up, so that nothing of it
   // runs before the router's functions and the interception are in place.
   params->SetString("url", "about:blank");
   params->SetString("browserContextId", engine_.browser_context());
-  std::weak_ptr<EnginePage> weak = weak_from_this();
   engine_.Send("Target.createTarget", params, std::string(),
                [weak](CefRefPtr<CefDictionaryValue> result, const std::string& error) {
                  std::shared_ptr<EnginePage> page = weak.lock();
@@ -98,6 +110,7 @@ void EnginePage::SetUpSession() {
   SendNow("Page.setLifecycleEventsEnabled", lifecycle);
   SendNow("Runtime.enable", Params());
   SendNow("Network.enable", Params());
+  SendNow("Security.enable", Params());
   // Every document request waits for OnBeforeBrowse.
   CefRefPtr<CefDictionaryValue> pattern = Params();
   pattern->SetString("urlPattern", "*");
@@ -182,6 +195,10 @@ void EnginePage::Dispatch(const DevToolsMessage& event) {
     OnContextsCleared();
   } else if (method == "Runtime.bindingCalled") {
     OnBindingCalled(params);
+  } else if (method == "Security.visibleSecurityStateChanged") {
+    browser_->SetVisibleSslState(SslStateOf(params->GetDictionary("visibleSecurityState")));
+  } else if (method == "Page.windowOpen") {
+    OnWindowOpen(params);
   } else if (method == "Page.screencastFrame") {
     OnScreencastFrame(event);
   } else if (method == "Page.javascriptDialogOpening") {
@@ -192,6 +209,22 @@ void EnginePage::Dispatch(const DevToolsMessage& event) {
     answer->SetBool("accept", type == "alert" || type == "beforeunload");
     Send("Page.handleJavaScriptDialog", answer);
   }
+}
+
+void EnginePage::OnWindowOpen(CefRefPtr<CefDictionaryValue> params) {
+  // The engine opens the window itself, and the browser closes that target
+  // (Engine::OnEvent); an allowed popup is a browser of its own, which
+  // loads the URL in a new target.
+  std::vector<std::string> window_features;
+  CefRefPtr<CefListValue> list = params->GetList("windowFeatures");
+  for (size_t i = 0; list && i < list->GetSize(); ++i) {
+    window_features.push_back(list->GetString(i).ToString());
+  }
+  const PopupRequest request = PopupRequestOf(window_features);
+  std::string name = params->GetString("windowName").ToString();
+  if (name == "_blank") name.clear();
+  browser_->RequestPopup(FromEngine(params->GetString("url").ToString()), request.disposition,
+                         params->GetBool("userGesture"), name, request.features);
 }
 
 void EnginePage::OnTargetInfo(CefRefPtr<CefDictionaryValue> info) {

@@ -100,6 +100,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
       const std::string& method, CefRefPtr<CefDictionaryValue> params,
       std::function<void(CefRefPtr<CefDictionaryValue>, const std::string&)> reply = nullptr);
   void Dispatch(const DevToolsMessage& event);
+  void OnWindowOpen(CefRefPtr<CefDictionaryValue> params);
   std::string ToEngine(const std::string& url) const;
   std::string FromEngine(const std::string& url) const;
   void UpdateTitle();
@@ -155,6 +156,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   bool renderer_gone_ = false;           // reported; a new document brings a new renderer
   std::string target_title_;             // the engine's title of the page
   std::string page_title_;               // the main document's own title
+  bool has_regions_ = false;             // the main document declared draggable regions
   bool ready_ = false;                   // the session is set up
   std::vector<PendingCommand> pending_;  // commands sent before it was
 

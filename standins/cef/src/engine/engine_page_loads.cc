@@ -255,7 +255,14 @@ void EnginePage::OnCommitted(CefRefPtr<CefDictionaryValue> frame_info) {
   }
   if (!loads.current) return;
   renderer_gone_ = false;
-  if (frame_id == main_frame_id_) page_title_.clear();  // a new document's title comes
+  if (frame_id == main_frame_id_) {
+    // A new document: its own title and draggable regions come from it.
+    page_title_.clear();
+    if (has_regions_) {
+      has_regions_ = false;
+      browser_->ReportDraggableRegions({});
+    }
+  }
   PageLoad& load = *loads.current;
   load.committed = true;
   load.url = FromEngine(frame_info->GetString("url").ToString() +

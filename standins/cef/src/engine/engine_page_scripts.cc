@@ -97,9 +97,21 @@ void EnginePage::OnWatcherReport(const std::string& payload) {
   CefRefPtr<CefValue> value = CefParseJSON(payload, JSON_PARSER_RFC);
   if (!value || value->GetType() != VTYPE_DICTIONARY) return;
   CefRefPtr<CefDictionaryValue> report = value->GetDictionary();
-  if (report->GetString("kind") == "title") {
+  const std::string kind = report->GetString("kind").ToString();
+  if (kind == "title") {
     page_title_ = report->GetString("title").ToString();
     UpdateTitle();
+  } else if (kind == "regions") {
+    std::vector<CefDraggableRegion> regions;
+    CefRefPtr<CefListValue> list = report->GetList("regions");
+    for (size_t i = 0; list && i < list->GetSize(); ++i) {
+      CefRefPtr<CefDictionaryValue> region = list->GetDictionary(i);
+      regions.emplace_back(CefRect(region->GetInt("x"), region->GetInt("y"),
+                                   region->GetInt("width"), region->GetInt("height")),
+                           region->GetBool("draggable"));
+    }
+    has_regions_ = !regions.empty();
+    browser_->ReportDraggableRegions(regions);
   }
 }
 

@@ -1,7 +1,8 @@
-// Runs in a world of its own in every frame of a page in the engine and
-// tells the runtime what the engine's protocol does not: the main frame's
-// document title whenever it changes. The page cannot see this world or its
-// binding.
+// Runs in a world of its own in the main frame of every page in the engine
+// and tells the runtime what the engine's protocol does not: the document's
+// title whenever it changes, and the page's draggable regions (app-region:
+// drag and no-drag) whenever they change. The page cannot see this world or
+// its binding.
 (function (binding) {
   'use strict';
   const post = window[binding];
@@ -16,10 +17,64 @@
     send({ kind: 'title', title });
   }
 
-  const observer = new MutationObserver(reportTitle);
-  function watch() {
-    observer.observe(document, { subtree: true, childList: true, characterData: true });
+  // Most pages never mention app-region; they are not searched element by
+  // element.
+  function mentionsAppRegion() {
+    for (const sheet of document.styleSheets) {
+      let rules;
+      try {
+        rules = sheet.cssRules;
+      } catch (error) {
+        continue;  // another origin's style sheet
+      }
+      for (const rule of rules) {
+        if (rule.cssText.includes('app-region')) return true;
+      }
+    }
+    return document.querySelector('[style*="app-region"]') !== null;
+  }
+
+  let lastRegions = '[]';
+  function reportRegions() {
+    const regions = [];
+    if (mentionsAppRegion()) {
+      for (const element of document.querySelectorAll('*')) {
+        const region = getComputedStyle(element).appRegion;
+        if (region !== 'drag' && region !== 'no-drag') continue;
+        const box = element.getBoundingClientRect();
+        if (box.width <= 0 || box.height <= 0) continue;
+        regions.push({
+          x: Math.round(box.left), y: Math.round(box.top),
+          width: Math.round(box.width), height: Math.round(box.height),
+          draggable: region === 'drag',
+        });
+      }
+    }
+    const text = JSON.stringify(regions);
+    if (text === lastRegions) return;
+    lastRegions = text;
+    send({ kind: 'regions', regions });
+  }
+
+  let pending = false;
+  function changed() {
     reportTitle();
+    if (pending) return;
+    pending = true;
+    // Layout settles before the regions are measured, once per burst.
+    setTimeout(() => {
+      pending = false;
+      reportRegions();
+    }, 0);
+  }
+
+  function watch() {
+    new MutationObserver(changed).observe(document, {
+      subtree: true, childList: true, characterData: true, attributes: true,
+    });
+    window.addEventListener('resize', changed);
+    window.addEventListener('load', changed);
+    changed();
   }
   if (document.readyState === 'loading') {
     document.addEventListener('DOMContentLoaded', watch, { once: true });

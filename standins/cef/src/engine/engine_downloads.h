@@ -1,0 +1,64 @@
+#ifndef CEF_SRC_ENGINE_ENGINE_DOWNLOADS_H_
+#define CEF_SRC_ENGINE_ENGINE_DOWNLOADS_H_
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "include/cef_browser.h"
+#include "include/cef_values.h"
+#include "src/download_item_impl.h"
+
+namespace engine {
+
+class Engine;
+
+// The engine's downloads, handed to the browsers' download handlers. The
+// engine writes each download into a folder of this runtime's (as a file
+// named by its id); once the handler's Continue has named the target and
+// the engine has finished, the file is moved there. The engine cannot pause
+// a download: Pause and Resume change nothing. UI thread.
+class EngineDownloads {
+ public:
+  // |folder| is the Windows path of the folder the engine writes into.
+  EngineDownloads(Engine& engine, std::wstring folder);
+  ~EngineDownloads();
+  EngineDownloads(const EngineDownloads&) = delete;
+  EngineDownloads& operator=(const EngineDownloads&) = delete;
+
+  // Browser.downloadWillBegin and Browser.downloadProgress.
+  void OnWillBegin(CefRefPtr<CefDictionaryValue> params);
+  void OnProgress(CefRefPtr<CefDictionaryValue> params);
+  // The engine has gone: the downloads that have not ended are interrupted.
+  void OnEngineGone();
+
+  // The callbacks' side (engine_downloads.cc).
+  void Continue(uint32_t id, const std::string& path);
+  void Cancel(uint32_t id, bool by_engine);
+  void ReportUpdate(uint32_t id);
+
+ private:
+  struct Download {
+    std::string guid;
+    CefRefPtr<CefBrowser> browser;
+    cef_internal::DownloadItemData data;
+    bool continued = false;
+    bool written = false;  // the engine has written the whole file
+  };
+
+  Download* Find(uint32_t id);
+  void PostUpdate(uint32_t id);
+  // Moves the written file to its target: the download completes, or is
+  // interrupted when the file cannot go there.
+  void Finish(Download& download);
+
+  Engine& engine_;
+  const std::wstring folder_;
+  std::map<uint32_t, Download> downloads_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace engine
+
+#endif  // CEF_SRC_ENGINE_ENGINE_DOWNLOADS_H_

@@ -1,0 +1,128 @@
+// Downloads of a page in the engine, through the browser's download handler:
+// the bytes land where its callback says, progress is reported as they
+// come, and a cancelled download leaves nothing behind.
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "tests/engine_download_client.h"
+#include "tests/engine_test_support.h"
+
+namespace {
+
+using engine_test::DownloadClient;
+using engine_test::EngineTest;
+using engine_test::Environment;
+using engine_test::FixtureUrl;
+using engine_test::kWaitMs;
+
+constexpr int kSize = 300000;
+
+bool Exists(const std::string& path) {
+  return GetFileAttributesW(CefString(path).ToWString().c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The files the engine is writing for this process, in the runtime's
+// download folder under the temporary folder.
+int FilesTheEngineHolds() {
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring prefix = L"tavrin-engine-downloads-" + std::to_wstring(GetCurrentProcessId());
+  int count = 0;
+  for (const auto& folder : std::filesystem::directory_iterator(temp)) {
+    if (folder.path().filename().wstring().rfind(prefix, 0) != 0) continue;
+    for (const auto& file : std::filesystem::directory_iterator(folder.path())) {
+      (void)file;
+      ++count;
+    }
+  }
+  return count;
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream file(std::filesystem::path(CefString(path).ToWString()), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+class DownloadTest : public EngineTest {
+ protected:
+  // A browser on a fixture page whose download of kSize bytes sends its
+  // first half and then waits for Release().
+  CefRefPtr<CefBrowser> StartHeldDownload(const std::string& file_name) {
+    downloads = new DownloadClient(&log);
+    downloads->target = Environment("TAVRIN_TEST_TMP") + "\\" + file_name;
+    client = downloads;
+    browser = OpenBrowser(FixtureUrl("/echo?title=downloads"));
+    if (!WaitForLoad(browser)) return nullptr;
+    download_url = FixtureUrl("/download?bytes=" + std::to_string(kSize) + "&hold=" + file_name);
+    browser->GetMainFrame()->LoadURL(download_url);
+    return browser;
+  }
+  void Release(const std::string& name) {
+    Evaluate(browser, "fetch('/release?name=" + name + "'); 1");
+  }
+
+  CefRefPtr<DownloadClient> downloads;
+  CefRefPtr<CefBrowser> browser;
+  std::string download_url;
+};
+
+TEST_F(DownloadTest, ADownloadsBytesLandWhereTheHandlerSaysAsTheyCome) {
+  ASSERT_TRUE(StartHeldDownload("indirilen.bin"));
+  const std::string half = std::to_string(kSize / 2) + "/" + std::to_string(kSize);
+  ASSERT_TRUE(cef_test::RunUntil([&] { return downloads->Saw("running " + half); }, kWaitMs))
+      << testing::PrintToString(downloads->updates);
+  EXPECT_EQ(downloads->seen_browser, browser->GetIdentifier());
+  EXPECT_EQ(downloads->suggested, "fixture.bin");
+  EXPECT_EQ(downloads->url, download_url);
+  EXPECT_EQ(downloads->path, downloads->target);
+  // Half a file is not at the target yet.
+  EXPECT_FALSE(Exists(downloads->target));
+  EXPECT_EQ(FilesTheEngineHolds(), 1);
+
+  Release("indirilen.bin");
+  ASSERT_TRUE(cef_test::RunUntil([&] { return downloads->Ended("complete"); }, kWaitMs))
+      << testing::PrintToString(downloads->updates);
+  const std::string whole = std::to_string(kSize) + "/" + std::to_string(kSize);
+  EXPECT_EQ(downloads->updates.back(), "complete " + whole);
+  EXPECT_EQ(FilesTheEngineHolds(), 0);
+  const std::string bytes = FileBytes(downloads->target);
+  ASSERT_EQ(bytes.size(), size_t{kSize});
+  for (size_t i = 0; i < bytes.size(); i += 4999) {
+    ASSERT_EQ(static_cast<unsigned char>(bytes[i]), i % 251) << i;
+  }
+  // The page stays where it was.
+  EXPECT_EQ(Evaluate(browser, "document.title"), "\"downloads\"");
+}
+
+TEST_F(DownloadTest, ACancelledDownloadLeavesNoFile) {
+  ASSERT_TRUE(StartHeldDownload("iptal.bin"));
+  downloads->cancel = true;
+  ASSERT_TRUE(cef_test::RunUntil([&] { return downloads->Ended("canceled"); }, kWaitMs))
+      << testing::PrintToString(downloads->updates);
+  // The engine stops and drops what it wrote.
+  EXPECT_TRUE(cef_test::RunUntil([] { return FilesTheEngineHolds() == 0; }, kWaitMs));
+  // The rest of the file comes, and changes nothing.
+  Release("iptal.bin");
+  const size_t mark = log.size();
+  browser->GetMainFrame()->LoadURL(FixtureUrl("/echo?title=after"));
+  ASSERT_TRUE(WaitForLoad(browser, mark));
+  EXPECT_TRUE(downloads->Ended("canceled")) << testing::PrintToString(downloads->updates);
+  EXPECT_FALSE(Exists(downloads->target));
+}
+
+TEST_F(DownloadTest, ALocalFilesDownloadIsNamedByItsDriveUrl) {
+  downloads = new DownloadClient(&log);
+  downloads->target = Environment("TAVRIN_TEST_TMP") + "\\yerel.bin";
+  client = downloads;
+  browser = OpenBrowser(FixtureUrl("/echo?title=downloads"));
+  ASSERT_TRUE(WaitForLoad(browser));
+  browser->GetMainFrame()->LoadURL(engine_test::FixtureFileUrl("download.bin"));
+  ASSERT_TRUE(cef_test::RunUntil([&] { return downloads->Ended("complete"); }, kWaitMs))
+      << testing::PrintToString(downloads->updates);
+  EXPECT_EQ(downloads->url, engine_test::FixtureFileUrl("download.bin"));
+  EXPECT_EQ(FileBytes(downloads->target), "indirilecek dosya\n");
+}
+
+}  // namespace
