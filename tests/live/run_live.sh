@@ -32,7 +32,7 @@ live_start_run "--tavrin-ui-url=$LIVE_UI_URL"
 export LIVE_DRIVER="/usr/lib/wine/wine64 $driver"
 
 status=0
-(cd "$here" && node --experimental-websocket --no-warnings --test live.test.mjs) || status=$?
+(cd "$here" && node --test live.test.mjs) || status=$?
 ((status == 0)) || fail "the checks failed"
 
 # Closing the main window ends Tavrin, run.sh, and the chromium it started.
