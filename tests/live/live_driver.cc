@@ -10,8 +10,9 @@
 //   live_driver window           only whether there is a main window
 //
 // X and Y are pixels of the main window's client area. Each command but
-// close and window prints the class of the window it acted on first. Exit code 1 when
-// there is no main window or nothing at the point, 2 for a bad command line.
+// close and window prints the class of the window it acted on first. Exit
+// code 1 when there is no main window or the pixel cannot be read, 2 for a
+// bad command line.
 
 #include <windows.h>
 
