@@ -61,6 +61,20 @@ test('the interface page says hello through the bridge and gets its answer', asy
   assert.deepEqual(hello, { ok: true, answer: '{"ok":true,"runtime":"cef"}' });
 });
 
+// Whether the screen's colour |colour| (rrggbb) is |expected|, give or take
+// what the engine's JPEG frames change.
+const near = (colour, expected) => /^[0-9a-f]{6}$/.test(colour) && colour.match(/../g).every(
+  (pair, i) => Math.abs(parseInt(pair, 16) - parseInt(expected.slice(2 * i, 2 * i + 2), 16)) <= 8);
+
+test("the interface page's render widget shows the page", async () => {
+  let seen;
+  await waitFor("the interface page's colour on screen", async () => {
+    const [windowClass, colour] = await drive('pixel', '300', String(BAR_HEIGHT / 2));
+    seen = `${windowClass} ${colour}`;
+    return windowClass === 'Chrome_RenderWidgetHostHWND' && near(colour, 'f4e3c1');
+  }).catch((error) => assert.fail(`${error.message}; last seen ${seen}`));
+});
+
 test('a tab tells the interface page its address and title', async () => {
   const url = `${WEB}/echo?title=Merhaba%20d%C3%BCnya&body=sekme`;
   const { tabId } = await openTab(url, 'Merhaba dünya');
@@ -86,20 +100,13 @@ test('a click and typed text in the render widget change the page', async () => 
     devtools.evaluate(tab, "document.getElementById('button').textContent === 'tıklandı'"));
 });
 
-test("the render widget's pixels show the tab's page and the interface page's", async () => {
+test("the tab's render widget shows the page's colour", async () => {
   await openTab(`${WEB}/colour.html`, 'Renk');
-  const near = (colour, expected) => colour.match(/../g).every((pair, i) =>
-    Math.abs(parseInt(pair, 16) - parseInt(expected.slice(2 * i, 2 * i + 2), 16)) <= 8);
   let seen;
   await waitFor("the tab's page colour on screen", async () => {
     const [windowClass, colour] = await drive('pixel', '300', String(BAR_HEIGHT + 200));
     seen = `${windowClass} ${colour}`;
     return windowClass === 'Chrome_RenderWidgetHostHWND' && near(colour, '2a7ae2');
-  }).catch((error) => assert.fail(`${error.message}; last seen ${seen}`));
-  await waitFor("the interface page's colour on its bar", async () => {
-    const [, colour] = await drive('pixel', '300', String(BAR_HEIGHT / 2));
-    seen = colour;
-    return near(colour, 'f4e3c1');
   }).catch((error) => assert.fail(`${error.message}; last seen ${seen}`));
 });
 
