@@ -169,6 +169,9 @@ bool BrowserImpl::AnswerFileDialog(const std::vector<std::string>& paths) {
 
 void BrowserImpl::StartDownload(const CefString& url) {
   RecordHostCall("StartDownload", {url.ToString()});
+  if (engine::Engine* engine = engine::Engine::Get(); engine && engine_page_) {
+    engine->StartDownload(this, url.ToString());
+  }
 }
 
 void BrowserImpl::Find(const CefString& search_text, bool forward, bool match_case,

@@ -125,4 +125,27 @@ TEST_F(DownloadTest, ALocalFilesDownloadIsNamedByItsDriveUrl) {
   EXPECT_EQ(FileBytes(downloads->target), "indirilecek dosya\n");
 }
 
+TEST_F(DownloadTest, StartDownloadSavesEvenAPageAndLeavesTheBrowserAlone) {
+  downloads = new DownloadClient(&log);
+  downloads->target = Environment("TAVRIN_TEST_TMP") + "\\sayfa.html";
+  client = downloads;
+  browser = OpenBrowser(FixtureUrl("/echo?title=downloads"));
+  ASSERT_TRUE(WaitForLoad(browser));
+  const size_t mark = log.size();
+  const std::string page = FixtureUrl("/echo?title=kaydedilen&body=metin");
+  browser->GetHost()->StartDownload(page);
+  ASSERT_TRUE(cef_test::RunUntil([&] { return downloads->Ended("complete"); }, kWaitMs))
+      << testing::PrintToString(downloads->updates);
+  EXPECT_EQ(downloads->seen_browser, browser->GetIdentifier());
+  EXPECT_EQ(downloads->url, page);
+  EXPECT_NE(FileBytes(downloads->target).find("<title>kaydedilen</title>"), std::string::npos);
+  // The browser's page did not move, and the engine's page for it has gone.
+  EXPECT_EQ(engine_test::Only(std::vector<std::string>(log.begin() + mark, log.end()),
+                              {"OnBeforeBrowse", "OnLoadStart"}),
+            std::vector<std::string>{});
+  EXPECT_EQ(Evaluate(browser, "document.title"), "\"downloads\"");
+  EXPECT_TRUE(
+      cef_test::RunUntil([] { return cef_test::EngineTargets(kWaitMs).size() == 1; }, kWaitMs));
+}
+
 }  // namespace

@@ -108,6 +108,10 @@ int Engine::Send(const std::string& method, CefRefPtr<CefDictionaryValue> params
   return connection_->Send(method, params, session, std::move(reply));
 }
 
+void Engine::StartDownload(CefRefPtr<CefBrowser> browser, const std::string& url) {
+  if (!dead_) downloads_->Start(browser, url);
+}
+
 void Engine::AddTarget(const std::string& target_id, std::weak_ptr<EnginePage> page) {
   targets_[target_id] = std::move(page);
 }
@@ -138,7 +142,10 @@ std::shared_ptr<EnginePage> Engine::PageOfFrame(const std::string& frame_id) con
 void Engine::OnEvent(const DevToolsMessage& event) {
   if (!event.session.empty()) {
     const auto found = sessions_.find(event.session);
-    if (found == sessions_.end()) return;
+    if (found == sessions_.end()) {
+      downloads_->OnSessionEvent(event);
+      return;
+    }
     if (std::shared_ptr<EnginePage> page = found->second.lock()) page->OnEvent(event);
     return;
   }

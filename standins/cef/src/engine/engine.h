@@ -6,6 +6,7 @@
 #include <string>
 
 #include "include/cef_app.h"
+#include "include/cef_browser.h"
 #include "include/cef_command_line.h"
 #include "src/engine/devtools_connection.h"
 #include "src/engine/file_url_mapping.h"
@@ -45,6 +46,9 @@ class Engine {
   const std::string& browser_context() const { return browser_context_; }
   const FileUrlMapping& files() const { return files_; }
   CefRefPtr<CefApp> app() const { return app_; }
+
+  // Downloads |url| for |browser|, as its StartDownload asks.
+  void StartDownload(CefRefPtr<CefBrowser> browser, const std::string& url);
 
   // Pages register once their target exists, and their session once attached.
   void AddTarget(const std::string& target_id, std::weak_ptr<EnginePage> page);

@@ -92,8 +92,12 @@ void EngineDownloads::OnWillBegin(CefRefPtr<CefDictionaryValue> params) {
   const uint32_t id = ++last_id;
   Download& download = downloads_[id];
   download.guid = params->GetString("guid").ToString();
-  if (std::shared_ptr<EnginePage> page = engine_.PageOfFrame(params->GetString("frameId"))) {
-    download.browser = page->browser();
+  const std::string frame_id = params->GetString("frameId").ToString();
+  download.browser = starter_.TakeBrowserOf(frame_id);
+  if (!download.browser) {
+    if (std::shared_ptr<EnginePage> page = engine_.PageOfFrame(frame_id)) {
+      download.browser = page->browser();
+    }
   }
   download.data.id = id;
   download.data.url = engine_.files().FromEngine(params->GetString("url").ToString());

@@ -9,6 +9,7 @@
 #include "include/cef_browser.h"
 #include "include/cef_values.h"
 #include "src/download_item_impl.h"
+#include "src/engine/download_starter.h"
 
 namespace engine {
 
@@ -26,6 +27,13 @@ class EngineDownloads {
   ~EngineDownloads();
   EngineDownloads(const EngineDownloads&) = delete;
   EngineDownloads& operator=(const EngineDownloads&) = delete;
+
+  // Downloads |url| for |browser| (StartDownload).
+  void Start(CefRefPtr<CefBrowser> browser, const std::string& url) {
+    starter_.Start(browser, url);
+  }
+  // Events of the pages that start downloads; false when |event| is not one.
+  bool OnSessionEvent(const DevToolsMessage& event) { return starter_.OnEvent(event); }
 
   // Browser.downloadWillBegin and Browser.downloadProgress.
   void OnWillBegin(CefRefPtr<CefDictionaryValue> params);
@@ -54,6 +62,7 @@ class EngineDownloads {
   void Finish(Download& download);
 
   Engine& engine_;
+  DownloadStarter starter_{engine_};
   const std::wstring folder_;
   std::map<uint32_t, Download> downloads_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
