@@ -72,6 +72,21 @@ TEST_F(ViewTest, ThePagesFramesArePaintedIntoTheRenderWidget) {
   EXPECT_TRUE(Near(PixelAt(widget, 397, 297), 0x2a, 0x7a, 0xe2));
 }
 
+TEST_F(ViewTest, APageGoesOnPaintingOnceAnotherPageIsOpened) {
+  CefRefPtr<CefBrowser> first = OpenBrowser(FixtureUrl("/colour.html"), CefSize(400, 300));
+  ASSERT_TRUE(WaitForLoad(first));
+  HWND widget = first->GetHost()->GetWindowHandle();
+  ASSERT_TRUE(cef_test::RunUntil([&] { return Near(PixelAt(widget, 200, 150), 0x2a, 0x7a, 0xe2); },
+                                 kWaitMs));
+  CefRefPtr<CefBrowser> second = OpenBrowser(FixtureUrl("/colour.html"), CefSize(400, 300));
+  ASSERT_TRUE(WaitForLoad(second));
+
+  first->GetMainFrame()->ExecuteJavaScript("document.body.style.background = '#e2402a';", "", 0);
+  EXPECT_TRUE(cef_test::RunUntil([&] { return Near(PixelAt(widget, 200, 150), 0xe2, 0x40, 0x2a); },
+                                 kWaitMs))
+      << std::hex << PixelAt(widget, 200, 150);
+}
+
 TEST_F(ViewTest, ThePageHasTheViewsSizeAtTheWindowsDpi) {
   CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/colour.html"), CefSize(640, 480));
   ASSERT_TRUE(WaitForLoad(browser));

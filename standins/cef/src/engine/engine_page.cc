@@ -37,6 +37,10 @@ void EnginePage::Open() {
   // runs before the router's functions and the interception are in place.
   params->SetString("url", "about:blank");
   params->SetString("browserContextId", engine_.browser_context());
+  // Each page in a window of its own: the headless engine stops painting a
+  // page of a window once another page is opened in that window, so the
+  // interface page would freeze when the first tab opens.
+  params->SetBool("newWindow", true);
   engine_.Send("Target.createTarget", params, std::string(),
                [weak](CefRefPtr<CefDictionaryValue> result, const std::string& error) {
                  std::shared_ptr<EnginePage> page = weak.lock();
