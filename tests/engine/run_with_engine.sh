@@ -11,14 +11,11 @@ exe=$1
 shift
 
 source "$root/scripts/engine-chromium.sh"
+source "$root/tests/fixtures/fixture_process.sh"
 scratch=$(mktemp -d /tmp/tavrin-engine-test.XXXXXX)
-fixture_pid=""
 cleanup() {
   tavrin_stop_engine
-  if [[ -n "$fixture_pid" ]]; then
-    kill "$fixture_pid" 2>/dev/null || true
-    wait "$fixture_pid" 2>/dev/null || true
-  fi
+  stop_fixture
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -31,17 +28,8 @@ openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=127.0.0.1" \
 spki=$(openssl x509 -in "$scratch/cert.pem" -pubkey -noout | openssl pkey -pubin -outform der |
   openssl dgst -sha256 -binary | base64)
 
-python3 "$here/fixture_server.py" --ready-file "$scratch/ready" --max-seconds 900 \
-  --tls-cert "$scratch/cert.pem" --tls-key "$scratch/key.pem" </dev/null >/dev/null 2>&1 &
-fixture_pid=$!
-for _ in $(seq 300); do
-  [[ -s "$scratch/ready" ]] && break
-  sleep 0.1
-done
-if [[ ! -s "$scratch/ready" ]]; then
-  echo "run_with_engine: the fixture server did not start" >&2
-  exit 1
-fi
+start_fixture "$scratch/ready" python3 "$here/fixture_server.py" --ready-file "$scratch/ready" \
+  --max-seconds 900 --tls-cert "$scratch/cert.pem" --tls-key "$scratch/key.pem"
 read -r port closed_port https_port <"$scratch/ready"
 export TAVRIN_FIXTURE_URL="http://127.0.0.1:$port"
 export TAVRIN_FIXTURE_HTTPS_URL="https://127.0.0.1:$https_port"
