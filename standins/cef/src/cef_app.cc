@@ -116,7 +116,8 @@ bool CefInitialize(const CefMainArgs& /*args*/, const CefSettings& settings,
   TaskQueue::Get().Open(window_handle);
 
   std::string engine_failure;
-  if (!engine::Engine::Start(command_line, application, &engine_failure)) {
+  if (!engine::Engine::Start(command_line, application, CefString(&settings.locale).ToString(),
+                             &engine_failure)) {
     LogFatal("[ERROR] " + engine_failure);
     CefShutdown();
     return Fail(CEF_INIT_ERROR_SYSTEM);

@@ -70,6 +70,7 @@ class EngineTest : public testing::Test {
     ASSERT_FALSE(url.empty()) << "run the engine tests with tests/engine/run_with_engine.sh";
     cef_test::SetGlobalCommandLine(CefString("test.exe --engine-devtools-url=" + url));
     CefSettings settings;
+    CefString(&settings.locale) = locale;
     ASSERT_TRUE(CefInitialize(CefMainArgs(GetModuleHandleW(nullptr)), settings, app_, nullptr));
     ASSERT_TRUE(cef_test::EngineRunning());
   }
@@ -85,6 +86,9 @@ class EngineTest : public testing::Test {
     windows_.clear();
     CefShutdown();
   }
+
+  // The settings' locale for the runtime; a test sets it before SetUp.
+  std::string locale;
 
   // A shown window whose one child view is a browser view for |url| (of
   // |client| unless another is given); the browser exists when it returns.

@@ -165,4 +165,16 @@ TEST_F(EngineTest, ScriptsRunInTheFramesMainWorld) {
       kWaitMs));
 }
 
+// The runtime started with a locale in its settings, as the browser starts it.
+class LocaleEngineTest : public EngineTest {
+ protected:
+  LocaleEngineTest() { locale = "tr-TR"; }
+};
+
+TEST_F(LocaleEngineTest, PagesPreferTheSettingsLocale) {
+  CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/echo?title=one"));
+  ASSERT_TRUE(WaitForLoad(browser));
+  EXPECT_EQ(Evaluate(browser, "navigator.languages.join()"), "\"tr-TR,tr\"");
+}
+
 }  // namespace

@@ -16,6 +16,14 @@ namespace {
 // How long start-up waits for each of the engine's first answers.
 constexpr int kStartTimeoutMs = 30000;
 
+// The Accept-Language list for |locale|: the locale, then its language alone
+// ("tr-TR" gives "tr-TR,tr").
+std::string AcceptLanguageOf(const std::string& locale) {
+  const size_t dash = locale.find('-');
+  if (dash == std::string::npos || dash == 0) return locale;
+  return locale + "," + locale.substr(0, dash);
+}
+
 std::unique_ptr<Engine>& Current() {
   static std::unique_ptr<Engine> engine;
   return engine;
@@ -26,7 +34,7 @@ std::unique_ptr<Engine>& Current() {
 Engine* Engine::Get() { return Current().get(); }
 
 bool Engine::Start(CefRefPtr<CefCommandLine> command_line, CefRefPtr<CefApp> app,
-                   std::string* failure) {
+                   const std::string& locale, std::string* failure) {
   if (!command_line || !command_line->HasSwitch(kEngineSwitch)) return true;
   const std::string url = command_line->GetSwitchValue(kEngineSwitch).ToString();
   DevToolsConnection::Sinks sinks;
@@ -56,7 +64,22 @@ bool Engine::Start(CefRefPtr<CefCommandLine> command_line, CefRefPtr<CefApp> app
     *failure = "the engine refused to start: " + error;
     return false;
   }
+  CefRefPtr<CefDictionaryValue> version;
+  if (!locale.empty()) {
+    // The language override goes with a user agent: the engine's own.
+    version = connection->Call("Browser.getVersion", CefDictionaryValue::Create(), kStartTimeoutMs,
+                               &error);
+    if (!version) {
+      connection->Close();
+      *failure = "the engine refused to start: " + error;
+      return false;
+    }
+  }
   Current().reset(new Engine(connection, context->GetString("browserContextId").ToString(), app));
+  if (version) {
+    Current()->user_agent_ = version->GetString("userAgent").ToString();
+    Current()->accept_language_ = AcceptLanguageOf(locale);
+  }
   if (!Current()->SetUpDownloads()) {
     Stop();
     *failure = "the engine refused a download folder";

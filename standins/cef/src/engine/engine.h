@@ -32,8 +32,10 @@ class Engine {
   static Engine* Get();
   // Connects when |command_line| names an endpoint. False (with a reason)
   // when it names one that cannot be used; true otherwise.
+  // Pages take |locale| (the settings' locale; empty keeps the engine's own)
+  // as their preferred language.
   static bool Start(CefRefPtr<CefCommandLine> command_line, CefRefPtr<CefApp> app,
-                    std::string* failure);
+                    const std::string& locale, std::string* failure);
   static void Stop();
 
   ~Engine();
@@ -45,6 +47,10 @@ class Engine {
   bool alive() const { return !connection_->closed() && !dead_; }
   const std::string& browser_context() const { return browser_context_; }
   const FileUrlMapping& files() const { return files_; }
+  // The engine's user agent and the pages' Accept-Language list; the list is
+  // empty when the pages keep the engine's own languages.
+  const std::string& user_agent() const { return user_agent_; }
+  const std::string& accept_language() const { return accept_language_; }
   CefRefPtr<CefApp> app() const { return app_; }
 
   // Downloads |url| for |browser|, as its StartDownload asks.
@@ -70,6 +76,8 @@ class Engine {
   std::shared_ptr<DevToolsConnection> connection_;
   std::string browser_context_;
   CefRefPtr<CefApp> app_;
+  std::string user_agent_;
+  std::string accept_language_;
   FileUrlMapping files_;
   std::unique_ptr<EngineDownloads> downloads_;
   std::map<std::string, std::weak_ptr<EnginePage>> targets_;

@@ -115,6 +115,14 @@ void EnginePage::SetUpSession() {
   SendNow("Runtime.enable", Params());
   SendNow("Network.enable", Params());
   SendNow("Security.enable", Params());
+  if (!engine_.accept_language().empty()) {
+    // The page's languages (navigator.languages, Accept-Language) are the
+    // runtime's locale, as the settings ask.
+    CefRefPtr<CefDictionaryValue> language = Params();
+    language->SetString("userAgent", engine_.user_agent());
+    language->SetString("acceptLanguage", engine_.accept_language());
+    SendNow("Emulation.setUserAgentOverride", language);
+  }
   // Every document request waits for OnBeforeBrowse.
   CefRefPtr<CefDictionaryValue> pattern = Params();
   pattern->SetString("urlPattern", "*");
