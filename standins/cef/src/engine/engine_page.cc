@@ -208,7 +208,15 @@ void EnginePage::Dispatch(const DevToolsMessage& event) {
   } else if (method == "Runtime.bindingCalled") {
     OnBindingCalled(params);
   } else if (method == "Security.visibleSecurityStateChanged") {
-    browser_->SetVisibleSslState(SslStateOf(params->GetDictionary("visibleSecurityState")));
+    const cef_test::SslState state = SslStateOf(params->GetDictionary("visibleSecurityState"));
+    // While the main frame's next page is on its way, the state may already
+    // be that page's: it goes to the entry the page commits (ApplyHistory),
+    // never to the entry being left.
+    if (loads_[main_frame_id_].starting) {
+      arriving_ssl_ = state;
+    } else {
+      browser_->SetVisibleSslState(state);
+    }
   } else if (method == "Page.windowOpen") {
     OnWindowOpen(params);
   } else if (method == "Page.screencastFrame") {

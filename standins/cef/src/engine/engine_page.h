@@ -14,6 +14,7 @@
 
 #include "include/cef_values.h"
 #include "include/internal/cef_types_content.h"
+#include "include/test/cef_test_navigation.h"
 #include "src/engine/devtools_message.h"
 #include "src/engine/page_navigation.h"
 
@@ -166,7 +167,10 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   std::optional<OwnLoad> own_load_;  // a main-frame load the browser asked for, not yet started
   std::set<std::string> refused_loaders_;
   std::vector<int> history_entries_;  // the engine's ids of the history entries
-  int blank_entry_ = -1;              // the history entry of the blank page the target started with
+  // The connection state the engine reported while the main frame's next page
+  // was on its way, for the entry that page commits.
+  std::optional<cef_test::SslState> arriving_ssl_;
+  int blank_entry_ = -1;  // the history entry of the blank page the target started with
   bool held_ = false;
   std::deque<DevToolsMessage> held_events_;
 

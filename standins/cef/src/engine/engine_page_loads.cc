@@ -397,6 +397,10 @@ void EnginePage::ApplyHistory(CefRefPtr<CefDictionaryValue> history) {
     history_entries_.push_back(entry->GetInt("id"));
   }
   browser_->SetEngineHistory(std::move(urls), index);
+  if (arriving_ssl_) {
+    browser_->SetVisibleSslState(*arriving_ssl_);
+    arriving_ssl_.reset();
+  }
 }
 
 }  // namespace engine
