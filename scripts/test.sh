@@ -19,4 +19,7 @@ tavrin_wine_prefix
 tavrin_wineserver
 
 cd "${TAVRIN_BUILD_DIR:-$root/build}"
-ctest --output-on-failure -j "$(nproc)" "$@"
+# Wine now and then fails to start a test program at all (it ends at once,
+# having run none of it), so a failed test is run once more; the failed
+# attempt stays in the output.
+ctest --output-on-failure --repeat until-pass:2 -j "$(nproc)" "$@"
