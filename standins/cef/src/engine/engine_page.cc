@@ -211,11 +211,10 @@ void EnginePage::Dispatch(const DevToolsMessage& event) {
     const cef_test::SslState state = SslStateOf(params->GetDictionary("visibleSecurityState"));
     // While the main frame's next page is on its way, the state may already
     // be that page's: it goes to the entry the page commits (ApplyHistory),
-    // never to the entry being left.
-    if (loads_[main_frame_id_].starting) {
+    // never to the entry being left. So does a state that comes before the
+    // browser has any entry.
+    if (loads_[main_frame_id_].starting || !browser_->SetVisibleSslState(state)) {
       arriving_ssl_ = state;
-    } else {
-      browser_->SetVisibleSslState(state);
     }
   } else if (method == "Page.windowOpen") {
     OnWindowOpen(params);
