@@ -40,7 +40,8 @@ tavrin_wine_prefix
 tavrin_wineserver
 
 cd "${TAVRIN_BUILD_DIR:-$root/build}"
-# Wine now and then fails to start a test program at all (it ends at once,
-# having run none of it), so a failed test is run once more; the failed
-# attempt stays in the output.
-ctest --output-on-failure --repeat until-pass:2 -j "$(nproc)" "$@"
+# A failed test is run once more, so that one odd failure does not fail the
+# run; the failed attempt stays in the output, and the run ends with the name
+# of every test that was retried, so that a test that fails now and then is
+# seen (ctest-with-retry.sh).
+bash "$root/scripts/ctest-with-retry.sh" --output-on-failure -j "$(nproc)" "$@"
