@@ -108,6 +108,8 @@ tavrin_wineserver() {
 tavrin_keep_desktop() {
   coproc tavrin_desktop_keeper_pipe { exec "$WINE" cmd >/dev/null 2>&1; }
   tavrin_desktop_keeper=$tavrin_desktop_keeper_pipe_PID
-  # rundll32 opens a hidden window, which starts the desktop, and ends.
+  # rundll32 opens a hidden window, which starts the desktop, and ends. The
+  # desktop takes rundll32's output, which goes nowhere: a desktop started by
+  # a test would hold that test's output open for as long as it is kept.
   "$WINE" rundll32.exe user32.dll,GetDesktopWindow >/dev/null 2>&1 </dev/null
 }
