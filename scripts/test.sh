@@ -3,7 +3,28 @@
 # Extra arguments go to ctest (for example -R json).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/build.sh"
+
+# The tests run in a network of their own, loopback only, where outgoing
+# connections take ports as on Windows, 49152 to 65535. Linux gives 32768 to
+# 60999, which covers half of the ports from which the local model server's
+# is chosen, and under Wine a listening socket cannot take a port that a
+# closed connection still holds: a test's model server would now and then
+# end at once. The network also keeps the tests' ports apart from anything
+# else running on the machine. The script runs itself again in that network
+# once it has built (TAVRIN_TEST_NETWORK says which network it runs in).
+if [[ -z "${TAVRIN_TEST_NETWORK:-}" ]]; then
+  bash "$root/scripts/build.sh"
+  if unshare --net true 2>/dev/null; then
+    TAVRIN_TEST_NETWORK=private exec unshare --net bash "$0" "$@"
+  fi
+  echo "test: no network of the tests' own (unshare --net failed); a test's model server" \
+    "may now and then find its port taken" >&2
+  export TAVRIN_TEST_NETWORK=shared
+elif [[ $TAVRIN_TEST_NETWORK == private ]]; then
+  ip link set lo up
+  echo "49152 65535" >/proc/sys/net/ipv4/ip_local_port_range
+fi
+export TAVRIN_TEST_NETWORK
 
 source "$root/scripts/wine-env.sh"
 WINEPREFIX=$(mktemp -d /tmp/tavrin-test-prefix.XXXXXX)
@@ -19,7 +40,8 @@ tavrin_wine_prefix
 tavrin_wineserver
 
 cd "${TAVRIN_BUILD_DIR:-$root/build}"
-# Wine now and then fails to start a test program at all (it ends at once,
-# having run none of it), so a failed test is run once more; the failed
-# attempt stays in the output.
-ctest --output-on-failure --repeat until-pass:2 -j "$(nproc)" "$@"
+# A failed test is run once more, so that one odd failure does not fail the
+# run; the failed attempt stays in the output, and the run ends with the name
+# of every test that was retried, so that a test that fails now and then is
+# seen (ctest-with-retry.sh).
+bash "$root/scripts/ctest-with-retry.sh" --output-on-failure -j "$(nproc)" "$@"

@@ -9,8 +9,14 @@ export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d"
 
 tavrin_started_xvfb=""
 tavrin_started_wineserver=""
+tavrin_desktop_keeper=""
 
 tavrin_wine_cleanup() {
+  if [[ -n "$tavrin_desktop_keeper" ]]; then
+    kill "$tavrin_desktop_keeper" >/dev/null 2>&1 || true
+    wait "$tavrin_desktop_keeper" 2>/dev/null || true
+    tavrin_desktop_keeper=""
+  fi
   if [[ -n "$tavrin_started_wineserver" ]]; then
     "$WINESERVER" -k >/dev/null 2>&1 || true
     "$WINESERVER" -w >/dev/null 2>&1 || true
@@ -75,6 +81,7 @@ tavrin_display() {
 # running at the end: `wineserver -p` then answers 2.
 # Wine's own services start with the first program; starting them here, with
 # their output sent nowhere, keeps them from holding a test's output open.
+# The desktop is kept for the script's whole run (tavrin_keep_desktop).
 tavrin_wineserver() {
   local status=0
   "$WINESERVER" -p >/dev/null 2>&1 || status=$?
@@ -86,5 +93,23 @@ tavrin_wineserver() {
       return 1
       ;;
   esac
+  tavrin_keep_desktop
   "$WINE" wineboot >/dev/null 2>&1 </dev/null
+}
+
+# Wine closes the prefix's desktop (explorer.exe /desktop) a moment after the
+# last program on it ends, and starts it again for the next program that
+# needs it. A program that starts while it closes, or while a busy machine is
+# slow to start it, gets no window: CreateWindowExW fails ("The explorer
+# process failed to start"). So the desktop is opened here, once, and kept
+# while the script runs by a console program that only waits for input. Its
+# input is a pipe from this shell: it ends with the script however the script
+# ends, and the cleanup ends it first.
+tavrin_keep_desktop() {
+  coproc tavrin_desktop_keeper_pipe { exec "$WINE" cmd >/dev/null 2>&1; }
+  tavrin_desktop_keeper=$tavrin_desktop_keeper_pipe_PID
+  # rundll32 opens a hidden window, which starts the desktop, and ends. The
+  # desktop takes rundll32's output, which goes nowhere: a desktop started by
+  # a test would hold that test's output open for as long as it is kept.
+  "$WINE" rundll32.exe user32.dll,GetDesktopWindow >/dev/null 2>&1 </dev/null
 }

@@ -219,7 +219,8 @@ TEST_F(ModelServerTest, ShutdownEndsADownloadAndAChatInFlight) {
 
   Replies replies;
   ASSERT_TRUE(service->StartGeneration("{}", replies.Callback()));
-  for (int i = 0; i < 200 && !service->GetSnapshot().running; ++i) Sleep(10);
+  // The bound only stops a hang: a busy machine may take seconds to start it.
+  for (int i = 0; i < 6000 && !service->GetSnapshot().running; ++i) Sleep(10);
   ASSERT_TRUE(service->GetSnapshot().running);
 
   // While the chat runs: no second one, no removal, and the idle stop keeps

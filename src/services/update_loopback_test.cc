@@ -166,11 +166,17 @@ class UpdateTest : public testing::Test {
   }
 
   // The command line the stand-in installer recorded; empty when it did not
-  // start within a minute.
+  // start within a minute. The marker can be there before it can be read:
+  // the installer's rename still holds it open for a moment, and a read in
+  // that moment finds nothing.
   std::string StartedInstaller() const {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!fs::exists(marker_) && std::chrono::steady_clock::now() < deadline) Sleep(10);
-    return ReadBytes(marker_);
+    std::string command_line = ReadBytes(marker_);
+    while (command_line.empty() && std::chrono::steady_clock::now() < deadline) {
+      Sleep(10);
+      command_line = ReadBytes(marker_);
+    }
+    return command_line;
   }
 
   static constexpr char kStarted[] = R"({"ok":true,"status":"install-started"})";
