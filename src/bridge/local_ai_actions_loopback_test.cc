@@ -17,6 +17,7 @@
 #include "bridge/page_context_script.h"
 #include "common/scoped_handle.h"
 #include "local_ai/random_hex.h"
+#include "popover/popover_test_peer.h"
 
 namespace {
 
@@ -235,6 +236,52 @@ TEST_F(LocalAiEndToEndTest, TheServerStopsFiveMinutesAfterTheLatestQuestionOnceI
   EXPECT_FALSE(statuses[0]->GetBool("busy"));
   EXPECT_EQ(statuses[0]->GetString("state").ToString(), "ready");
   EXPECT_TRUE(ProcessEnds(static_cast<DWORD>(std::stoul(pid)), 5000));
+}
+
+TEST_F(LocalAiEndToEndTest, AnAssistantCommandWaitsAsLongAsItsLongestRun) {
+  InstallRuntime();
+  WriteModel(FixtureSize());
+  HeldChats held;
+  ASSERT_TRUE(held.Ready());
+  UseService(FixtureSource());
+  handler().ShowToolbarPopover("ai", CefRect(100, 60, 360, 420), false, "tr", {}, "", false);
+  TestBrowserProcess::RunTasks();
+  CefRefPtr<CefBrowser> popover = PopoverTestPeer::Browser(handler());
+  ASSERT_TRUE(popover);
+  const cef_test::QueryId command = cef_test::SendQuery(
+      popover, popover->GetMainFrame(), R"({"action":"runAiCommand","command":"Özetle"})");
+  TestBrowserProcess::RunTasks();
+  const std::vector<std::string> events = process_.UiEvents("ai-command");
+  ASSERT_EQ(events.size(), 1u);
+  const size_t start = events[0].find("{detail:") + 8;
+  CefRefPtr<CefDictionaryValue> detail =
+      ParseDictionary(events[0].substr(start, events[0].rfind("}));") - start));
+  ASSERT_TRUE(detail);
+  const std::string token = detail->GetString("token").ToString();
+
+  // The interface page carries the command out at the slowest: the page's
+  // context never comes, and the model's answer takes as long as a
+  // generation can.
+  cef_test::AdvanceClock(kPageContextTimeoutMs);
+  const cef_test::QueryId question = AskLater(RunRequest("Özetle"));
+  ASSERT_TRUE(held.WaitReceived());
+  cef_test::AdvanceClock(kLongestGenerationMs);
+  EXPECT_TRUE(cef_test::GetAnswers(command).empty()) << "the command gave up on its run";
+  held.Release();
+  CefRefPtr<CefDictionaryValue> answer = ParseDictionary(WaitForAnswer(question));
+  ASSERT_TRUE(answer);
+  ASSERT_TRUE(answer->GetBool("ok"));
+
+  // Its answer is still taken, and reaches the popover.
+  CefRefPtr<CefDictionaryValue> delivery = CefDictionaryValue::Create();
+  delivery->SetString("action", "deliverAiResult");
+  delivery->SetString("token", token);
+  delivery->SetString("result", answer->GetString("text"));
+  EXPECT_EQ(Ask(ui(), CefWriteJSON(DictionaryToValue(delivery), JSON_WRITER_DEFAULT)),
+            R"({"ok":true})");
+  CefRefPtr<CefDictionaryValue> result = ParseDictionary(WaitForAnswer(command));
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->GetString("result").ToString(), answer->GetString("text").ToString());
 }
 
 TEST_F(LocalAiEndToEndTest, AQuestionCancelledBeforeItsReplyIsNeverAnswered) {
