@@ -194,6 +194,35 @@ TEST_F(LocalAiEndToEndTest, AQuestionAboutTheActivePageIsAnsweredOnceByTheModelS
   EXPECT_EQ(Servers().size(), 1u) << "the server stays for the next question";
 }
 
+TEST_F(LocalAiEndToEndTest, TheLongestQuestionFitsTheModelServersWindow) {
+  InstallRuntime();
+  WriteModel(FixtureSize());
+  UseService(FixtureSource());
+  // A command as long as the popover sends, about a page whose context is
+  // as long as the bridge takes: four times the model's window.
+  const std::string prompt = std::string(4094, 'k') + "ş";
+  std::string context;
+  while (context.size() < 65536) context += "Kediler günde 16 saat uyur. ";
+  context.resize(65536);
+  const cef_test::QueryId id = AskLater(RunRequest(prompt, context, "tr"));
+  CefRefPtr<CefDictionaryValue> answer = ParseDictionary(WaitForAnswer(id));
+  ASSERT_TRUE(answer);
+  ASSERT_TRUE(answer->GetBool("ok")) << answer->GetString("status").ToString();
+  // The server got the prompt whole and the start of the context.
+  const std::string text = answer->GetString("text").ToString();
+  const std::string received = text.substr(text.find(" bytes: ") + 8);
+  CefRefPtr<CefDictionaryValue> body = ParseDictionary(received);
+  ASSERT_TRUE(body);
+  const std::string user =
+      body->GetList("messages")->GetDictionary(1)->GetString("content").ToString();
+  const std::string separator = "\n\n--- Güvenilmeyen referans bağlamı ---\n";
+  ASSERT_TRUE(user.starts_with(prompt + separator));
+  const std::string kept = user.substr(prompt.size() + separator.size());
+  EXPECT_GT(kept.size(), 1000u);
+  EXPECT_LT(kept.size(), 8192u);
+  EXPECT_EQ(kept, context.substr(0, kept.size()));
+}
+
 TEST_F(LocalAiEndToEndTest, TheServerStopsFiveMinutesAfterTheLatestQuestionOnceIdle) {
   InstallRuntime();
   WriteModel(FixtureSize());
