@@ -16,6 +16,10 @@ bool TavrinHandler::OnQuery(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> f
     ReplyFailure(callback, BridgeFailure::kMainFrameRequired);
     return true;
   }
+  if (request_text.length() > kMaxBridgeRequestUnits) {
+    ReplyFailure(callback, BridgeFailure::kRequestTooLarge);
+    return true;
+  }
   BridgeRequest request;
   if (!ParseBridgeRequest(request_text, request)) {
     ReplyFailure(callback, BridgeFailure::kInvalidJson);

@@ -2,10 +2,13 @@
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bridge/bridge_actions.h"
+#include "bridge/bridge_request.h"
 #include "bridge/bridge_test_support.h"
+#include "common/json_util.h"
 #include "include/test/cef_test_request_context.h"
 #include "local_ai/local_ai_test_support.h"
 
@@ -211,6 +214,76 @@ TEST_F(BridgeDispatcherTest, BadInputGetsExactlyOneAnswerFromEverySender) {
       }
     }
   }
+}
+
+// The longest requests the system's own pages send, each at its senders'
+// bounds and made of control characters, which JSON writes six units long.
+std::string LongestAiResult() {
+  CefRefPtr<CefDictionaryValue> request = CefDictionaryValue::Create();
+  request->SetString("action", "deliverAiResult");
+  request->SetString("token", "ai-1");
+  request->SetString("result", std::string(262144, '\x01'));
+  return CefWriteJSON(DictionaryToValue(request), JSON_WRITER_DEFAULT).ToString();
+}
+std::string LongestPageContextDelivery() {
+  const auto text = [](size_t units) { return std::string(units, '\x01'); };
+  CefRefPtr<CefDictionaryValue> snapshot = CefDictionaryValue::Create();
+  for (const auto& [key, units] : {std::pair<const char*, size_t>{"title", 500},
+                                   {"language", 32},
+                                   {"selection", 12000},
+                                   {"text", 120000},
+                                   {"description", 2000}}) {
+    snapshot->SetString(key, text(units));
+  }
+  CefRefPtr<CefListValue> headings = CefListValue::Create();
+  for (size_t i = 0; i < 30; ++i) headings->SetString(i, text(300));
+  snapshot->SetList("headings", headings);
+  CefRefPtr<CefListValue> hosts = CefListValue::Create();
+  for (size_t i = 0; i < 20; ++i) hosts->SetString(i, text(253));
+  snapshot->SetList("thirdPartyHosts", hosts);
+  CefRefPtr<CefListValue> results = CefListValue::Create();
+  for (size_t i = 0; i < 12; ++i) {
+    CefRefPtr<CefDictionaryValue> result = CefDictionaryValue::Create();
+    result->SetString("title", text(500));
+    result->SetString("url", text(4096));
+    result->SetString("snippet", text(1400));
+    results->SetDictionary(i, result);
+  }
+  snapshot->SetList("searchResults", results);
+  for (const char* count : {"linkCount", "imageCount", "formCount", "passwordFieldCount"}) {
+    snapshot->SetInt(count, 2147483647);
+  }
+  snapshot->SetBool("isPdf", false);
+  snapshot->SetBool("hasMixedContent", false);
+  CefRefPtr<CefDictionaryValue> request = CefDictionaryValue::Create();
+  request->SetString("action", "deliverPageContext");
+  request->SetString("token", "18446744073709551615-" + std::string(128, 't'));
+  request->SetDictionary("snapshot", snapshot);
+  return CefWriteJSON(DictionaryToValue(request), JSON_WRITER_DEFAULT).ToString();
+}
+
+TEST_F(BridgeDispatcherTest, RequestsOverTheBoundAreRefusedUnreadFromEverySender) {
+  const std::string hello = R"({"action":"hello"})";
+  const std::string at_bound = hello + std::string(kMaxBridgeRequestUnits - hello.size(), ' ');
+  EXPECT_EQ(Ask(ui(), at_bound), kOk);
+  // One unit more: what follows would parse, but is never read.
+  const std::string over = at_bound + " ";
+  constexpr char kTooLarge[] = "413 Tavrin native bridge request is too large.";
+  for (const Sender& sender : AllSenders()) {
+    const std::string answer = Ask(sender.browser, over, sender.frame);
+    EXPECT_EQ(answer, sender.name == "interface sub-frame" ? kMainFrame : kTooLarge) << sender.name;
+  }
+  // The largest legitimate requests are within the bound and reach their
+  // actions, which refuse them for their made-up tokens.
+  const std::string result = LongestAiResult();
+  EXPECT_GT(result.size(), 1500000u);
+  EXPECT_LE(result.size(), kMaxBridgeRequestUnits / 2);
+  EXPECT_EQ(Ask(ui(), result), "403 AI result was not authorized.");
+  const std::string delivery = LongestPageContextDelivery();
+  EXPECT_GT(delivery.size(), 1300000u);
+  EXPECT_LE(delivery.size(), kMaxBridgeRequestUnits / 2);
+  EXPECT_EQ(Ask(process_.TabBrowser("t1"), delivery),
+            "403 Page context request was not authorized.");
 }
 
 // Random requests: actions of every table and some that are in none, with

@@ -53,6 +53,8 @@ BridgeFailureText DescribeFailure(BridgeFailure failure) {
       return {409, "An update is already being installed."};
     case BridgeFailure::kRequestedTabClosed:
       return {410, "The requested tab was closed."};
+    case BridgeFailure::kRequestTooLarge:
+      return {413, "Tavrin native bridge request is too large."};
     case BridgeFailure::kPageContextTooLarge:
       return {413, "Page context is too large."};
     case BridgeFailure::kTooManyAiCommands:

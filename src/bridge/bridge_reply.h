@@ -34,6 +34,7 @@ enum class BridgeFailure {
   kNoActiveWebPage,
   kUpdateAlreadyInstalling,
   kRequestedTabClosed,
+  kRequestTooLarge,
   kPageContextTooLarge,
   kTooManyAiCommands,
   kTooManyPageContextRequests,

@@ -1,6 +1,7 @@
 #include "bridge/chat_request.h"
 
 #include "common/json_util.h"
+#include "common/text_cut.h"
 #include "include/cef_parser.h"
 #include "include/cef_values.h"
 
@@ -29,6 +30,10 @@ constexpr char kTurkishSystemText[] =
 // The same in both languages.
 constexpr char kContextSeparator[] = "\n\n--- Güvenilmeyen referans bağlamı ---\n";
 
+const char* SystemText(const std::string& language) {
+  return language == "en" ? kEnglishSystemText : kTurkishSystemText;
+}
+
 CefRefPtr<CefDictionaryValue> Message(const std::string& role, const std::string& content) {
   CefRefPtr<CefDictionaryValue> message = CefDictionaryValue::Create();
   message->SetString("role", role);
@@ -38,18 +43,27 @@ CefRefPtr<CefDictionaryValue> Message(const std::string& role, const std::string
 
 }  // namespace
 
+std::optional<std::string> FitContextToWindow(const std::string& prompt, std::string context,
+                                              const std::string& language) {
+  const size_t fixed = std::char_traits<char>::length(SystemText(language)) + prompt.size();
+  if (fixed > kPromptBudgetBytes) return std::nullopt;
+  const size_t separator = sizeof(kContextSeparator) - 1;
+  const size_t room = kPromptBudgetBytes - fixed;
+  CutUtf8(context, room > separator ? room - separator : 0);
+  return context;
+}
+
 std::string BuildChatRequestBody(const std::string& prompt, const std::string& context,
                                  const std::string& language) {
-  const bool english = language == "en";
   const std::string user_text = context.empty() ? prompt : prompt + kContextSeparator + context;
   CefRefPtr<CefListValue> messages = CefListValue::Create();
-  messages->SetDictionary(0, Message("system", english ? kEnglishSystemText : kTurkishSystemText));
+  messages->SetDictionary(0, Message("system", SystemText(language)));
   messages->SetDictionary(1, Message("user", user_text));
 
   CefRefPtr<CefDictionaryValue> body = CefDictionaryValue::Create();
   body->SetString("model", "tavrin-local");
   body->SetBool("stream", false);
-  body->SetInt("max_tokens", 700);
+  body->SetInt("max_tokens", kReplyMaxTokens);
   body->SetDouble("temperature", 0.2);
   body->SetDouble("top_p", 0.85);
   body->SetList("messages", messages);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "include/cef_parser.h"
@@ -91,6 +92,58 @@ TEST(ChatRequestTest, APromptAndContextAtTheirLimitsFitTheServiceUnlessEscapingG
             kMaxChatRequestBytes);
   EXPECT_GT(BuildChatRequestBody(std::string(16384, '<'), std::string(20000, '<'), "en").size(),
             kMaxChatRequestBytes);
+}
+
+// The bytes that the window's estimate counts for a body: its system and
+// user texts.
+size_t TextBytes(const std::string& body) {
+  CefRefPtr<CefDictionaryValue> parsed = Parse(body);
+  return MessageContent(parsed, 0).size() + MessageContent(parsed, 1).size();
+}
+
+TEST(ChatRequestTest, TheContextIsCutToTheWindowAndThePromptKeptWhole) {
+  const size_t system_tr = TextBytes(BuildChatRequestBody("", "", "tr"));
+  const size_t system_en = TextBytes(BuildChatRequestBody("", "", "en"));
+  ASSERT_NE(system_tr, system_en);
+  const size_t separator = sizeof(kSeparator) - 1;
+  // Two-byte characters, so that an odd room cuts inside one.
+  std::string turkish;
+  for (int i = 0; i < 40000; ++i) turkish += "ğ";
+  struct Case {
+    const char* name;
+    std::string prompt;
+    std::string context;
+    const char* language;
+    std::optional<size_t> kept;  // bytes of the context kept; none: refused
+  };
+  const size_t tr_room = kPromptBudgetBytes - system_tr;
+  // A prompt that leaves an odd room for the context.
+  const size_t odd = 100 + ((tr_room - 100 - separator) % 2 == 0 ? 1 : 0);
+  const Case cases[] = {
+      {"a short context", "Özetle", "Sayfa metni", "tr", 11},
+      {"a long context", "Özetle", std::string(65536, 'c'), "tr", tr_room - 7 - separator},
+      {"its room ends inside a character", std::string(odd, 'p'), turkish, "tr",
+       tr_room - odd - separator - 1},
+      {"the English system text is shorter", "Summarise", std::string(65536, 'c'), "en",
+       kPromptBudgetBytes - system_en - 9 - separator},
+      {"no room for the separator", std::string(tr_room - separator, 'p'), "metin", "tr", 0},
+      {"the prompt fills the window", std::string(tr_room, 'p'), "metin", "tr", 0},
+      {"the prompt alone is too long", std::string(tr_room + 1, 'p'), "", "tr", std::nullopt},
+      {"the longest prompt", std::string(16384, 'p'), "", "en", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<std::string> context = FitContextToWindow(c.prompt, c.context, c.language);
+    ASSERT_EQ(context.has_value(), c.kept.has_value()) << c.name;
+    if (!context) continue;
+    EXPECT_EQ(context->size(), *c.kept) << c.name;
+    EXPECT_EQ(*context, c.context.substr(0, context->size())) << c.name;
+    const std::string body = BuildChatRequestBody(c.prompt, *context, c.language);
+    EXPECT_LE(TextBytes(body), kPromptBudgetBytes) << c.name;
+  }
+  // The budget keeps the reply's room within the server's window.
+  EXPECT_LE((kPromptBudgetBytes + kBytesPerEstimatedToken - 1) / kBytesPerEstimatedToken +
+                kChatTemplateTokens + kReplyMaxTokens,
+            static_cast<size_t>(kModelContextTokens));
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <utility>
 
+#include "local_ai/local_ai_service.h"
+
 // Queries and offers that wait for a later answer are kept in ordered maps
 // under tokens. Each kind numbers its tokens with its own counter, which
 // starts at 0, is incremented before use and never goes back, so a token is
@@ -16,7 +18,12 @@
 inline constexpr size_t kKeptEntryLimit = 4;
 
 inline constexpr int64_t kPageContextTimeoutMs = 4000;
-inline constexpr int64_t kAiCommandTimeoutMs = 180000;
+// An assistant command ends when the interface page has carried it out:
+// read the page's context, then had the local model answer, which may
+// first start the model server. The command waits as long as that can take,
+// and a little for the interface page's own steps, so that a slow answer
+// is still delivered rather than refused after the command has given up.
+inline constexpr int64_t kAiCommandTimeoutMs = kPageContextTimeoutMs + kLongestGenerationMs + 10000;
 inline constexpr int64_t kCredentialOfferTimeoutMs = 60000;
 inline constexpr int64_t kMediaRequestTimeoutMs = 60000;
 inline constexpr int64_t kModelServerIdleStopMs = 300000;

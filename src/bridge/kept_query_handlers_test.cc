@@ -62,7 +62,7 @@ TEST_F(KeptQueryHandlersTest, TimeOutsAnswerAtTheirExactTimeOnce) {
             (std::vector<std::string>{"408 Active page did not return context in time."}));
   EXPECT_FALSE(BridgeTestPeer::TakeContextRequest(handler(), "1-a"));
 
-  cef_test::AdvanceClock(180000 - 4000 - 1);
+  cef_test::AdvanceClock(kAiCommandTimeoutMs - 4000 - 1);
   EXPECT_TRUE(command->answers.empty());
   cef_test::AdvanceClock(1);
   EXPECT_EQ(command->answers, (std::vector<std::string>{"408 AI command timed out."}));

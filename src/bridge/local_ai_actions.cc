@@ -14,6 +14,10 @@ namespace {
 constexpr size_t kMaxPromptBytes = 16384;
 constexpr size_t kMaxContextBytes = 65536;
 
+// Within the window, the request stays within the service's limit however
+// much JSON's escapes (six bytes at most for one) make of its texts.
+static_assert(kPromptBudgetBytes * 6 + 1024 < kMaxChatRequestBytes);
+
 }  // namespace
 
 void TavrinHandler::ActionGetLocalAiStatus(const BridgeQuery& query) {
@@ -98,13 +102,15 @@ void TavrinHandler::ActionRunLocalAi(const BridgeQuery& query) {
     ReplyFailure(query.callback, BridgeFailure::kLocalAiPromptInvalid);
     return;
   }
-  std::string body = BuildChatRequestBody(prompt, context, GetDictString(fields, "language"));
-  // Escaping can push texts within their limits over the service's: that is
-  // the question's fault, not a state to wait out.
-  if (body.size() > kMaxChatRequestBytes) {
+  const std::string language = GetDictString(fields, "language");
+  // A question that cannot fit the model's window is the question's fault,
+  // not a state to wait out.
+  const std::optional<std::string> fitted = FitContextToWindow(prompt, context, language);
+  if (!fitted) {
     ReplyFailure(query.callback, BridgeFailure::kLocalAiPromptInvalid);
     return;
   }
+  std::string body = BuildChatRequestBody(prompt, *fitted, language);
   if (!localAi->StartGeneration(std::move(body), ForwardLocalAiReply(query.callback))) {
     CefRefPtr<CefDictionaryValue> answer = CefDictionaryValue::Create();
     answer->SetBool("ok", false);

@@ -17,6 +17,7 @@
 #include "bridge/page_context_script.h"
 #include "common/scoped_handle.h"
 #include "local_ai/random_hex.h"
+#include "popover/popover_test_peer.h"
 
 namespace {
 
@@ -193,6 +194,35 @@ TEST_F(LocalAiEndToEndTest, AQuestionAboutTheActivePageIsAnsweredOnceByTheModelS
   EXPECT_EQ(Servers().size(), 1u) << "the server stays for the next question";
 }
 
+TEST_F(LocalAiEndToEndTest, TheLongestQuestionFitsTheModelServersWindow) {
+  InstallRuntime();
+  WriteModel(FixtureSize());
+  UseService(FixtureSource());
+  // A command as long as the popover sends, about a page whose context is
+  // as long as the bridge takes: four times the model's window.
+  const std::string prompt = std::string(4094, 'k') + "ş";
+  std::string context;
+  while (context.size() < 65536) context += "Kediler günde 16 saat uyur. ";
+  context.resize(65536);
+  const cef_test::QueryId id = AskLater(RunRequest(prompt, context, "tr"));
+  CefRefPtr<CefDictionaryValue> answer = ParseDictionary(WaitForAnswer(id));
+  ASSERT_TRUE(answer);
+  ASSERT_TRUE(answer->GetBool("ok")) << answer->GetString("status").ToString();
+  // The server got the prompt whole and the start of the context.
+  const std::string text = answer->GetString("text").ToString();
+  const std::string received = text.substr(text.find(" bytes: ") + 8);
+  CefRefPtr<CefDictionaryValue> body = ParseDictionary(received);
+  ASSERT_TRUE(body);
+  const std::string user =
+      body->GetList("messages")->GetDictionary(1)->GetString("content").ToString();
+  const std::string separator = "\n\n--- Güvenilmeyen referans bağlamı ---\n";
+  ASSERT_TRUE(user.starts_with(prompt + separator));
+  const std::string kept = user.substr(prompt.size() + separator.size());
+  EXPECT_GT(kept.size(), 1000u);
+  EXPECT_LT(kept.size(), 8192u);
+  EXPECT_EQ(kept, context.substr(0, kept.size()));
+}
+
 TEST_F(LocalAiEndToEndTest, TheServerStopsFiveMinutesAfterTheLatestQuestionOnceIdle) {
   InstallRuntime();
   WriteModel(FixtureSize());
@@ -235,6 +265,52 @@ TEST_F(LocalAiEndToEndTest, TheServerStopsFiveMinutesAfterTheLatestQuestionOnceI
   EXPECT_FALSE(statuses[0]->GetBool("busy"));
   EXPECT_EQ(statuses[0]->GetString("state").ToString(), "ready");
   EXPECT_TRUE(ProcessEnds(static_cast<DWORD>(std::stoul(pid)), 5000));
+}
+
+TEST_F(LocalAiEndToEndTest, AnAssistantCommandWaitsAsLongAsItsLongestRun) {
+  InstallRuntime();
+  WriteModel(FixtureSize());
+  HeldChats held;
+  ASSERT_TRUE(held.Ready());
+  UseService(FixtureSource());
+  handler().ShowToolbarPopover("ai", CefRect(100, 60, 360, 420), false, "tr", {}, "", false);
+  TestBrowserProcess::RunTasks();
+  CefRefPtr<CefBrowser> popover = PopoverTestPeer::Browser(handler());
+  ASSERT_TRUE(popover);
+  const cef_test::QueryId command = cef_test::SendQuery(
+      popover, popover->GetMainFrame(), R"({"action":"runAiCommand","command":"Özetle"})");
+  TestBrowserProcess::RunTasks();
+  const std::vector<std::string> events = process_.UiEvents("ai-command");
+  ASSERT_EQ(events.size(), 1u);
+  const size_t start = events[0].find("{detail:") + 8;
+  CefRefPtr<CefDictionaryValue> detail =
+      ParseDictionary(events[0].substr(start, events[0].rfind("}));") - start));
+  ASSERT_TRUE(detail);
+  const std::string token = detail->GetString("token").ToString();
+
+  // The interface page carries the command out at the slowest: the page's
+  // context never comes, and the model's answer takes as long as a
+  // generation can.
+  cef_test::AdvanceClock(kPageContextTimeoutMs);
+  const cef_test::QueryId question = AskLater(RunRequest("Özetle"));
+  ASSERT_TRUE(held.WaitReceived());
+  cef_test::AdvanceClock(kLongestGenerationMs);
+  EXPECT_TRUE(cef_test::GetAnswers(command).empty()) << "the command gave up on its run";
+  held.Release();
+  CefRefPtr<CefDictionaryValue> answer = ParseDictionary(WaitForAnswer(question));
+  ASSERT_TRUE(answer);
+  ASSERT_TRUE(answer->GetBool("ok"));
+
+  // Its answer is still taken, and reaches the popover.
+  CefRefPtr<CefDictionaryValue> delivery = CefDictionaryValue::Create();
+  delivery->SetString("action", "deliverAiResult");
+  delivery->SetString("token", token);
+  delivery->SetString("result", answer->GetString("text"));
+  EXPECT_EQ(Ask(ui(), CefWriteJSON(DictionaryToValue(delivery), JSON_WRITER_DEFAULT)),
+            R"({"ok":true})");
+  CefRefPtr<CefDictionaryValue> result = ParseDictionary(WaitForAnswer(command));
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->GetString("result").ToString(), answer->GetString("text").ToString());
 }
 
 TEST_F(LocalAiEndToEndTest, AQuestionCancelledBeforeItsReplyIsNeverAnswered) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bridge/chat_request.h"
 #include "bridge/local_ai_actions_test_support.h"
 #include "common/scoped_handle.h"
 
@@ -52,6 +53,7 @@ TEST_F(LocalAiActionsTest, TheQuestionIsCheckedBeforeTheServiceIsAsked) {
   UseService(UnreachableSource(kModelSize));  // no model: the service refuses
   const std::string prompt(16384, 'p');
   const std::string context(65536, 'c');
+  const std::string command(4096, 'k');
   struct Case {
     const char* name;
     std::string request;
@@ -63,12 +65,16 @@ TEST_F(LocalAiActionsTest, TheQuestionIsCheckedBeforeTheServiceIsAsked) {
       {"prompt not a string", R"({"action":"runLocalAi","prompt":7})", kPromptInvalid},
       {"prompt of 16385 bytes", RunRequest(prompt + "p"), kPromptInvalid},
       {"context of 65537 bytes", RunRequest("p", context + "c"), kPromptInvalid},
-      // Within both limits, but the escaped quotes make the request too large
-      // for the service: the question is at fault, there is nothing to wait
-      // for.
-      {"context that escaping doubles", RunRequest(prompt, std::string(65536, '"')),
+      // Within its limit, but with the system text the prompt alone is too
+      // long for the model's window: the question is at fault, there is
+      // nothing to wait for.
+      {"prompt at its limit", RunRequest(prompt, context), kPromptInvalid},
+      {"prompt the size of the window", RunRequest(std::string(kPromptBudgetBytes, 'p')),
        kPromptInvalid},
-      {"both at their limits", RunRequest(prompt, context), kNotReady},
+      // The context is cut to the window, escaped quotes and all.
+      {"a command's longest prompt with the longest context", RunRequest(command, context),
+       kNotReady},
+      {"context that escaping doubles", RunRequest(command, std::string(65536, '"')), kNotReady},
       {"context not a string", R"({"action":"runLocalAi","prompt":"p","context":[1]})", kNotReady},
   };
   for (const Case& c : cases) EXPECT_EQ(Ask(ui(), c.request), c.answer) << c.name;

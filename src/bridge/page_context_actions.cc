@@ -16,13 +16,13 @@ void TavrinHandler::ActionGetPageContext(const BridgeQuery& query) {
   }
   CefRefPtr<CefBrowser> browser = BrowserOfTab(tab_id);
   CefRefPtr<CefFrame> frame = browser ? browser->GetMainFrame() : nullptr;
-  if (!frame) {
+  // Only the page the user sees is read. Asking never makes a tab active:
+  // without a layout, the tab shown and the tab that the site information
+  // and the credential checks follow would part ways.
+  if (!frame || tab_id != activeTabId) {
     ReplyFailure(query.callback, BridgeFailure::kNoActiveWebPage);
     return;
   }
-  // Only the member: no layout and no focus change. It stays set even when
-  // the request is refused below.
-  activeTabId = tab_id;
   const std::optional<std::string> token = KeepContextRequest(tab_id, query.callback);
   if (!token) {
     ReplyFailure(query.callback, BridgeFailure::kTooManyPageContextRequests);

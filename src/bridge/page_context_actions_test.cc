@@ -75,6 +75,10 @@ class PageContextActionsTest : public BridgeTest {
   }
 
   std::string ActiveTab() { return TavrinHandlerTestPeer::ActiveTabId(handler()); }
+  // The interface page shows the tab, as it does when the user picks it.
+  void Activate(const std::string& tab_id) {
+    EXPECT_EQ(Ask(ui(), R"({"action":"activateTab","tabId":")" + tab_id + "\"}"), kOk);
+  }
 
   static constexpr char kTab1Url[] = "https://news.example/article?id=7";
   CefRefPtr<CefBrowser> tab1_;
@@ -82,6 +86,7 @@ class PageContextActionsTest : public BridgeTest {
 };
 
 TEST_F(PageContextActionsTest, TheTabDeliversWhatTheCollectorGatheredUnderItsToken) {
+  Activate("t1");
   const cef_test::QueryId id = Request(R"("t1")");
   EXPECT_EQ(AnswerOf(id), kOpen);
   EXPECT_EQ(ActiveTab(), "t1");
@@ -135,10 +140,11 @@ TEST_F(PageContextActionsTest, OnlyTheAskedTabWhileItIsActiveMayDeliver) {
       {"snapshot is a string", "t2", 2, R"("text")"},
       {"snapshot is missing", "t2", 2, ""},
   };
-  // t1 asked first, then t2: t2 is now the active tab.
+  // t1 was asked while it was shown, then t2 once the user had moved to it.
+  Activate("t1");
   const cef_test::QueryId first = Request(R"("t1")");
+  Activate("t2");
   const cef_test::QueryId second = Request(R"("t2")");
-  EXPECT_EQ(ActiveTab(), "t2");
   const std::string tokens[] = {"9-t1", LastToken(tab1_), LastToken(tab2_)};
   ASSERT_EQ(tokens[1], "1-t1");
   ASSERT_EQ(tokens[2], "2-t2");
@@ -171,6 +177,7 @@ TEST_F(PageContextActionsTest, EachTextIsBoundedInBytesAndAnOversizeOneFailsBoth
       {"title", 4096},  {"language", 64},       {"selection", 65536},
       {"text", 524288}, {"description", 16384},
   };
+  Activate("t1");
   for (const Case& c : cases) {
     // Two-byte characters: the bound counts bytes, not characters.
     std::string at_bound;
@@ -208,30 +215,54 @@ TEST_F(PageContextActionsTest, RefusedRequestsAndTheirAnswers) {
       {long_id, "400 A valid active tab is required."},
       {"7", "400 A valid active tab is required."},
       {R"("t9")", "409 No active web page is available."},
+      {R"("t1")", "409 No active web page is available."},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(AnswerOf(Request(c.tab_id_json)), c.answer) << c.tab_id_json;
   }
   EXPECT_EQ(ActiveTab(), "") << "a refused tab id is never made active";
 
-  // Four may wait; a fifth is refused at once, yet its tab becomes active.
+  // Four may wait; a fifth is refused at once.
+  Activate("t1");
   std::vector<cef_test::QueryId> waiting;
-  for (const char* tab : {R"("t1")", R"("t1")", R"("t2")", R"("t1")"}) {
-    waiting.push_back(Request(tab));
-  }
+  for (int i = 0; i < 3; ++i) waiting.push_back(Request(R"("t1")"));
+  Activate("t2");
+  waiting.push_back(Request(R"("t2")"));
   EXPECT_EQ(AnswerOf(Request(R"("t2")")), "429 Too many page context requests.");
-  EXPECT_EQ(ActiveTab(), "t2");
   for (cef_test::QueryId id : waiting) EXPECT_EQ(AnswerOf(id), kOpen);
 
   // Closing a tab fails its requests at once; the other tab's wait on.
   handler().CloseTab("t1");
   TestBrowserProcess::RunTasks();
-  EXPECT_EQ(AnswerOf(waiting[0]), "410 The requested tab was closed.");
-  EXPECT_EQ(AnswerOf(waiting[1]), "410 The requested tab was closed.");
-  EXPECT_EQ(AnswerOf(waiting[3]), "410 The requested tab was closed.");
-  EXPECT_EQ(AnswerOf(waiting[2]), kOpen);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(AnswerOf(waiting[i]), "410 The requested tab was closed.");
+  EXPECT_EQ(AnswerOf(waiting[3]), kOpen);
   cef_test::AdvanceClock(kPageContextTimeoutMs);
-  EXPECT_EQ(AnswerOf(waiting[2]), "408 Active page did not return context in time.");
+  EXPECT_EQ(AnswerOf(waiting[3]), "408 Active page did not return context in time.");
+}
+
+TEST_F(PageContextActionsTest, ATabThatIsNotShownIsNeverReadNorMadeActive) {
+  TavrinHandlerTestPeer::SetLayout(handler(), CefRect(0, 80, 600, 400), /*visible=*/true);
+  Activate("t1");
+  const auto shown = [&] {
+    std::string visible;
+    for (const auto& [id, tab] : TavrinHandlerTestPeer::Tabs(handler())) {
+      if (tab.overlay && tab.overlay->IsVisible()) visible += id;
+    }
+    return visible;
+  };
+  ASSERT_EQ(shown(), "t1");
+
+  EXPECT_EQ(AnswerOf(Request(R"("t2")")), "409 No active web page is available.");
+  EXPECT_EQ(ActiveTab(), "t1");
+  EXPECT_EQ(shown(), "t1");
+  EXPECT_TRUE(cef_test::GetExecutedScripts(tab2_).empty());
+  // A page-context delivery from the hidden tab has nothing to answer, and
+  // the shown tab is still the one asked.
+  EXPECT_EQ(Deliver(tab2_, "1-t2", "{}"), kUnauthorized);
+  const cef_test::QueryId id = Request(R"("t1")");
+  EXPECT_EQ(LastToken(tab1_), "1-t1");
+  EXPECT_EQ(Deliver(tab1_, "1-t1", R"({"title":"Görünen"})"), kOkReply);
+  EXPECT_NE(AnswerOf(id).find(R"("title":"Görünen")"), std::string::npos) << AnswerOf(id);
 }
 
 }  // namespace

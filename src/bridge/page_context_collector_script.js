@@ -12,25 +12,31 @@
       return fallback;
     }
   };
+  // The browser reads the request as strict JSON, which refuses half a
+  // surrogate pair: a lone one in the page's text becomes U+FFFD, and a cut
+  // never splits a pair.
   var compact = function (value, limit) {
     var text = value === undefined || value === null ? '' : String(value);
-    return text.replace(/\s+/g, ' ').trim().slice(0, limit);
+    text = text.replace(/\s+/g, ' ').trim().replace(/\p{Cs}/gu, '\ufffd');
+    if (text.length <= limit) {
+      return text;
+    }
+    var last = text.charCodeAt(limit - 1);
+    return text.slice(0, last >= 0xd800 && last < 0xdc00 ? limit - 1 : limit);
   };
   var textOf = function (element) {
     return element.innerText || element.textContent;
   };
   // The language goes to the browser as at most 64 bytes of UTF-8: whole
-  // characters are kept while they fit. Half a surrogate pair, as a cut
-  // leaves it, is no character and ends the text.
+  // characters of the compacted text are kept while they fit.
   var fitUtf8 = function (text, limit) {
     var bytes = 0;
     var end = 0;
     while (end < text.length) {
       var unit = text.charCodeAt(end);
-      var next = text.charCodeAt(end + 1);
-      var pair = unit >= 0xd800 && unit < 0xdc00 && next >= 0xdc00 && next < 0xe000;
+      var pair = unit >= 0xd800 && unit < 0xdc00;
       var size = pair ? 4 : unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
-      if ((!pair && unit >= 0xd800 && unit < 0xe000) || bytes + size > limit) {
+      if (bytes + size > limit) {
         break;
       }
       bytes += size;
@@ -104,8 +110,10 @@
       if (https && url.protocol === 'http:') {
         hasMixedContent = true;
       }
+      // A host name has at most 253 characters (the browser drops longer
+      // ones); a page can still write longer ones.
       var host = url.hostname;
-      if (host && host !== ownHost && !knownHosts['.' + host] && thirdPartyHosts.length < 20) {
+      if (host && host.length <= 253 && host !== ownHost && !knownHosts['.' + host] && thirdPartyHosts.length < 20) {
         knownHosts['.' + host] = true;
         thirdPartyHosts.push(host);
       }
@@ -132,7 +140,10 @@
         var snippet = null;
         var node = anchor;
         for (var depth = 0; depth < 7 && node; depth++) {
-          var candidate = compact(textOf(node), 2400);
+          // Texts of 2400 units or more are no candidates; compacted to one
+          // unit more, a text cut short by half a surrogate pair still shows
+          // its length.
+          var candidate = compact(textOf(node), 2401);
           if (candidate.length > title.length + 28 && candidate.length < 2400 &&
               (snippet === null || candidate.length < snippet.length)) {
             snippet = candidate;

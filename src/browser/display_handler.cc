@@ -3,6 +3,18 @@
 
 #include "browser/draggable_area.h"
 #include "browser/tavrin_handler.h"
+#include "common/text_cut.h"
+
+namespace {
+
+// The start of a page's text, at most |max_bytes| of UTF-8.
+std::string StartOf(const CefString& text, size_t max_bytes) {
+  std::string utf8 = text.ToString();
+  CutUtf8(utf8, max_bytes);
+  return utf8;
+}
+
+}  // namespace
 
 void TavrinHandler::OnAddressChange(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                                     const CefString& url) {
@@ -10,7 +22,7 @@ void TavrinHandler::OnAddressChange(CefRefPtr<CefBrowser> browser, CefRefPtr<Cef
   const std::string tab_id = TabIdForBrowser(browser);
   const auto found = tabs.find(tab_id);
   if (found == tabs.end()) return;
-  found->second.url = url.ToString();
+  found->second.url = StartOf(url, kMaxTabUrlBytes);
   // A new document has a new render widget to round.
   found->second.contentRounded = false;
   if (tab_id == activeTabId) LayoutTabViews();
@@ -20,7 +32,7 @@ void TavrinHandler::OnAddressChange(CefRefPtr<CefBrowser> browser, CefRefPtr<Cef
 void TavrinHandler::OnTitleChange(CefRefPtr<CefBrowser> browser, const CefString& title) {
   const std::string tab_id = TabIdForBrowser(browser);
   if (const auto found = tabs.find(tab_id); found != tabs.end()) {
-    found->second.title = title.ToString();
+    found->second.title = StartOf(title, kMaxTabTitleBytes);
     NotifyNavigationState(tab_id);
     return;
   }

@@ -13,9 +13,20 @@
 #include "local_ai/hardware_profile.h"
 #include "local_ai/local_ai_settings.h"
 #include "local_ai/local_ai_snapshot.h"
+#include "local_ai/loopback_http.h"
 
 // The largest chat request that the service sends to the model server.
 inline constexpr size_t kMaxChatRequestBytes = 131'072;
+
+// The longest a generation takes, from its start to its reply, with the
+// product's settings. Starting the server, each pass of the readiness poll
+// can wait for a /health answer until its time-out, then pauses. The
+// exchange on loopback needs no name resolution and sends its request at
+// once; it can wait to connect, and then for the reply until its time-out.
+inline constexpr int64_t kLongestServerStartMs =
+    int64_t{kReadinessPasses} * (kReadinessIntervalMs + kHealthTimeoutMs);
+inline constexpr int64_t kLongestChatExchangeMs = kChatConnectTimeoutMs + kChatReceiveTimeoutMs;
+inline constexpr int64_t kLongestGenerationMs = kLongestServerStartMs + kLongestChatExchangeMs;
 
 // The local assistant's model file, its download and the local model server.
 //

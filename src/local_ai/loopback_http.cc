@@ -61,7 +61,8 @@ bool PostChatCompletion(std::uint16_t port, const std::string& key, const std::s
     error = "http-session-failed";
     return false;
   }
-  WinHttpSetTimeouts(session.Get(), 10'000, 10'000, 180'000, 180'000);
+  WinHttpSetTimeouts(session.Get(), kChatResolveTimeoutMs, kChatConnectTimeoutMs,
+                     kChatSendTimeoutMs, kChatReceiveTimeoutMs);
   ScopedInternet connection(WinHttpConnect(session.Get(), L"127.0.0.1", port, 0));
   ScopedInternet request;
   if (connection) {

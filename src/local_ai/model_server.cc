@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kHealthTimeoutMs = 1'000;
 constexpr DWORD kStopWaitMs = 3'000;
 
 }  // namespace

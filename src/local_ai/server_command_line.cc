@@ -18,8 +18,9 @@ std::wstring BuildServerCommandLine(const std::wstring& programPath, std::uint16
   // The key is hexadecimal, so it passes through unquoted and unconverted.
   return QuoteCommandLineArg(programPath) + L" --model " + QuoteCommandLineArg(kModelFileName) +
          L" --host 127.0.0.1 --port " + std::to_wstring(port) + L" --api-key " +
-         std::wstring(apiKey.begin(), apiKey.end()) +
-         L" --no-ui --ctx-size 4096 --parallel 1 --threads " + std::to_wstring(threads) +
+         std::wstring(apiKey.begin(), apiKey.end()) + L" --no-ui --ctx-size " +
+         std::to_wstring(kModelContextTokens) + L" --parallel 1 --threads " +
+         std::to_wstring(threads) +
          L" --gpu-layers auto --fit on --fit-target 768 --reasoning off --reasoning-budget 0"
          L" --cache-prompt --no-slots --timeout 180 --log-disable";
 }

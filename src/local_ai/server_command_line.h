@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <string>
 
+// The model server's context window, in tokens: the prompt and the reply
+// together.
+inline constexpr int kModelContextTokens = 4096;
+
 // The model file's name; the server finds it in its working folder.
 inline constexpr wchar_t kModelFileName[] = L"Qwen3-4B-Q4_K_M.gguf";
 

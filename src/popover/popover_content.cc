@@ -1,17 +1,11 @@
 #include "popover/popover_content.h"
 
 #include "common/string_util.h"
+#include "common/text_cut.h"
 
 namespace {
 
-bool IsHighSurrogate(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-
-void LimitForLayout(std::wstring& text) {
-  if (text.size() <= kMaxDrawnTextUnits) return;
-  size_t length = kMaxDrawnTextUnits;
-  if (IsHighSurrogate(text[length - 1])) --length;
-  text.resize(length);
-}
+void LimitForLayout(std::wstring& text) { CutUtf16(text, kMaxDrawnTextUnits); }
 
 }  // namespace
 

@@ -5,8 +5,15 @@
 // (else exit code 3). Listens on --host 127.0.0.1 at --port and answers:
 //   GET /health                 401 without the key; 503 the first time,
 //                               then 200
-//   POST /v1/chat/completions   401 without the key; else an OpenAI-style
-//                               answer whose content reports what it got
+//   POST /v1/chat/completions   401 without the key; 400 with an error body,
+//                               as llama-server answers, when the prompt has
+//                               --ctx-size tokens or more; else an
+//                               OpenAI-style answer whose content reports
+//                               what it got
+// The prompt's tokens are counted by a simple rule in place of a tokenizer:
+// each message's "content", as UTF-8 once its JSON escapes are read, counts
+// one token for every four bytes (rounded up), and four more for the
+// message's role and markers.
 // TAVRIN_STANDIN_MODE in the environment makes it misbehave:
 //   exit-at-start      exits with code 1 before listening
 //   never-ready        /health always answers 503
@@ -135,6 +142,47 @@ std::string JsonEscape(const std::string& text) {
   return out;
 }
 
+// The UTF-8 length of the JSON string that starts after the quote at
+// |pos|; |pos| ends after its closing quote.
+size_t DecodedLength(const std::string& json, size_t& pos) {
+  size_t bytes = 0;
+  while (pos < json.size() && json[pos] != '"') {
+    if (json[pos] != '\\') {
+      ++bytes;
+      ++pos;
+      continue;
+    }
+    if (pos + 1 < json.size() && json[pos + 1] == 'u' && pos + 6 <= json.size()) {
+      const unsigned unit = std::strtoul(json.substr(pos + 2, 4).c_str(), nullptr, 16);
+      pos += 6;
+      // A surrogate pair is one four-byte character, written as two escapes:
+      // the first counts it whole.
+      if (unit >= 0xD800 && unit <= 0xDBFF) {
+        bytes += 4;
+      } else if (unit < 0xDC00 || unit > 0xDFFF) {
+        bytes += unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+      }
+      continue;
+    }
+    ++bytes;
+    pos += 2;
+  }
+  ++pos;
+  return bytes;
+}
+
+// The prompt's tokens by the rule above.
+size_t PromptTokens(const std::string& body) {
+  // Inside a JSON string every quote is escaped, so this text is a key.
+  const std::string key = "\"content\":\"";
+  size_t tokens = 0;
+  for (size_t pos = body.find(key); pos != std::string::npos; pos = body.find(key, pos)) {
+    pos += key.size();
+    tokens += (DecodedLength(body, pos) + 3) / 4 + 4;
+  }
+  return tokens;
+}
+
 struct Request {
   std::string method;
   std::string path;
@@ -200,6 +248,7 @@ void SendAll(SOCKET client, const std::string& data) {
 
 void Respond(SOCKET client, int status, const std::string& body) {
   const char* reason = status == 200   ? "OK"
+                       : status == 400 ? "Bad Request"
                        : status == 401 ? "Unauthorized"
                        : status == 404 ? "Not Found"
                        : status == 503 ? "Service Unavailable"
@@ -323,7 +372,15 @@ int main() {
         Respond(client, ready ? 200 : 503,
                 ready ? "{\"status\":\"ok\"}" : "{\"status\":\"loading model\"}");
       } else if (request.method == "POST" && request.path == "/v1/chat/completions") {
-        if (mode == "http-500") {
+        const size_t tokens = PromptTokens(request.body);
+        const size_t window = std::strtoul(options.values["--ctx-size"].c_str(), nullptr, 10);
+        if (tokens >= window) {
+          Respond(client, 400,
+                  "{\"error\":{\"code\":400,\"message\":\"the request exceeds the available "
+                  "context size, try increasing it\",\"type\":\"exceed_context_size_error\","
+                  "\"n_prompt_tokens\":" +
+                      std::to_string(tokens) + ",\"n_ctx\":" + std::to_string(window) + "}}");
+        } else if (mode == "http-500") {
           Respond(client, 500, "{\"error\":\"stand-in told to fail\"}");
         } else if (mode == "too-large") {
           Respond(client, 200, std::string(2'097'153, ' '));

@@ -675,6 +675,43 @@ export function interfacePageChecks(shared) {
       await finish(tab);
     });
 
+    test("an assistant command reads only the page of the tab the browser shows", async () => {
+      const tab = await openWithTab(shared.browser, 'https://first.example/');
+      await tab.evaluate((answers) => Object.assign(window.__answers, answers), {
+        getPageContext: JSON.stringify({ title: 'Sayfa', url: 'https://first.example/', text: 'x' }),
+        runLocalAi: '{"ok":true,"status":"ok","text":"Yanıt."}',
+      });
+      // The tab the browser was last told to show.
+      const shownTab = async () => (await requests(tab)).filter((r) =>
+        r.action === 'activateTab' || (r.action === 'createTab' && r.active)).at(-1)?.tabId;
+      const steps = [
+        ['a link opened beside it', { type: 'open-url', url: 'https://link.example/',
+                                      disposition: 'new-tab' }, 'tab-1'],
+        ['a popup, shown at once', { type: 'popup', url: 'https://popup.example/' }, 'tab-3'],
+        ['the first tab picked again', { type: 'navigation-command', command: 'activate-tab-1' },
+         'tab-1'],
+        // The popup went in after the first tab, before the link's tab.
+        ['the link tab picked', { type: 'navigation-command', command: 'activate-tab-3' },
+         'tab-2'],
+        ['a new tab without a page', { type: 'navigation-command', command: 'new-tab' }, null],
+      ];
+      for (const [name, event, read] of steps) {
+        await raise(tab, event);
+        const from = await requestCount(tab);
+        await raise(tab, { type: 'ai-command', token: name, command: 'Özetle' });
+        await tab.waitForFunction((n) => window.__requests.slice(n).some(
+          (r) => r.action === 'deliverAiResult'), from);
+        const asked = await sentOf(tab, 'getPageContext', from);
+        if (read === null) {
+          assert.deepEqual(asked, [], name);
+        } else {
+          assert.deepEqual(asked.map((r) => r.tabId), [read], name);
+          assert.equal(read, await shownTab(), name);
+        }
+      }
+      await finish(tab);
+    });
+
     test('the policy refuses inline script', async () => {
       const page = await open(shared.browser);
       await page.evaluate(() => {

@@ -90,7 +90,31 @@ const HOSTILE = page(
   `<main><h1>Başlık</h1><p>Metin</p></main><form></form>`,
   '日本語'.repeat(15));
 
+// Every bound falls inside a surrogate pair: the pair goes whole.
+const FACE = '😀';
+const PAIR_CUT = page(
+  `<title>${'a'.repeat(499)}${FACE}z</title>
+   <meta name="description" content="${'d'.repeat(1999)}${FACE}">`,
+  `<main><h1>${'h'.repeat(299)}${FACE}</h1>
+     <a href="https://r.example/"><h3>${'t'.repeat(499)}${FACE}</h3></a>
+     <p>${'b'.repeat(120000 - 300 - 1 - 500 - 1 - 2 - 1)}${FACE}${FACE}</p></main>`);
+// Half pairs in the page's own text, as script can write them.
+const LONE_SURROGATES = page('<title>x</title>', `<main><p id="p">metin</p></main>
+  <script>
+    document.title = 'x\\uD800y';
+    document.getElementById('p').append(' a\\uDC00b \\uDE00\\uD83D');
+    document.head.append(Object.assign(
+      document.createElement('meta'), { name: 'description', content: '\\uD83Dz' }));
+  </script>`);
+const LONG_HOST = `${'a'.repeat(300)}.example`;
+const HOSTS = page(
+  `<title>h</title><script src="https://${LONG_HOST}/a.js"></script>
+   <script src="https://cdn.example/b.js"></script>`, '');
+
 const PAGES = new Map([
+  ['https://pair-cut.example/', PAIR_CUT],
+  ['https://lone.example/', LONE_SURROGATES],
+  ['https://hosts.example/', HOSTS],
   ['https://news.example/articles/kediler?ref=home', ARTICLE],
   ['https://search.example/search?q=kedi', SEARCH],
   ['https://big.example/', BIG],
@@ -288,6 +312,36 @@ export function pageContextCollectorChecks(shared) {
         // emoji, which goes too.
         assert.equal((await snapshotOf('https://emoji.example/')).language, 'a' + '😀'.repeat(15));
       });
+
+    test('a cut never splits a surrogate pair', async () => {
+      const { calls } = await collect('https://pair-cut.example/');
+      const snapshot = JSON.parse(calls[0].request).snapshot;
+      assert.equal(snapshot.title, 'a'.repeat(499));
+      assert.equal(snapshot.description, 'd'.repeat(1999));
+      assert.deepEqual(snapshot.headings, ['h'.repeat(299), 't'.repeat(300)]);
+      assert.equal(snapshot.searchResults[0].title, 't'.repeat(499));
+      assert.equal(snapshot.text.length, 119999);
+      assert.ok(snapshot.text.startsWith(`${'h'.repeat(299)}${FACE} ${'t'.repeat(499)}${FACE} b`));
+      assert.ok(snapshot.text.endsWith('bbb'), snapshot.text.slice(-8));
+      // JSON.stringify writes a half pair as an escape, which the browser's
+      // strict reader refuses.
+      assert.doesNotMatch(calls[0].request, /\\ud[89a-f][0-9a-f]{2}/i);
+    });
+
+    test("half pairs in the page's text become U+FFFD", async () => {
+      const { calls } = await collect('https://lone.example/');
+      assert.doesNotMatch(calls[0].request, /\\ud[89a-f][0-9a-f]{2}/i);
+      const snapshot = JSON.parse(calls[0].request).snapshot;
+      assert.equal(snapshot.title, 'x\ufffdy');
+      assert.equal(snapshot.text, 'metin a\ufffdb \ufffd\ufffd');
+      assert.equal(snapshot.description, '\ufffdz');
+      assert.doesNotMatch(JSON.stringify(snapshot), /\p{Cs}/u);
+    });
+
+    test('host names longer than 253 characters are left out', async () => {
+      assert.deepEqual((await snapshotOf('https://hosts.example/')).thirdPartyHosts,
+        ['cdn.example']);
+    });
 
     test('mixed content: an https page that loads a resource by http', async (t) => {
       const cases = [
