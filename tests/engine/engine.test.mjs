@@ -7,6 +7,7 @@ import { credentialCaptureChecks } from './credential_capture.mjs';
 import { interfacePageChecks } from './interface_page.mjs';
 import { pageContextCollectorChecks } from './page_context_collector.mjs';
 import { popoverPagesChecks } from './popover_pages.mjs';
+import { settingsScreensChecks } from './settings_screens.mjs';
 import { uiEventScriptChecks } from './ui_event_script.mjs';
 
 const shared = { browser: null };
@@ -24,3 +25,4 @@ uiEventScriptChecks(shared);
 popoverPagesChecks(shared);
 pageContextCollectorChecks(shared);
 interfacePageChecks(shared);
+settingsScreensChecks(shared);
