@@ -40,6 +40,18 @@ wait_until() {
   fail "gave up waiting for $what"
 }
 
+# Starts a loopback fixture server of the engine checks (fixture_server.py)
+# named $1, with the server's further arguments; sets server_port.
+live_start_server() {
+  local name=$1
+  shift
+  python3 "$root/tests/engine/fixture_server.py" --ready-file "$scratch/$name.ready" \
+    --max-seconds 900 "$@" </dev/null >/dev/null 2>&1 &
+  live_cleanup_extra+=($!)
+  wait_until "the $name fixture server" test -s "$scratch/$name.ready"
+  read -r server_port _ <"$scratch/$name.ready"
+}
+
 # The prefix: the test run's own, set up already. Its files are linked, not
 # copied, except the registry, which Wine rewrites.
 live_prefix() {

@@ -11,20 +11,9 @@ set -euo pipefail
 source "$(dirname "$0")/live_env.sh"
 driver=$1
 
-# A fixture server named $1, with the server's further arguments; sets
-# server_port.
-start_server() {
-  local name=$1
-  shift
-  python3 "$root/tests/engine/fixture_server.py" --ready-file "$scratch/$name.ready" \
-    --max-seconds 900 "$@" </dev/null >/dev/null 2>&1 &
-  live_cleanup_extra+=($!)
-  wait_until "the $name fixture server" test -s "$scratch/$name.ready"
-  read -r server_port _ <"$scratch/$name.ready"
-}
-start_server web
+live_start_server web
 export LIVE_WEB_ORIGIN="http://127.0.0.1:$server_port"
-start_server ui --root "$here/ui"
+live_start_server ui --root "$here/ui"
 export LIVE_UI_URL="http://127.0.0.1:$server_port/live_ui.html"
 
 live_prefix
