@@ -91,3 +91,14 @@ live_expect_run_end() {
   wait_until "run.sh's chromium to stop" browser_gone
   [[ ! -e "$engine_profile" ]] || fail "run.sh left chromium's profile behind"
 }
+
+# Runs the node checks in $1 against the running Tavrin, then closes its
+# main window, as a user would, and waits for run.sh and its chromium to
+# end; $2 is the driver.
+live_check_then_close() {
+  local checks=$1 driver=$2 status=0
+  (cd "$here" && node --test "$checks") || status=$?
+  ((status == 0)) || fail "the checks of $checks failed"
+  "$root/scripts/wine-run" "$driver" close || fail "Tavrin's main window is gone early"
+  live_expect_run_end 0
+}

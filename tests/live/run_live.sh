@@ -20,11 +20,6 @@ live_prefix
 live_start_run "--tavrin-ui-url=$LIVE_UI_URL"
 export LIVE_DRIVER="/usr/lib/wine/wine64 $driver"
 
-status=0
-(cd "$here" && node --test live.test.mjs) || status=$?
-((status == 0)) || fail "the checks failed"
-
 # Closing the main window ends Tavrin, run.sh, and the chromium it started.
-"$root/scripts/wine-run" "$driver" close || fail "Tavrin's main window is gone early"
-live_expect_run_end 0
+live_check_then_close live.test.mjs "$driver"
 echo "live: every check passed; Tavrin, run.sh and chromium ended"

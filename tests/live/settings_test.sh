@@ -40,9 +40,5 @@ live_start_run "--proxy-server=127.0.0.1:$proxy_port" \
   "--tavrin-update-manifest=https://updates.tavrin.app/file/manifest.json" --runtime-test-controls
 export LIVE_DRIVER="/usr/lib/wine/wine64 $driver"
 
-status=0
-(cd "$here" && node --test settings.mjs) || status=$?
-((status == 0)) || fail "the checks failed"
-"$root/scripts/wine-run" "$driver" close || fail "Tavrin's main window is gone early"
-live_expect_run_end 0
+live_check_then_close settings.mjs "$driver"
 echo "live: the settings did what was asked; Tavrin, run.sh and chromium ended"

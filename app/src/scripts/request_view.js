@@ -93,6 +93,20 @@ window.Tavrin = window.Tavrin || {};
     return outcome;
   }
 
+  // Asks for the list that |action| answers and draws its entries with
+  // |draw(entries)|, which returns how many it drew. Then |status| shows
+  // |earlier| (what current() gave before the list was asked for) again, or
+  // the text |empty| when nothing was drawn. |pending| and |failed| are as
+  // for perform(). Resolves with whether the list came.
+  async function showList(action, { status, pending, failed, empty, draw, earlier = null }) {
+    const { answer } = await perform(action, {}, { status, pending, failed, shown: () => null });
+    if (!answer) return false;
+    const drawn = draw(Array.isArray(answer) ? answer : []);
+    if (earlier) show(status, ...earlier);
+    else if (drawn === 0) show(status, 'note', text(empty));
+    return true;
+  }
+
   // A byte count as people read it, in the interface's language.
   function bytes(count) {
     const value = Number(count);
@@ -141,6 +155,6 @@ window.Tavrin = window.Tavrin || {};
   }
 
   Tavrin.requestView = {
-    element, isolate, compose, show, current, clear, perform, bytes, confirmed,
+    element, isolate, compose, show, current, clear, perform, showList, bytes, confirmed,
   };
 })();

@@ -7,7 +7,7 @@ window.Tavrin = window.Tavrin || {};
 (() => {
   const { text } = Tavrin.texts;
   const {
-    element, isolate, show, current, perform, confirmed,
+    element, isolate, current, perform, showList, confirmed,
   } = Tavrin.requestView;
   const list = document.getElementById('passwordList');
   const status = document.getElementById('passwordsStatus');
@@ -27,10 +27,12 @@ window.Tavrin = window.Tavrin || {};
   function row(record) {
     const item = element('li', 'password-row');
     item.dataset.id = record.id;
+    const who = element('div', 'password-who');
     const origin = element('span', 'password-site');
     origin.append(isolate(record.origin));
     const name = element('span', 'password-user');
     name.append(isolate(record.username));
+    who.append(origin, name);
     const value = element('span', 'password-value', text('passwordHidden'));
     const reveal = actionButton('passwordShow');
     const copy = actionButton('passwordCopy');
@@ -40,7 +42,7 @@ window.Tavrin = window.Tavrin || {};
     const rowStatus = element('p', 'request-status');
     rowStatus.setAttribute('role', 'status');
     rowStatus.hidden = true;
-    item.append(origin, name, value, actions, rowStatus);
+    item.append(who, value, actions, rowStatus);
 
     let shown = false;
     reveal.addEventListener('click', async () => {
@@ -75,19 +77,17 @@ window.Tavrin = window.Tavrin || {};
     return item;
   }
 
-  // Reads the vault's list and draws it; |news|, when given, is shown in the
-  // screen's status once the list is there.
-  async function load(news = null) {
-    const { answer } = await perform('listPasswords', {}, {
-      status, pending: 'passwordsLoading', failed: 'passwordsListFailed', shown: () => null,
-    });
-    if (!answer) return;
-    const records = Array.isArray(answer) ? answer : [];
-    list.replaceChildren(...records.map(row));
-    list.hidden = records.length === 0;
-    if (news) show(status, ...news);
-    else if (records.length === 0) show(status, 'note', text('passwordsEmpty'));
-  }
+  // Reads the vault's list and draws it; |earlier|, when given, is shown in
+  // the screen's status once the list is there.
+  const load = (earlier = null) => showList('listPasswords', {
+    status, pending: 'passwordsLoading', failed: 'passwordsListFailed', empty: 'passwordsEmpty',
+    earlier,
+    draw: (records) => {
+      list.replaceChildren(...records.map(row));
+      list.hidden = records.length === 0;
+      return records.length;
+    },
+  });
 
   // A site typed as a host name is taken as its https address.
   function siteAddress(typed) {

@@ -6,7 +6,7 @@ window.Tavrin = window.Tavrin || {};
 (() => {
   const { text } = Tavrin.texts;
   const {
-    element, isolate, show, current, perform, confirmed,
+    element, isolate, current, perform, showList, confirmed,
   } = Tavrin.requestView;
   const sites = document.getElementById('permissionSites');
   const status = document.getElementById('permissionsStatus');
@@ -75,18 +75,17 @@ window.Tavrin = window.Tavrin || {};
     return card;
   }
 
-  async function load(earlier = null) {
-    const { answer } = await perform('listPermissions', {}, {
-      status, pending: 'permissionsLoading', failed: 'permissionsListFailed', shown: () => null,
-    });
-    if (!answer) return;
-    const groups = bySite(Array.isArray(answer) ? answer : []);
-    sites.replaceChildren(...[...groups].map(([origin, entries]) => siteCard(origin, entries)));
-    sites.hidden = groups.size === 0;
-    forgetAll.hidden = groups.size === 0;
-    if (earlier) show(status, ...earlier);
-    else if (groups.size === 0) show(status, 'note', text('permissionsEmpty'));
-  }
+  const load = (earlier = null) => showList('listPermissions', {
+    status, pending: 'permissionsLoading', failed: 'permissionsListFailed',
+    empty: 'permissionsEmpty', earlier,
+    draw: (entries) => {
+      const groups = bySite(entries);
+      sites.replaceChildren(...[...groups].map(([origin, kinds]) => siteCard(origin, kinds)));
+      sites.hidden = groups.size === 0;
+      forgetAll.hidden = groups.size === 0;
+      return groups.size;
+    },
+  });
 
   confirmed(forgetAll, 'permissionForgetAllConfirm', 'permissionForgetAllYes', async () => {
     await perform('clearPermissions', {}, {
