@@ -19,8 +19,9 @@
 //   live_driver trust-ca         trusts the run's test authority (the file
 //                                TAVRIN_FIXTURE_CA names) in the prefix
 //
-// X and Y are pixels of the main window's client area. Each command at a
-// point prints the class of the window it acted on first. Exit code 1 when
+// X and Y are pixels of the main window's client area. Commands at a point
+// may follow one another in one call (click X Y type X Y TEXT enter X Y),
+// carried out in order; each prints the class of the window it acts on. Exit code 1 when
 // there is no main window, no such message box, the pixel cannot be read,
 // the control is not taken or the authority cannot be trusted; 2 for a bad
 // command line.
@@ -113,6 +114,43 @@ bool PrintPixel(HWND window, POINT point) {
   return true;
 }
 
+// How many arguments a command at a point takes after X and Y; -1 for a
+// command that is not one.
+int ArgumentsAfterPoint(const std::wstring& command) {
+  if (command == L"click" || command == L"enter" || command == L"pixel") return 0;
+  if (command == L"type") return 1;
+  if (command == L"prompt") return 2;
+  return -1;
+}
+
+// Carries out the commands at a point in |args|, one after the other, each
+// at the window that its point shows at that moment.
+int RunAtPoints(HWND main_window, int count, wchar_t** args) {
+  for (int at = 0; at < count;) {
+    const std::wstring command = args[at];
+    const int more = ArgumentsAfterPoint(command);
+    if (more < 0 || at + 3 + more > count) return 2;
+    POINT point{_wtoi(args[at + 1]), _wtoi(args[at + 2])};
+    const HWND window = WindowAt(main_window, point);
+    PrintClass(window);
+    const wchar_t* const* rest = args + at + 3;
+    if (command == L"click") {
+      Click(window, point);
+    } else if (command == L"type") {
+      Type(window, rest[0]);
+    } else if (command == L"enter") {
+      PressEnter(window);
+    } else if (command == L"prompt") {
+      if (!AskPermission(window, rest[0], rest[1])) return 1;
+    } else if (!PrintPixel(window, point)) {
+      return 1;
+    }
+    std::fflush(stdout);
+    at += 3 + more;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -134,23 +172,5 @@ int wmain(int argc, wchar_t** argv) {
     PostMessageW(main_window, WM_CLOSE, 0, 0);
     return 0;
   }
-  if (argc < 4 || (command == L"type" && argc < 5) || (command == L"prompt" && argc < 6)) return 2;
-  POINT point{_wtoi(argv[2]), _wtoi(argv[3])};
-  const HWND window = WindowAt(main_window, point);
-  PrintClass(window);
-  if (command == L"click") {
-    Click(window, point);
-  } else if (command == L"type") {
-    Type(window, argv[4]);
-  } else if (command == L"enter") {
-    PressEnter(window);
-  } else if (command == L"prompt") {
-    if (!AskPermission(window, argv[4], argv[5])) return 1;
-  } else if (command == L"pixel") {
-    if (!PrintPixel(window, point)) return 1;
-  } else {
-    return 2;
-  }
-  std::fflush(stdout);
-  return 0;
+  return RunAtPoints(main_window, argc - 1, argv + 1);
 }

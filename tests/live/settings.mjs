@@ -114,22 +114,18 @@ after(() => devtools?.close());
 
 test('a password saved from a login form is listed, revealed and deleted', async () => {
   const url = `${WEB}/login.html`;
-  await clickUi('#address');
-  const [x, y] = await pointOf(ui, uiElement('#address'));
-  await drive('type', String(x), String(y), url);
-  await drive('enter', String(x), String(y));
+  const address = (await pointOf(ui, uiElement('#address'))).map(String);
+  await drive('click', ...address, 'type', ...address, url, 'enter', ...address);
   ({ sessionId: tab } = await devtools.attach('the login page', (info) => info.url === url));
   await waitFor('the credential-capture script in the page', () =>
     devtools.evaluate(tab, 'window.__tavrinCredentialCaptureV1 === true').catch(() => false));
 
   const origin = await contentOrigin();
-  const field = (id) => `document.getElementById('${id}')`;
-  await click(tab, field('user'), origin);
-  await drive('type', ...(await pointOf(tab, field('user'), origin)).map(String), USER);
-  await click(tab, field('password'), origin);
-  const secret = (await pointOf(tab, field('password'), origin)).map(String);
-  await drive('type', ...secret, PASSWORD);
-  await drive('enter', ...secret);
+  const field = async (id) =>
+    (await pointOf(tab, `document.getElementById('${id}')`, origin)).map(String);
+  const [user, secret] = [await field('user'), await field('password')];
+  await drive('click', ...user, 'type', ...user, USER,
+              'click', ...secret, 'type', ...secret, PASSWORD, 'enter', ...secret);
 
   // The offer's popover, where the interface page put it.
   await waitFor('the offer to save the password', () =>
