@@ -2,6 +2,7 @@
 // every engine check of a run.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import { after, before } from 'node:test';
 
 const CHROMIUM = '/usr/bin/chromium';
 const CHROMIUM_FLAGS = [
@@ -27,4 +28,17 @@ export async function launchChromium() {
   return chromium.launch({
     executablePath: CHROMIUM, headless: true, args: CHROMIUM_FLAGS, timeout: STEP_TIMEOUT_MS,
   });
+}
+
+// Runs each of |checks| (a function given { browser }) against one Chromium
+// started before them and closed after them.
+export function inOneChromium(...checks) {
+  const shared = { browser: null };
+  before(async () => {
+    shared.browser = await launchChromium();
+  });
+  after(async () => {
+    await shared.browser?.close();
+  });
+  for (const check of checks) check(shared);
 }

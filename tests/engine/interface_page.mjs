@@ -12,8 +12,8 @@ import { pathToFileURL } from 'node:url';
 import { STEP_TIMEOUT_MS } from './chromium.mjs';
 
 const PAGE = process.env.INTERFACE_PAGE;
-const VIEWPORT = { width: 1200, height: 760 };
-const STATUS = '{"ok":true,"runtime":"cef"}';
+export const VIEWPORT = { width: 1200, height: 760 };
+export const STATUS = '{"ok":true,"runtime":"cef"}';
 
 // Installed before the page's own scripts. |setup.bridge| is "answers",
 // "fails" (every query fails) or "none" (no cefQuery at all); the actions in
@@ -56,7 +56,7 @@ function installBridge(setup) {
 
 // Opens the page in a context of its own; resolves once the page has marked
 // the bridge's state.
-async function open(browser, options = {}) {
+export async function open(browser, options = {}) {
   assert.ok(PAGE, 'INTERFACE_PAGE names the shipped index.html');
   assert.ok(fs.existsSync(PAGE), `${PAGE} is missing`);
   const context = await browser.newContext({
@@ -89,34 +89,34 @@ async function open(browser, options = {}) {
   return page;
 }
 
-async function finish(page) {
+export async function finish(page) {
   assert.deepEqual(await page.evaluate(() => window.__violations), []);
   assert.deepEqual(page.problems, []);
   await page.context().close();
 }
 
-const requests = (page) => page.evaluate(() => window.__requests);
-const requestCount = async (page) => (await requests(page)).length;
+export const requests = (page) => page.evaluate(() => window.__requests);
+export const requestCount = async (page) => (await requests(page)).length;
 
 // Waits until |expected| requests followed the first |from| ones, then
 // compares them.
-async function expectSent(page, from, expected) {
+export async function expectSent(page, from, expected) {
   await page.waitForFunction((count) => window.__requests.length >= count, from + expected.length);
   assert.deepEqual((await requests(page)).slice(from), expected);
 }
 
 // The requests of |action| sent after the first |from| ones.
-async function sentOf(page, action, from = 0) {
+export async function sentOf(page, action, from = 0) {
   return (await requests(page)).slice(from).filter((request) => request.action === action);
 }
 
-function raise(page, detail) {
+export function raise(page, detail) {
   return page.evaluate((event) => {
     window.dispatchEvent(new CustomEvent('tavrin-cef-event', { detail: event }));
   }, detail);
 }
 
-function navigation(tabId, fields) {
+export function navigation(tabId, fields) {
   return {
     type: 'navigation', tabId, url: '', title: '',
     canGoBack: false, canGoForward: false, isLoading: false, ...fields,
@@ -135,7 +135,7 @@ const box = (page, selector) => page.$eval(selector, (element) => {
 });
 
 // Opens the page with a first tab on |url| ("tab-1"), its load reported.
-async function openWithTab(browser, url, options = {}) {
+export async function openWithTab(browser, url, options = {}) {
   const page = await open(browser, { ...options, open: url });
   await page.waitForFunction(() => window.__requests.some((r) => r.action === 'createTab'));
   await raise(page, navigation('tab-1', { url, title: 'First', ...options.first }));

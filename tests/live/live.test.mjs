@@ -6,25 +6,18 @@
 // run_live.sh starts all of it and sets the environment read here.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
-import { promisify } from 'node:util';
 import { DevTools, waitFor } from './cdp.mjs';
+import { drive } from './driver.mjs';
 
 const ENGINE_URL = process.env.TAVRIN_ENGINE_URL;
 const UI_URL = process.env.LIVE_UI_URL;
 const WEB = process.env.LIVE_WEB_ORIGIN;
-const DRIVER = process.env.LIVE_DRIVER.split(' ');
 // The tabs lie below the interface page's bar (live_ui.html), at 96 DPI.
 const BAR_HEIGHT = 80;
 
 let devtools;
 let ui;  // the interface page's session
 let uiTarget;
-
-async function drive(...args) {
-  const { stdout } = await promisify(execFile)(DRIVER[0], [...DRIVER.slice(1), ...args]);
-  return stdout.trim().split(/\r?\n/);
-}
 
 const uiEvents = () => devtools.evaluate(ui, 'window.live.events');
 

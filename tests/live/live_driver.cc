@@ -5,14 +5,26 @@
 //
 //   live_driver click X Y        a left click
 //   live_driver type X Y TEXT    TEXT's characters to the window at X,Y
+//   live_driver enter X Y        the Enter key pressed and let go there
 //   live_driver pixel X Y        the colour on screen there, as rrggbb
+//   live_driver prompt X Y ORIGIN FLAGS
+//                                the page there asks for the permissions
+//                                FLAGS as ORIGIN: the runtime's test control,
+//                                taken when Tavrin runs with
+//                                --runtime-test-controls
+//   live_driver answer TITLE yes|no
+//                                answers the message box titled TITLE
 //   live_driver close            asks the main window to close
 //   live_driver window           only whether there is a main window
+//   live_driver trust-ca         trusts the run's test authority (the file
+//                                TAVRIN_FIXTURE_CA names) in the prefix
 //
-// X and Y are pixels of the main window's client area. Each command but
-// close and window prints the class of the window it acted on first. Exit
-// code 1 when there is no main window or the pixel cannot be read, 2 for a
-// bad command line.
+// X and Y are pixels of the main window's client area. Commands at a point
+// may follow one another in one call (click X Y type X Y TEXT enter X Y),
+// carried out in order; each prints the class of the window it acts on. Exit code 1 when
+// there is no main window, no such message box, the pixel cannot be read,
+// the control is not taken or the authority cannot be trusted; 2 for a bad
+// command line.
 
 #include <windows.h>
 
@@ -21,6 +33,8 @@
 #include <string>
 
 #include "common/string_util.h"
+#include "fixtures/test_authority.h"
+#include "src/remote_test_controls.h"
 #include "startup/instance_names.h"
 
 namespace {
@@ -62,6 +76,32 @@ void Type(HWND window, const std::wstring& text) {
   for (wchar_t character : text) SendMessageW(window, WM_CHAR, character, 1);
 }
 
+// Enter as the system delivers it: the key goes down, types a carriage
+// return and comes up.
+void PressEnter(HWND window) {
+  const LPARAM down = 1 | (MapVirtualKeyW(VK_RETURN, MAPVK_VK_TO_VSC) << 16);
+  SendMessageW(window, WM_KEYDOWN, VK_RETURN, down);
+  SendMessageW(window, WM_CHAR, L'\r', down);
+  SendMessageW(window, WM_KEYUP, VK_RETURN, down | (1u << 30) | (1u << 31));
+}
+
+// The runtime's test control that makes the page in |window| ask for
+// permissions.
+bool AskPermission(HWND window, const std::wstring& origin, const std::wstring& flags) {
+  std::string text = "permission-prompt " + WideToUtf8(origin) + " " + WideToUtf8(flags);
+  COPYDATASTRUCT message{kRemoteTestControlTag, static_cast<DWORD>(text.size()), text.data()};
+  return SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&message)) == TRUE;
+}
+
+// Presses Yes or No in the message box titled |title|.
+bool AnswerMessageBox(const std::wstring& title, const std::wstring& answer) {
+  const HWND box = FindWindowW(L"#32770", title.c_str());
+  const int button = answer == L"yes" ? IDYES : IDNO;
+  if (!box || !GetDlgItem(box, button)) return false;
+  return PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(GetDlgItem(box, button))) != FALSE;
+}
+
 // The colour on screen: another process's window is read from the screen.
 bool PrintPixel(HWND window, POINT point) {
   ClientToScreen(window, &point);
@@ -74,11 +114,53 @@ bool PrintPixel(HWND window, POINT point) {
   return true;
 }
 
+// How many arguments a command at a point takes after X and Y; -1 for a
+// command that is not one.
+int ArgumentsAfterPoint(const std::wstring& command) {
+  if (command == L"click" || command == L"enter" || command == L"pixel") return 0;
+  if (command == L"type") return 1;
+  if (command == L"prompt") return 2;
+  return -1;
+}
+
+// Carries out the commands at a point in |args|, one after the other, each
+// at the window that its point shows at that moment.
+int RunAtPoints(HWND main_window, int count, wchar_t** args) {
+  for (int at = 0; at < count;) {
+    const std::wstring command = args[at];
+    const int more = ArgumentsAfterPoint(command);
+    if (more < 0 || at + 3 + more > count) return 2;
+    POINT point{_wtoi(args[at + 1]), _wtoi(args[at + 2])};
+    const HWND window = WindowAt(main_window, point);
+    PrintClass(window);
+    const wchar_t* const* rest = args + at + 3;
+    if (command == L"click") {
+      Click(window, point);
+    } else if (command == L"type") {
+      Type(window, rest[0]);
+    } else if (command == L"enter") {
+      PressEnter(window);
+    } else if (command == L"prompt") {
+      if (!AskPermission(window, rest[0], rest[1])) return 1;
+    } else if (!PrintPixel(window, point)) {
+      return 1;
+    }
+    std::fflush(stdout);
+    at += 3 + more;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 2) return 2;
   const std::wstring command = argv[1];
+  if (command == L"trust-ca") return test_fixtures::TrustTestAuthority() ? 0 : 1;
+  if (command == L"answer") {
+    if (argc < 4) return 2;
+    return AnswerMessageBox(argv[2], argv[3]) ? 0 : 1;
+  }
   HWND main_window = nullptr;
   EnumWindows(&FindMainWindow, reinterpret_cast<LPARAM>(&main_window));
   if (!main_window) {
@@ -90,19 +172,5 @@ int wmain(int argc, wchar_t** argv) {
     PostMessageW(main_window, WM_CLOSE, 0, 0);
     return 0;
   }
-  if (argc < 4 || (command == L"type" && argc < 5)) return 2;
-  POINT point{_wtoi(argv[2]), _wtoi(argv[3])};
-  const HWND window = WindowAt(main_window, point);
-  PrintClass(window);
-  if (command == L"click") {
-    Click(window, point);
-  } else if (command == L"type") {
-    Type(window, argv[4]);
-  } else if (command == L"pixel") {
-    if (!PrintPixel(window, point)) return 1;
-  } else {
-    return 2;
-  }
-  std::fflush(stdout);
-  return 0;
+  return RunAtPoints(main_window, argc - 1, argv + 1);
 }

@@ -40,6 +40,18 @@ wait_until() {
   fail "gave up waiting for $what"
 }
 
+# Starts a loopback fixture server of the engine checks (fixture_server.py)
+# named $1, with the server's further arguments; sets server_port.
+live_start_server() {
+  local name=$1
+  shift
+  python3 "$root/tests/engine/fixture_server.py" --ready-file "$scratch/$name.ready" \
+    --max-seconds 900 "$@" </dev/null >/dev/null 2>&1 &
+  live_cleanup_extra+=($!)
+  wait_until "the $name fixture server" test -s "$scratch/$name.ready"
+  read -r server_port _ <"$scratch/$name.ready"
+}
+
 # The prefix: the test run's own, set up already. Its files are linked, not
 # copied, except the registry, which Wine rewrites.
 live_prefix() {
@@ -78,4 +90,15 @@ live_expect_run_end() {
   browser_gone() { ! pgrep -f -- "--user-data-dir=$engine_profile" >/dev/null; }
   wait_until "run.sh's chromium to stop" browser_gone
   [[ ! -e "$engine_profile" ]] || fail "run.sh left chromium's profile behind"
+}
+
+# Runs the node checks in $1 against the running Tavrin, then closes its
+# main window, as a user would, and waits for run.sh and its chromium to
+# end; $2 is the driver.
+live_check_then_close() {
+  local checks=$1 driver=$2 status=0
+  (cd "$here" && node --test "$checks") || status=$?
+  ((status == 0)) || fail "the checks of $checks failed"
+  "$root/scripts/wine-run" "$driver" close || fail "Tavrin's main window is gone early"
+  live_expect_run_end 0
 }

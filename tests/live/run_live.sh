@@ -11,31 +11,15 @@ set -euo pipefail
 source "$(dirname "$0")/live_env.sh"
 driver=$1
 
-# A fixture server named $1, with the server's further arguments; sets
-# server_port.
-start_server() {
-  local name=$1
-  shift
-  python3 "$root/tests/engine/fixture_server.py" --ready-file "$scratch/$name.ready" \
-    --max-seconds 900 "$@" </dev/null >/dev/null 2>&1 &
-  live_cleanup_extra+=($!)
-  wait_until "the $name fixture server" test -s "$scratch/$name.ready"
-  read -r server_port _ <"$scratch/$name.ready"
-}
-start_server web
+live_start_server web
 export LIVE_WEB_ORIGIN="http://127.0.0.1:$server_port"
-start_server ui --root "$here/ui"
+live_start_server ui --root "$here/ui"
 export LIVE_UI_URL="http://127.0.0.1:$server_port/live_ui.html"
 
 live_prefix
 live_start_run "--tavrin-ui-url=$LIVE_UI_URL"
 export LIVE_DRIVER="/usr/lib/wine/wine64 $driver"
 
-status=0
-(cd "$here" && node --test live.test.mjs) || status=$?
-((status == 0)) || fail "the checks failed"
-
 # Closing the main window ends Tavrin, run.sh, and the chromium it started.
-"$root/scripts/wine-run" "$driver" close || fail "Tavrin's main window is gone early"
-live_expect_run_end 0
+live_check_then_close live.test.mjs "$driver"
 echo "live: every check passed; Tavrin, run.sh and chromium ended"

@@ -10,9 +10,5 @@ driver=$1
 
 live_prefix
 live_start_run
-status=0
-(cd "$here" && node --test shipped_page.mjs) || status=$?
-((status == 0)) || fail "the check failed"
-"$root/scripts/wine-run" "$driver" close || fail "Tavrin's main window is gone early"
-live_expect_run_end 0
+live_check_then_close shipped_page.mjs "$driver"
 echo "live: the shipped interface page reached the bridge"

@@ -2,7 +2,8 @@
 // Carries out the assistant popover's commands ("ai-command"): the local
 // model answers the command about the active tab's page, and the answer, or
 // why there is none, goes back to the popover with "deliverAiResult". The
-// popover's badge says whether the local model is ready.
+// popover's badge says whether the local model is ready. Without a model the
+// answer says so and the settings open where it is installed.
 window.Tavrin = window.Tavrin || {};
 
 (() => {
@@ -12,6 +13,12 @@ window.Tavrin = window.Tavrin || {};
   // The bridge's bounds of a prompt's context and of a delivered result.
   const MAX_CONTEXT_BYTES = 65536;
   const MAX_RESULT_BYTES = 262144;
+
+  // The local model's state as last heard; null while unknown.
+  let modelState = null;
+  const follow = (status) => {
+    modelState = status && typeof status.state === 'string' ? status.state : null;
+  };
 
   // The active tab's page as reference text; empty without a page.
   async function pageContext() {
@@ -40,16 +47,16 @@ window.Tavrin = window.Tavrin || {};
       });
       if (reply && reply.ok && typeof reply.text === 'string') return reply.text;
       const status = reply && reply.status;
+      if (status === 'not-ready-or-busy' && modelState && modelState !== 'ready') {
+        Tavrin.settings.show('local-ai');
+        return text('aiModelMissing');
+      }
       return !status || status === 'not-ready-or-busy' ? text('aiNotReady') : text('aiFailed') + status;
     } catch (error) {
       return text('aiFailed') + error.message;
     }
   }
 
-  let modelReady = false;
-  const follow = (status) => {
-    modelReady = Boolean(status && status.state === 'ready');
-  };
   on('local-ai-status', (detail) => follow(detail.status));
 
   function start() {
@@ -61,5 +68,5 @@ window.Tavrin = window.Tavrin || {};
     send('deliverAiResult', { token: detail.token, result: clip(result, MAX_RESULT_BYTES) });
   });
 
-  Tavrin.assistant = { start, modelReady: () => modelReady };
+  Tavrin.assistant = { start, follow, modelReady: () => modelState === 'ready' };
 })();

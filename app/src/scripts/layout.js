@@ -1,7 +1,8 @@
 'use strict';
 // The content area: the active tab's page lies over it, placed by the native
 // side at the rectangle the page reports (in DIP, the page's CSS pixels); a
-// new tab or a crashed page shows the interface's own note instead.
+// new tab or a crashed page shows the interface's own note instead, and the
+// settings surface, while open, takes the page's place.
 window.Tavrin = window.Tavrin || {};
 
 (() => {
@@ -14,7 +15,7 @@ window.Tavrin = window.Tavrin || {};
   // changed since the last report.
   function report() {
     const entry = Tavrin.tabs.active();
-    const showsPage = Boolean(entry && entry.tabId && !entry.crashed);
+    const showsPage = Boolean(entry && entry.tabId && !entry.crashed) && !Tavrin.settings.isOpen();
     newTabPage.hidden = Boolean(entry && entry.tabId);
     crashedPage.hidden = !(entry && entry.crashed);
     const box = content.getBoundingClientRect();
@@ -33,6 +34,7 @@ window.Tavrin = window.Tavrin || {};
 
   function start() {
     Tavrin.tabs.onChange(report);
+    Tavrin.settings.onToggle(report);
     new ResizeObserver(report).observe(content);
     window.addEventListener('resize', report);
     report();

@@ -6,6 +6,7 @@
 #include "src/browser_view_impl.h"
 #include "src/engine/engine.h"
 #include "src/engine/engine_page.h"
+#include "src/remote_test_controls.h"
 #include "src/runtime_tasks.h"
 
 namespace {
@@ -99,6 +100,11 @@ LRESULT CALLBACK BrowserImpl::RenderWidgetProc(HWND hwnd, UINT message, WPARAM w
     }
   }
   switch (message) {
+    case WM_COPYDATA:
+      if (browser && TakeRemoteTestControl(browser, *reinterpret_cast<COPYDATASTRUCT*>(lparam))) {
+        return TRUE;
+      }
+      break;
     case WM_NCHITTEST:
       // The view decides whether the point belongs to the page.
       return SendMessageW(GetParent(hwnd), WM_NCHITTEST, wparam, lparam);

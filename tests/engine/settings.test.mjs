@@ -1,0 +1,6 @@
+// The checks of the shipped interface page's settings, in a headless
+// Chromium of their own, run beside the other engine checks.
+import { inOneChromium } from './chromium.mjs';
+import { settingsScreensChecks } from './settings_screens.mjs';
+
+inOneChromium(settingsScreensChecks);
