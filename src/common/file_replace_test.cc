@@ -4,59 +4,15 @@
 
 #include <windows.h>
 
-#include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
 
+#include "common/import_patch_test_support.h"
 #include "common/scoped_handle.h"
 #include "common/test_folder.h"
 
 namespace {
-
-// Points this executable's import of kernel32's |name| at |replacement| while
-// it lives, so that a test can make a system call fail.
-class ImportPatch {
- public:
-  ImportPatch(const char* name, const void* replacement) {
-    auto* base = reinterpret_cast<uint8_t*>(GetModuleHandleW(nullptr));
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& imports =
-        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    for (auto* module =
-             reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
-         module->Name != 0; ++module) {
-      if (_stricmp(reinterpret_cast<const char*>(base + module->Name), "kernel32.dll") != 0) {
-        continue;
-      }
-      auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + module->OriginalFirstThunk);
-      auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + module->FirstThunk);
-      for (; names->u1.AddressOfData != 0; ++names, ++slots) {
-        if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
-        const auto* by_name =
-            reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-        if (std::strcmp(reinterpret_cast<const char*>(by_name->Name), name) != 0) continue;
-        slot_ = &slots->u1.Function;
-        original_ = *slot_;
-        Write(reinterpret_cast<ULONGLONG>(replacement));
-        return;
-      }
-    }
-  }
-  ~ImportPatch() {
-    if (slot_) Write(original_);
-  }
-  bool patched() const { return slot_ != nullptr; }
-
- private:
-  void Write(ULONGLONG value) {
-    DWORD old_protection = 0;
-    VirtualProtect(slot_, sizeof(*slot_), PAGE_READWRITE, &old_protection);
-    *slot_ = value;
-    VirtualProtect(slot_, sizeof(*slot_), old_protection, &old_protection);
-  }
-
-  ULONGLONG* slot_ = nullptr;
-  ULONGLONG original_ = 0;
-};
 
 int g_flush_calls = 0;
 BOOL WINAPI RefusingFlush(HANDLE) {
