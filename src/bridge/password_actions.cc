@@ -61,7 +61,7 @@ void TavrinHandler::ActionGetPassword(const BridgeQuery& query) {
 
 void TavrinHandler::ActionCopyPassword(const BridgeQuery& query) {
   const PasswordRecord* record = FindPasswordRecord(GetDictString(query.request.fields, "id"));
-  if (!record || !CopyTextToClipboard(record->password.view())) {
+  if (!record || !CopySecretToClipboard(record->password.view())) {
     ReplyFailure(query.callback, BridgeFailure::kPasswordRecordNotCopied);
     return;
   }

@@ -2,13 +2,17 @@
 
 #include <windows.h>
 
+#include <dpapi.h>
+
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bridge/vault_bridge_test_support.h"
 #include "common/clipboard_test_support.h"
+#include "common/import_patch_test_support.h"
 #include "common/scoped_handle.h"
 
 namespace {
@@ -127,6 +131,10 @@ TEST_F(PasswordActionsTest, GetCopyAndDeleteNameARecordByItsId) {
 
   EXPECT_EQ(Ask(ui(), R"({"action":"copyPassword","id":")" + id + R"("})"), kOk);
   EXPECT_EQ(ReadClipboardText(), L"kopya-şifre");
+  // Kept out of the clipboard history and the cloud clipboard.
+  for (const wchar_t* mark : kSecretClipboardMarks) {
+    EXPECT_EQ(ReadClipboardDword(mark), DWORD{0}) << mark;
+  }
 
   EXPECT_EQ(Ask(ui(), R"({"action":"deletePassword","id":")" + id + R"("})"), kOk);
   EXPECT_EQ(Ask(ui(), R"({"action":"listPasswords"})"), "[]");
