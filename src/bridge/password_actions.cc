@@ -69,6 +69,11 @@ void TavrinHandler::ActionCopyPassword(const BridgeQuery& query) {
 }
 
 void TavrinHandler::ActionDeletePassword(const BridgeQuery& query) {
+  // Nothing is removed from a vault whose file could not be read yet.
+  if (!LoadHeldPasswordVault()) {
+    ReplyFailure(query.callback, BridgeFailure::kPasswordVaultNotSaved);
+    return;
+  }
   const PasswordRecord* record = FindPasswordRecord(GetDictString(query.request.fields, "id"));
   if (!record) {
     ReplyFailure(query.callback, BridgeFailure::kPasswordRecordNotFound);
