@@ -290,4 +290,42 @@ TEST_F(PasswordVaultFileTest, AVaultThatCannotBeReadJustNowIsHeldNotUnreadable) 
   EXPECT_EQ(ReadPasswordVaultFile(vault_).state, VaultFileState::kRead);
 }
 
+// Every buffer that the code under test frees with LocalFree while the patch
+// lives, as it was just before it went.
+std::vector<std::string> g_locally_freed;
+
+HLOCAL WINAPI WatchingLocalFree(HLOCAL block) {
+  if (const void* data = LocalLock(block)) {
+    g_locally_freed.emplace_back(static_cast<const char*>(data), LocalSize(block));
+    LocalUnlock(block);
+  }
+  return SystemFunction<HLOCAL(WINAPI*)(HLOCAL)>(L"kernel32.dll", "LocalFree")(block);
+}
+
+TEST_F(PasswordVaultFileTest, TheOpenedPlaintextIsZeroFilledBeforeItIsFreed) {
+  const std::string plaintext = JsonArray(
+      {VaultEntryJson(TestVaultId(1), "https://a.example", "ada", "plaintext-to-be-wiped")});
+  TestFolder::Write(vault_, SealForTest(plaintext, kTestVaultEntropy));
+  g_locally_freed.clear();
+  VaultFile read;
+  {
+    ImportPatch watching("kernel32.dll", "LocalFree",
+                         reinterpret_cast<const void*>(&WatchingLocalFree));
+    ASSERT_TRUE(watching.patched());
+    read = ReadPasswordVaultFile(vault_);
+  }
+  ASSERT_EQ(read.records.size(), 1u);
+  // The buffer that the data protection gave back (its size may be rounded
+  // up) was freed here, zero-filled over the plaintext's length.
+  const auto opened =
+      std::find_if(g_locally_freed.begin(), g_locally_freed.end(), [&](const std::string& block) {
+        return block.size() >= plaintext.size() && block.size() < plaintext.size() + 16;
+      });
+  ASSERT_NE(opened, g_locally_freed.end());
+  EXPECT_EQ(opened->substr(0, plaintext.size()), std::string(plaintext.size(), '\0'));
+  for (const std::string& block : g_locally_freed) {
+    EXPECT_EQ(block.find("plaintext-to-be-wiped"), std::string::npos);
+  }
+}
+
 }  // namespace
