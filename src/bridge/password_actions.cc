@@ -61,7 +61,7 @@ void TavrinHandler::ActionGetPassword(const BridgeQuery& query) {
 
 void TavrinHandler::ActionCopyPassword(const BridgeQuery& query) {
   const PasswordRecord* record = FindPasswordRecord(GetDictString(query.request.fields, "id"));
-  if (!record || !CopyTextToClipboard(record->password.view())) {
+  if (!record || !CopySecretToClipboard(record->password.view())) {
     ReplyFailure(query.callback, BridgeFailure::kPasswordRecordNotCopied);
     return;
   }
@@ -69,6 +69,11 @@ void TavrinHandler::ActionCopyPassword(const BridgeQuery& query) {
 }
 
 void TavrinHandler::ActionDeletePassword(const BridgeQuery& query) {
+  // Nothing is removed from a vault whose file could not be read yet.
+  if (!LoadHeldPasswordVault()) {
+    ReplyFailure(query.callback, BridgeFailure::kPasswordVaultNotSaved);
+    return;
+  }
   const PasswordRecord* record = FindPasswordRecord(GetDictString(query.request.fields, "id"));
   if (!record) {
     ReplyFailure(query.callback, BridgeFailure::kPasswordRecordNotFound);

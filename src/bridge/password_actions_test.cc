@@ -2,13 +2,17 @@
 
 #include <windows.h>
 
+#include <dpapi.h>
+
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bridge/vault_bridge_test_support.h"
 #include "common/clipboard_test_support.h"
+#include "common/import_patch_test_support.h"
 #include "common/scoped_handle.h"
 
 namespace {
@@ -127,6 +131,10 @@ TEST_F(PasswordActionsTest, GetCopyAndDeleteNameARecordByItsId) {
 
   EXPECT_EQ(Ask(ui(), R"({"action":"copyPassword","id":")" + id + R"("})"), kOk);
   EXPECT_EQ(ReadClipboardText(), L"kopya-şifre");
+  // Kept out of the clipboard history and the cloud clipboard.
+  for (const wchar_t* mark : kSecretClipboardMarks) {
+    EXPECT_EQ(ReadClipboardDword(mark), DWORD{0}) << mark;
+  }
 
   EXPECT_EQ(Ask(ui(), R"({"action":"deletePassword","id":")" + id + R"("})"), kOk);
   EXPECT_EQ(Ask(ui(), R"({"action":"listPasswords"})"), "[]");
@@ -201,13 +209,18 @@ TEST_F(PasswordActionsTest, ADeleteThatCannotBeSavedStillForgetsTheRecordUntilTh
   EXPECT_EQ(ListedIds(), std::vector<std::string>{id});
 }
 
-TEST_F(PasswordActionsTest, TheVaultGrowsNoFurtherThanItCanBeReadBack) {
+// The entries of a vault file: |count| valid ones numbered from 1.
+std::string ValidVaultEntries(int count) {
   std::string entries = "[";
-  for (int n = 1; n <= 1000; ++n) {
+  for (int n = 1; n <= count; ++n) {
     if (n > 1) entries += ",";
     entries += VaultEntryJson(TestVaultId(n), "https://a.example", Numbered("u", n), "p");
   }
-  WriteVault(entries + "]");
+  return entries + "]";
+}
+
+TEST_F(PasswordActionsTest, TheVaultGrowsNoFurtherThanItCanBeReadBack) {
+  WriteVault(ValidVaultEntries(1000));
   Restart();
   ASSERT_EQ(ListedIds().size(), 1000u);
   const std::string file_before = TestFolder::Read(VaultPath());
@@ -220,17 +233,17 @@ TEST_F(PasswordActionsTest, TheVaultGrowsNoFurtherThanItCanBeReadBack) {
 }
 
 TEST_F(PasswordActionsTest, AVaultThatCannotBeReadIsSetAsideBeforeItWouldBeOverwritten) {
-  const std::filesystem::path aside = profile_folder_ / L"password-vault.bin.unreadable";
   const std::string foreign = SealForTest(
       JsonArray({VaultEntryJson(TestVaultId(1), "https://a.example", "ada", "a")}), "other");
   struct Case {
     const char* name;
     std::string file;
+    const wchar_t* copy;  // where the first save keeps it
   };
   const Case cases[] = {
-      {"sealed with other entropy", foreign},
-      {"damaged", std::string(100, '\x7f')},
-      {"over the size limit", std::string(4194305, 'x')},
+      {"sealed with other entropy", foreign, L"password-vault.bin.unreadable"},
+      {"damaged", std::string(100, '\x7f'), L"password-vault.bin.unreadable-2"},
+      {"over the size limit", std::string(4194305, 'x'), L"password-vault.bin.unreadable-3"},
   };
   for (const Case& c : cases) {
     WriteVaultFile(c.file);
@@ -239,19 +252,135 @@ TEST_F(PasswordActionsTest, AVaultThatCannotBeReadIsSetAsideBeforeItWouldBeOverw
     // Nothing is written while nothing changes.
     Restart();
     EXPECT_EQ(TestFolder::Read(VaultPath()), c.file) << c.name;
-    // The first save keeps the old file, replacing an older copy.
+    // The first save keeps the old file beside the earlier copies.
     EXPECT_EQ(SavePassword("https://b.example", "bob", "b"), kOk) << c.name;
-    EXPECT_EQ(TestFolder::Read(aside), c.file) << c.name;
+    EXPECT_EQ(TestFolder::Read(profile_folder_ / c.copy), c.file) << c.name;
     EXPECT_EQ(ListedPairs(), "https://b.example bob\n") << c.name;
     EXPECT_EQ(SavePassword("https://b.example", "cem", "c"), kOk) << c.name;
-    EXPECT_EQ(TestFolder::Read(aside), c.file) << c.name;
+    EXPECT_EQ(TestFolder::Read(profile_folder_ / c.copy), c.file) << c.name;
   }
+  for (const Case& c : cases) EXPECT_EQ(TestFolder::Read(profile_folder_ / c.copy), c.file);
   // A readable vault, or an empty file, is replaced as usual.
-  const std::string kept = TestFolder::Read(aside);
   WriteVaultFile("");
   Restart();
   EXPECT_EQ(SavePassword("https://b.example", "bob", "b"), kOk);
-  EXPECT_EQ(TestFolder::Read(aside), kept);
+  EXPECT_FALSE(std::filesystem::exists(profile_folder_ / L"password-vault.bin.unreadable-4"));
+}
+
+TEST_F(PasswordActionsTest, WithTwentyCopiesKeptAnUnreadableVaultIsNeitherMovedNorReplaced) {
+  std::filesystem::create_directories(profile_folder_);
+  TestFolder::Write(profile_folder_ / L"password-vault.bin.unreadable", "copy 1");
+  for (int copy = 2; copy <= 20; ++copy) {
+    TestFolder::Write(profile_folder_ / (L"password-vault.bin.unreadable-" + std::to_wstring(copy)),
+                      Numbered("copy ", copy));
+  }
+  WriteVaultFile("damaged");
+  Restart();
+  EXPECT_EQ(SavePassword("https://b.example", "bob", "b"), kNotSaved);
+  EXPECT_EQ(Ask(ui(), R"({"action":"listPasswords"})"), "[]");
+  EXPECT_EQ(TestFolder::Read(VaultPath()), "damaged");
+  EXPECT_EQ(TestFolder::Read(profile_folder_ / L"password-vault.bin.unreadable"), "copy 1");
+  EXPECT_FALSE(std::filesystem::exists(profile_folder_ / L"password-vault.bin.unreadable-21"));
+  // Once the user has cleared a copy away, the save goes through.
+  std::filesystem::remove(profile_folder_ / L"password-vault.bin.unreadable-7");
+  EXPECT_EQ(SavePassword("https://b.example", "bob", "b"), kOk);
+  EXPECT_EQ(TestFolder::Read(profile_folder_ / L"password-vault.bin.unreadable-7"), "damaged");
+}
+
+TEST_F(PasswordActionsTest, AVaultReadInPartIsKeptWholeBesideTheFirstSave) {
+  const std::filesystem::path aside = profile_folder_ / L"password-vault.bin.unreadable";
+  // Past the entries that are read: they must outlive the next save.
+  WriteVault(ValidVaultEntries(1500));
+  Restart();
+  ASSERT_EQ(ListedIds().size(), 1000u);
+  const std::string whole = TestFolder::Read(VaultPath());
+  // A save that the reader could not take back is refused, moving nothing.
+  EXPECT_EQ(SavePassword("https://a.example", "one more", "p"), kNotSaved);
+  EXPECT_EQ(TestFolder::Read(VaultPath()), whole);
+  EXPECT_FALSE(std::filesystem::exists(aside));
+  // A save that goes through keeps the whole file aside first.
+  EXPECT_EQ(Ask(ui(), R"({"action":"deletePassword","id":")" + TestVaultId(1) + R"("})"), kOk);
+  EXPECT_EQ(TestFolder::Read(aside), whole);
+  const std::optional<OpenedBlob> kept = OpenForTest(TestFolder::Read(aside), kTestVaultEntropy);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->plaintext, ValidVaultEntries(1500));
+  Restart();
+  EXPECT_EQ(ListedIds().size(), 999u);
+  // What is now read whole is replaced as usual.
+  EXPECT_EQ(SavePassword("https://a.example", "u2", "changed"), kOk);
+  EXPECT_FALSE(std::filesystem::exists(profile_folder_ / L"password-vault.bin.unreadable-2"));
+
+  // Entries skipped as invalid are kept the same way.
+  const std::string with_invalid =
+      JsonArray({VaultEntryJson(TestVaultId(1), "https://a.example", "ada", "a"),
+                 VaultEntryJson(TestVaultId(2), "ftp://b.example", "bob", "b"),
+                 VaultEntryJson(TestVaultId(3), "https://c.example", "cem", "")});
+  WriteVault(with_invalid);
+  Restart();
+  EXPECT_EQ(ListedPairs(), "https://a.example ada\n");
+  EXPECT_EQ(SavePassword("https://d.example", "dan", "d"), kOk);
+  const std::optional<OpenedBlob> second = OpenForTest(
+      TestFolder::Read(profile_folder_ / L"password-vault.bin.unreadable-2"), kTestVaultEntropy);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->plaintext, with_invalid);
+  EXPECT_EQ(ListedPairs(), "https://a.example ada\nhttps://d.example dan\n");
+}
+
+TEST_F(PasswordActionsTest, AVaultHeldOpenAtStartIsReadBeforeTheFirstChange) {
+  WriteVault(JsonArray({VaultEntryJson(TestVaultId(1), "https://a.example", "ada", "a"),
+                        VaultEntryJson(TestVaultId(2), "https://b.example", "bob", "b")}));
+  const std::string file_before = TestFolder::Read(VaultPath());
+  ScopedHandle held(CreateFileW(VaultPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(held);
+  Restart();
+  EXPECT_EQ(Ask(ui(), R"({"action":"listPasswords"})"), "[]");
+  EXPECT_EQ(SavePassword("https://c.example", "cem", "c"), kNotSaved);
+  EXPECT_EQ(Ask(ui(), R"({"action":"deletePassword","id":")" + TestVaultId(1) + R"("})"),
+            kNotSaved);
+  held.Close();
+  EXPECT_EQ(TestFolder::Read(VaultPath()), file_before);
+
+  // Once it can be read, the change goes onto what the file holds.
+  EXPECT_EQ(SavePassword("https://c.example", "cem", "c"), kOk);
+  const std::string all = "https://a.example ada\nhttps://b.example bob\nhttps://c.example cem\n";
+  EXPECT_EQ(ListedPairs(), all);
+  Restart();
+  EXPECT_EQ(ListedPairs(), all);
+  EXPECT_EQ(GetPassword(TestVaultId(2)), PasswordAnswer("b"));
+  EXPECT_FALSE(std::filesystem::exists(profile_folder_ / L"password-vault.bin.unreadable"));
+}
+
+// CryptUnprotectData failing for a reason that does not lie in the blob.
+BOOL WINAPI UnprotectServiceUnavailable(DATA_BLOB*, LPWSTR*, DATA_BLOB*, PVOID,
+                                        CRYPTPROTECT_PROMPTSTRUCT*, DWORD, DATA_BLOB*) {
+  SetLastError(RPC_S_SERVER_UNAVAILABLE);
+  return FALSE;
+}
+
+TEST_F(PasswordActionsTest, AVaultThatDoesNotOpenForNowIsNeitherSetAsideNorReplaced) {
+  WriteVault(JsonArray({VaultEntryJson(TestVaultId(1), "https://a.example", "ada", "a")}));
+  const std::string file_before = TestFolder::Read(VaultPath());
+  {
+    ImportPatch failing("crypt32.dll", "CryptUnprotectData",
+                        reinterpret_cast<const void*>(&UnprotectServiceUnavailable));
+    ASSERT_TRUE(failing.patched());
+    Restart();
+    EXPECT_EQ(Ask(ui(), R"({"action":"listPasswords"})"), "[]");
+    // Each change reads it again first, and is refused while it still fails.
+    EXPECT_EQ(SavePassword("https://b.example", "bob", "b"), kNotSaved);
+    EXPECT_EQ(Ask(ui(), R"({"action":"deletePassword","id":")" + TestVaultId(1) + R"("})"),
+              kNotSaved);
+    EXPECT_EQ(Ask(ui(), R"({"action":"listPasswords"})"), "[]");
+  }
+  EXPECT_EQ(TestFolder::Read(VaultPath()), file_before);
+  EXPECT_FALSE(std::filesystem::exists(profile_folder_ / L"password-vault.bin.unreadable"));
+
+  EXPECT_EQ(SavePassword("https://b.example", "bob", "b"), kOk);
+  EXPECT_EQ(ListedPairs(), "https://a.example ada\nhttps://b.example bob\n");
+  EXPECT_EQ(Ask(ui(), R"({"action":"deletePassword","id":")" + TestVaultId(1) + R"("})"), kOk);
+  Restart();
+  EXPECT_EQ(ListedPairs(), "https://b.example bob\n");
 }
 
 }  // namespace

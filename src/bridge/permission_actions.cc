@@ -41,16 +41,14 @@ void TavrinHandler::ActionClearPermissionsForOrigin(const BridgeQuery& query) {
   }
   // Byte for byte: the origin as the page wrote it, followed by "|".
   const std::string prefix = origin + "|";
-  auto entry = sitePermissions.lower_bound(prefix);
-  while (entry != sitePermissions.end() && entry->first.starts_with(prefix)) {
-    entry = sitePermissions.erase(entry);
-  }
-  SaveSitePermissions();
-  ReplyStatus(query.callback, true);
+  // Nothing is cleared while the decisions' file cannot be read.
+  const bool cleared = ChangeSitePermissions([&](SitePermissionMap& map) {
+    auto entry = map.lower_bound(prefix);
+    while (entry != map.end() && entry->first.starts_with(prefix)) entry = map.erase(entry);
+  });
+  ReplyStatus(query.callback, cleared);
 }
 
 void TavrinHandler::ActionClearPermissions(const BridgeQuery& query) {
-  sitePermissions.clear();
-  SaveSitePermissions();
-  ReplyStatus(query.callback, true);
+  ReplyStatus(query.callback, ChangeSitePermissions([](SitePermissionMap& map) { map.clear(); }));
 }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <string>
 
+#include "common/scoped_handle.h"
+#include "include/cef_permission_handler.h"
 #include "services/permissions_test_support.h"
 
 namespace {
@@ -89,6 +93,95 @@ TEST_F(PermissionActionsTest, PromptsAreNotAnsweredThroughTheBridge) {
   // Nothing of this reaches a tab's page.
   EXPECT_EQ(Ask(tab_, R"({"action":"clearPermissions"})"), "403 Tavrin native bridge is UI-only.");
   EXPECT_EQ(Decisions().size(), 8u);
+}
+
+// The decisions' file is there at start-up, but another program holds it
+// open without sharing until the test lets it go.
+class HeldPermissionsFileTest : public PermissionsTest {
+ protected:
+  void PrepareProfile() override {
+    std::filesystem::create_directories(profile_folder_);
+    TestFolder::Write(File(), kEarlierDecisions);
+    held_.Reset(CreateFileW(File().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(held_);
+  }
+  void TearDown() override {
+    held_.Close();
+    PermissionsTest::TearDown();
+  }
+  std::filesystem::path File() const { return profile_folder_ / kSitePermissionsFileName; }
+
+  static constexpr char kEarlierDecisions[] =
+      R"({"https://a.example|geolocation":"allow","https://b.example|camera":"deny"})";
+  ScopedHandle held_;
+};
+
+TEST_F(HeldPermissionsFileTest, NothingChangesUntilTheFileCanBeReadAndThenItsDecisionsStay) {
+  EXPECT_EQ(Ask(ui(), R"({"action":"listPermissions"})"), "[]");
+  // Refused, while the file cannot be read: clearing, and remembering an
+  // answer, which still holds for its own prompt.
+  EXPECT_EQ(Ask(ui(), R"({"action":"clearPermissions"})"), kNotOk);
+  EXPECT_EQ(Ask(ui(), R"({"action":"clearPermissionsForOrigin","origin":"https://a.example"})"),
+            kNotOk);
+  answer_ = IDYES;
+  EXPECT_EQ(Prompt("https://c.example", CEF_PERMISSION_TYPE_NOTIFICATIONS)->result,
+            CEF_PERMISSION_RESULT_ACCEPT);
+  EXPECT_TRUE(Decisions().empty());
+  held_.Close();
+  EXPECT_EQ(TestFolder::Read(File()), kEarlierDecisions);
+  EXPECT_FALSE(std::filesystem::exists(profile_folder_ / L"site-permissions.json.unreadable"));
+
+  // The answer that was not remembered is asked for again; remembering it
+  // reads the file first, so the earlier decisions stay beside it.
+  answer_ = IDNO;
+  EXPECT_EQ(Prompt("https://c.example", CEF_PERMISSION_TYPE_NOTIFICATIONS)->result,
+            CEF_PERMISSION_RESULT_DENY);
+  EXPECT_EQ(questions_.size(), 2u);
+  const SitePermissionMap all = {{"https://a.example|geolocation", "allow"},
+                                 {"https://b.example|camera", "deny"},
+                                 {"https://c.example|notifications", "deny"}};
+  EXPECT_EQ(Decisions(), all);
+  EXPECT_EQ(OnDisk(), all);
+  EXPECT_EQ(Ask(ui(), R"({"action":"clearPermissionsForOrigin","origin":"https://a.example"})"),
+            kOk);
+  EXPECT_EQ(OnDisk().size(), 2u);
+}
+
+TEST_F(HeldPermissionsFileTest, ClearingOnceTheFileIsFreeClearsWhatItHeld) {
+  held_.Close();
+  EXPECT_EQ(Ask(ui(), R"({"action":"clearPermissionsForOrigin","origin":"https://b.example"})"),
+            kOk);
+  EXPECT_EQ(OnDisk(), (SitePermissionMap{{"https://a.example|geolocation", "allow"}}));
+}
+
+// The decisions' file of an earlier run cannot be read.
+class UnreadablePermissionsFileTest : public PermissionsTest {
+ protected:
+  void PrepareProfile() override {
+    std::filesystem::create_directories(profile_folder_);
+    TestFolder::Write(profile_folder_ / L"site-permissions.json.unreadable", "an earlier copy");
+    TestFolder::Write(profile_folder_ / kSitePermissionsFileName, "{\"https://a.example|camera\"");
+  }
+};
+
+TEST_F(UnreadablePermissionsFileTest, TheFirstChangeSetsItAsideBesideEarlierCopies) {
+  EXPECT_TRUE(Decisions().empty());
+  // Kept as it is while nothing changes.
+  EXPECT_EQ(TestFolder::Read(profile_folder_ / kSitePermissionsFileName),
+            "{\"https://a.example|camera\"");
+  answer_ = IDYES;
+  EXPECT_EQ(Prompt("https://c.example", CEF_PERMISSION_TYPE_GEOLOCATION)->result,
+            CEF_PERMISSION_RESULT_ACCEPT);
+  EXPECT_EQ(TestFolder::Read(profile_folder_ / L"site-permissions.json.unreadable-2"),
+            "{\"https://a.example|camera\"");
+  EXPECT_EQ(TestFolder::Read(profile_folder_ / L"site-permissions.json.unreadable"),
+            "an earlier copy");
+  EXPECT_EQ(OnDisk(), (SitePermissionMap{{"https://c.example|geolocation", "allow"}}));
+  // Only the first change does.
+  EXPECT_EQ(Ask(ui(), R"({"action":"clearPermissions"})"), kOk);
+  EXPECT_FALSE(std::filesystem::exists(profile_folder_ / L"site-permissions.json.unreadable-3"));
+  EXPECT_TRUE(OnDisk().empty());
 }
 
 }  // namespace

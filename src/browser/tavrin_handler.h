@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -45,6 +46,7 @@
 #include "services/credential_offer.h"
 #include "services/media_devices.h"
 #include "services/password_record.h"
+#include "services/password_vault_file.h"
 #include "services/pending_media_request.h"
 #include "services/permission_prompt_box.h"
 #include "services/site_permissions_file.h"
@@ -319,11 +321,17 @@ class TavrinHandler : public CefClient,
 
   // ---- Site permissions and media access (services/site_permissions.cc,
   // services/media_access.cc) ----
-  // Writes every remembered decision; a failure is not reported.
+  // Writes every remembered decision, first setting aside a file that could
+  // not be read; a failure is not reported.
   void SaveSitePermissions();
+  // Applies |change| to the remembered decisions and saves them. False, with
+  // nothing changed, while the file cannot be read (it is read again first
+  // when an earlier read failed).
+  bool ChangeSitePermissions(const std::function<void(SitePermissionMap&)>& change);
   // The decision for |origin| and |kind|: the remembered one, else the
-  // user's answer in a message box, remembered when it is a real yes or no
-  // and |browser| is still a tab of the main window.
+  // user's answer in a message box, remembered when it is a real yes or no,
+  // |browser| is still a tab of the main window and the decisions' file can
+  // be read.
   bool PromptSitePermission(const std::string& origin, const std::string& kind,
                             CefRefPtr<CefBrowser> browser);
   // Ends the media request under |token|: allowed with the chosen devices
@@ -401,9 +409,15 @@ class TavrinHandler : public CefClient,
 
   // ---- Passwords and credential offers (services/password_vault.cc,
   // bridge/password_actions.cc, bridge/credential_offer_actions.cc) ----
-  // Seals the whole vault and replaces its file; false when the file was not
-  // replaced.
+  // Seals the whole vault and replaces its file, first setting aside a file
+  // that was not read whole; false when the file was not replaced. Every
+  // change first calls LoadHeldPasswordVault, so a file that could not be
+  // read is never replaced.
   bool SavePasswordVault();
+  // Reads the vault file again when it could not be read before, loading
+  // its records; false while it still cannot be, and then no change may be
+  // made.
+  bool LoadHeldPasswordVault();
   // Adds a record, or gives the record with the same origin and username the
   // new password, then saves; false leaves the vault in memory as it was.
   // Takes the password, whatever the outcome.
@@ -502,10 +516,11 @@ class TavrinHandler : public CefClient,
 
   // Services.
   SitePermissionMap sitePermissions;
+  // What the permissions file's last read found, until a save replaces it.
+  SitePermissionsFileState sitePermissionsFile = SitePermissionsFileState::kRead;
   std::vector<PasswordRecord> passwords;
-  // The vault file was there but could not be read: it is moved aside before
-  // the vault is first saved, never overwritten.
-  bool passwordVaultUnreadable = false;
+  // What the vault's last read found, until the next save replaces the file.
+  VaultFileState passwordVaultFile = VaultFileState::kMissing;
   // Asks the user about a permission; tests answer in its place.
   PermissionAsker askPermission = AskWithMessageBox;
   // A permission box is open: no second one is shown meanwhile.

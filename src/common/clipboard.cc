@@ -2,23 +2,30 @@
 
 #include <windows.h>
 
-#include <cstring>
-#include <string>
+#include <climits>
 #include <utility>
-
-#include "common/string_util.h"
+#include <vector>
 
 namespace {
 
-// A movable global memory block, freed unless ownership passes to the system.
+// A movable global memory block, freed unless ownership passes to the
+// system. It may hold a secret, so it is zero-filled before it is freed.
 class ScopedGlobalMemory {
  public:
   explicit ScopedGlobalMemory(HGLOBAL memory) : memory_(memory) {}
-  ~ScopedGlobalMemory() {
-    if (memory_) GlobalFree(memory_);
-  }
+  ScopedGlobalMemory(ScopedGlobalMemory&& other) noexcept
+      : memory_(std::exchange(other.memory_, nullptr)) {}
+  ScopedGlobalMemory& operator=(ScopedGlobalMemory&&) = delete;
   ScopedGlobalMemory(const ScopedGlobalMemory&) = delete;
   ScopedGlobalMemory& operator=(const ScopedGlobalMemory&) = delete;
+  ~ScopedGlobalMemory() {
+    if (!memory_) return;
+    if (void* data = GlobalLock(memory_)) {
+      SecureZeroMemory(data, GlobalSize(memory_));
+      GlobalUnlock(memory_);
+    }
+    GlobalFree(memory_);
+  }
 
   HGLOBAL get() const { return memory_; }
   HGLOBAL release() { return std::exchange(memory_, nullptr); }
@@ -43,34 +50,76 @@ class ScopedClipboard {
   bool open_;
 };
 
+// Windows reads these registered formats beside a secret: the first tells
+// clipboard monitors to skip the content, the other two, each a DWORD 0,
+// keep it out of the clipboard history and the cloud clipboard.
+constexpr const wchar_t* kSecretMarkFormats[] = {
+    L"ExcludeClipboardContentFromMonitorProcessing",
+    L"CanIncludeInClipboardHistory",
+    L"CanUploadToCloudClipboard",
+};
+
+HGLOBAL MakeZeroDwordBlock() {
+  // GMEM_ZEROINIT: the block holds the DWORD 0.
+  return GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DWORD));
+}
+
+struct ClipboardEntry {
+  UINT format;
+  ScopedGlobalMemory block;
+};
+
 }  // namespace
 
-HGLOBAL MakeClipboardTextBlock(const std::wstring& text) {
-  ScopedGlobalMemory block(GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t)));
+HGLOBAL MakeClipboardTextBlock(std::string_view utf8) {
+  if (utf8.empty() || utf8.size() > INT_MAX) return nullptr;
+  const int size = static_cast<int>(utf8.size());
+  const int length =
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
+  if (length <= 0) return nullptr;
+  ScopedGlobalMemory block(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT,
+                                       (static_cast<size_t>(length) + 1) * sizeof(wchar_t)));
   if (!block.get()) return nullptr;
-  void* data = GlobalLock(block.get());
-  if (!data) return nullptr;
-  std::memcpy(data, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+  auto* text = static_cast<wchar_t*>(GlobalLock(block.get()));
+  if (!text) return nullptr;
+  const int converted =
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, text, length);
   GlobalUnlock(block.get());
-  return block.release();
+  // The terminating zero is the block's last, zero-initialised character.
+  return converted == length ? block.release() : nullptr;
 }
 
 bool CopyTextToClipboard(std::string_view text) {
-  return CopyTextToClipboard(text, &MakeClipboardTextBlock);
+  return CopyTextToClipboard(text, /*secret=*/false, &MakeClipboardTextBlock);
 }
 
-bool CopyTextToClipboard(std::string_view text, HGLOBAL (*make_block)(const std::wstring& text)) {
-  const std::wstring wide = Utf8ToWide(text);
-  if (wide.empty()) return false;
+bool CopySecretToClipboard(std::string_view secret) {
+  return CopyTextToClipboard(secret, /*secret=*/true, &MakeClipboardTextBlock);
+}
 
-  // The block is made and filled before the clipboard is emptied, so that a
-  // failure here leaves the user's clipboard as it was.
-  ScopedGlobalMemory block(make_block(wide));
-  if (!block.get()) return false;
+bool CopyTextToClipboard(std::string_view text, bool secret,
+                         HGLOBAL (*make_block)(std::string_view utf8)) {
+  // Every block is made and filled before the clipboard is emptied, so that
+  // a failure here leaves the user's clipboard as it was.
+  std::vector<ClipboardEntry> entries;
+  if (secret) {
+    for (const wchar_t* name : kSecretMarkFormats) {
+      const UINT format = RegisterClipboardFormatW(name);
+      ScopedGlobalMemory block(MakeZeroDwordBlock());
+      if (format == 0 || !block.get()) return false;
+      entries.push_back({format, std::move(block)});
+    }
+  }
+  // The text comes last: it goes on only once every mark has been taken.
+  ScopedGlobalMemory text_block(make_block(text));
+  if (!text_block.get()) return false;
+  entries.push_back({CF_UNICODETEXT, std::move(text_block)});
 
   ScopedClipboard clipboard;
   if (!clipboard.is_open() || !EmptyClipboard()) return false;
-  if (!SetClipboardData(CF_UNICODETEXT, block.get())) return false;
-  block.release();  // the clipboard owns it now
+  for (ClipboardEntry& entry : entries) {
+    if (!SetClipboardData(entry.format, entry.block.get())) return false;
+    entry.block.release();  // the clipboard owns it now
+  }
   return true;
 }

@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "common/clipboard_test_support.h"
+#include "common/import_patch_test_support.h"
 #include "common/scoped_handle.h"
 
 namespace {
@@ -26,9 +31,109 @@ TEST(ClipboardTest, RefusedTextLeavesTheClipboardAsItWas) {
 
 TEST(ClipboardTest, TextThatCannotBeMadeReadyLeavesTheClipboardAsItWas) {
   ASSERT_TRUE(CopyTextToClipboard("before"));
-  EXPECT_FALSE(
-      CopyTextToClipboard("after", [](const std::wstring&) -> HGLOBAL { return nullptr; }));
+  for (const bool secret : {false, true}) {
+    EXPECT_FALSE(CopyTextToClipboard("after", secret, [](std::string_view) -> HGLOBAL {
+      return nullptr;
+    })) << secret;
+    EXPECT_EQ(ReadClipboardText(), L"before") << secret;
+  }
+  EXPECT_FALSE(CopySecretToClipboard(""));
+  EXPECT_FALSE(CopySecretToClipboard("bad \xC0\xAF utf-8"));
   EXPECT_EQ(ReadClipboardText(), L"before");
+}
+
+TEST(ClipboardTest, ASecretIsMarkedToStayOutOfHistoryCloudAndMonitors) {
+  ASSERT_TRUE(CopySecretToClipboard("gizli \xC5\x9Fifre"));
+  EXPECT_EQ(ReadClipboardText(), L"gizli \u015Fifre");
+  for (const wchar_t* mark : kSecretClipboardMarks) {
+    EXPECT_EQ(ReadClipboardDword(mark), DWORD{0}) << mark;
+  }
+  // Other text carries no marks, and the marks of a secret go with it.
+  ASSERT_TRUE(CopyTextToClipboard("https://a.example/"));
+  EXPECT_EQ(ReadClipboardText(), L"https://a.example/");
+  for (const wchar_t* mark : kSecretClipboardMarks) {
+    EXPECT_EQ(ReadClipboardDword(mark), std::nullopt) << mark;
+  }
+}
+
+// A secret long enough that no string keeps it inside itself, as UTF-16: the
+// form in which it would be left in freed memory.
+constexpr char kLongSecret[] = "clipboard-secret-0123456789-abcdefghijklmnop";
+constexpr wchar_t kLongSecretWide[] = L"clipboard-secret-0123456789-abcdefghijklmnop";
+
+bool HoldsSecret(const void* data, size_t size) {
+  const std::string_view bytes(static_cast<const char*>(data), size);
+  const std::string_view secret(reinterpret_cast<const char*>(kLongSecretWide),
+                                sizeof(kLongSecretWide) - sizeof(wchar_t));
+  return bytes.find(secret) != std::string_view::npos;
+}
+
+// Every heap block and global memory block that the code frees while the
+// patches live, looked at just before it goes.
+int g_global_blocks_freed = 0;
+int g_freed_with_secret = 0;
+
+void __cdecl WatchingFree(void* block) {
+  if (block && HoldsSecret(block, _msize(block))) ++g_freed_with_secret;
+  SystemFunction<void(__cdecl*)(void*)>(L"msvcrt.dll", "free")(block);
+}
+
+HGLOBAL WINAPI WatchingGlobalFree(HGLOBAL block) {
+  ++g_global_blocks_freed;
+  if (const void* data = GlobalLock(block)) {
+    if (HoldsSecret(data, GlobalSize(block))) ++g_freed_with_secret;
+    GlobalUnlock(block);
+  }
+  return SystemFunction<HGLOBAL(WINAPI*)(HGLOBAL)>(L"kernel32.dll", "GlobalFree")(block);
+}
+
+BOOL WINAPI RefusingOpenClipboard(HWND) {
+  SetLastError(ERROR_ACCESS_DENIED);
+  return FALSE;
+}
+HANDLE WINAPI RefusingSetClipboardData(UINT, HANDLE) {
+  SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  return nullptr;
+}
+
+TEST(ClipboardTest, NoCopyOfASecretIsFreedBeforeItIsWiped) {
+  struct Case {
+    const char* name;
+    const char* function;  // a user32 call made to fail, or none
+    const void* replacement;
+    bool copied;
+  };
+  const Case cases[] = {
+      {"copied", nullptr, nullptr, true},
+      {"clipboard not opened", "OpenClipboard",
+       reinterpret_cast<const void*>(&RefusingOpenClipboard), false},
+      {"data refused", "SetClipboardData", reinterpret_cast<const void*>(&RefusingSetClipboardData),
+       false},
+  };
+  for (const Case& c : cases) {
+    g_global_blocks_freed = 0;
+    g_freed_with_secret = 0;
+    bool copied = false;
+    {
+      ImportPatch heap("msvcrt.dll", "free", reinterpret_cast<const void*>(&WatchingFree));
+      ImportPatch global("kernel32.dll", "GlobalFree",
+                         reinterpret_cast<const void*>(&WatchingGlobalFree));
+      std::optional<ImportPatch> failing;
+      if (c.function) {
+        failing.emplace("user32.dll", c.function, c.replacement);
+        ASSERT_TRUE(failing->patched()) << c.name;
+      }
+      ASSERT_TRUE(heap.patched() && global.patched());
+      copied = CopySecretToClipboard(kLongSecret);
+    }
+    EXPECT_EQ(copied, c.copied) << c.name;
+    EXPECT_EQ(g_freed_with_secret, 0) << c.name;
+    // Refused, the text's block and the marks' blocks are freed here.
+    EXPECT_EQ(g_global_blocks_freed, c.copied ? 0 : 4) << c.name;
+    if (c.copied) {
+      EXPECT_EQ(ReadClipboardText(), kLongSecretWide);
+    }
+  }
 }
 
 TEST(ClipboardTest, ClipboardHeldByAnotherWindowIsLeftAlone) {

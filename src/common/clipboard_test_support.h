@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 // The clipboard's Unicode text: empty when it holds none, "<not open>" when
@@ -19,5 +20,29 @@ inline std::wstring ReadClipboardText() {
   CloseClipboard();
   return text;
 }
+
+// The DWORD that the clipboard holds in the registered format |name|;
+// nothing when it holds no such data (or cannot be opened).
+inline std::optional<DWORD> ReadClipboardDword(const wchar_t* name) {
+  std::optional<DWORD> value;
+  const UINT format = RegisterClipboardFormatW(name);
+  if (format == 0 || !OpenClipboard(nullptr)) return value;
+  if (HANDLE data = GetClipboardData(format); data && GlobalSize(data) >= sizeof(DWORD)) {
+    if (const auto* dword = static_cast<const DWORD*>(GlobalLock(data))) {
+      value = *dword;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return value;
+}
+
+// The formats by which a copied secret stays out of the clipboard history,
+// the cloud clipboard and clipboard monitors.
+inline constexpr const wchar_t* kSecretClipboardMarks[] = {
+    L"ExcludeClipboardContentFromMonitorProcessing",
+    L"CanIncludeInClipboardHistory",
+    L"CanUploadToCloudClipboard",
+};
 
 #endif  // TAVRIN_COMMON_CLIPBOARD_TEST_SUPPORT_H_

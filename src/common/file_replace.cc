@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <string>
 
 #include "common/scoped_handle.h"
 
@@ -31,9 +32,13 @@ bool WriteAndFlush(const std::filesystem::path& path, std::string_view contents)
 
 }  // namespace
 
-bool ReplaceFileContents(const std::filesystem::path& path, std::string_view contents) {
+bool ReplaceFileContents(const std::filesystem::path& path, std::string_view contents,
+                         OldContents old) {
   const std::filesystem::path temporary = WithSuffix(path, L".tmp");
+  // The old file is set aside only once the new one is safely written, so a
+  // failed write leaves it where it was.
   if (WriteAndFlush(temporary, contents) &&
+      (old == OldContents::kDropped || SetUnreadableFileAside(path)) &&
       MoveFileExW(temporary.c_str(), path.c_str(),
                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return true;
@@ -42,8 +47,15 @@ bool ReplaceFileContents(const std::filesystem::path& path, std::string_view con
   return false;
 }
 
-bool MoveUnreadableFileAside(const std::filesystem::path& path) {
-  const std::filesystem::path aside = WithSuffix(path, L".unreadable");
-  return MoveFileExW(path.c_str(), aside.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+bool SetUnreadableFileAside(const std::filesystem::path& path) {
+  for (int copy = 1; copy <= kMaxUnreadableCopies; ++copy) {
+    std::filesystem::path aside = WithSuffix(path, L".unreadable");
+    if (copy > 1) aside += L"-" + std::to_wstring(copy);
+    // Without MOVEFILE_REPLACE_EXISTING: an earlier copy is never replaced.
+    if (MoveFileExW(path.c_str(), aside.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return true;
+    if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) return false;
+  }
+  return false;
 }

@@ -4,59 +4,15 @@
 
 #include <windows.h>
 
-#include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
 
+#include "common/import_patch_test_support.h"
 #include "common/scoped_handle.h"
 #include "common/test_folder.h"
 
 namespace {
-
-// Points this executable's import of kernel32's |name| at |replacement| while
-// it lives, so that a test can make a system call fail.
-class ImportPatch {
- public:
-  ImportPatch(const char* name, const void* replacement) {
-    auto* base = reinterpret_cast<uint8_t*>(GetModuleHandleW(nullptr));
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& imports =
-        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    for (auto* module =
-             reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
-         module->Name != 0; ++module) {
-      if (_stricmp(reinterpret_cast<const char*>(base + module->Name), "kernel32.dll") != 0) {
-        continue;
-      }
-      auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + module->OriginalFirstThunk);
-      auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + module->FirstThunk);
-      for (; names->u1.AddressOfData != 0; ++names, ++slots) {
-        if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
-        const auto* by_name =
-            reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-        if (std::strcmp(reinterpret_cast<const char*>(by_name->Name), name) != 0) continue;
-        slot_ = &slots->u1.Function;
-        original_ = *slot_;
-        Write(reinterpret_cast<ULONGLONG>(replacement));
-        return;
-      }
-    }
-  }
-  ~ImportPatch() {
-    if (slot_) Write(original_);
-  }
-  bool patched() const { return slot_ != nullptr; }
-
- private:
-  void Write(ULONGLONG value) {
-    DWORD old_protection = 0;
-    VirtualProtect(slot_, sizeof(*slot_), PAGE_READWRITE, &old_protection);
-    *slot_ = value;
-    VirtualProtect(slot_, sizeof(*slot_), old_protection, &old_protection);
-  }
-
-  ULONGLONG* slot_ = nullptr;
-  ULONGLONG original_ = 0;
-};
 
 int g_flush_calls = 0;
 BOOL WINAPI RefusingFlush(HANDLE) {
@@ -103,22 +59,81 @@ TEST_F(FileReplaceTest, AFailedWriteLeavesTheOldFile) {
   EXPECT_FALSE(std::filesystem::exists(temporary_));
 }
 
-TEST_F(FileReplaceTest, AnUnreadableFileIsMovedAsideOverAnOlderCopy) {
+TEST_F(FileReplaceTest, UnreadableFilesAreSetAsideUnderNumberedNamesAndNeverReplaced) {
+  // The first copy keeps the name that copies always had.
+  std::vector<std::wstring> names = {L"data.json.unreadable"};
+  for (int copy = 2; copy <= 20; ++copy)
+    names.push_back(L"data.json.unreadable-" + std::to_wstring(copy));
+  for (size_t i = 0; i < names.size(); ++i) {
+    TestFolder::Write(file_, "copy " + std::to_string(i + 1));
+    ASSERT_TRUE(SetUnreadableFileAside(file_)) << i;
+    EXPECT_FALSE(std::filesystem::exists(file_)) << i;
+  }
+  for (size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(TestFolder::Read(folder_.path() / names[i]), "copy " + std::to_string(i + 1));
+  }
+  // With twenty copies kept, a twenty-first file stays where it is.
+  TestFolder::Write(file_, "copy 21");
+  EXPECT_FALSE(SetUnreadableFileAside(file_));
+  EXPECT_EQ(TestFolder::Read(file_), "copy 21");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()),
+                          std::filesystem::directory_iterator()),
+            21);
+  // A freed name is taken again; a file that is gone needs no copy.
+  std::filesystem::remove(folder_.path() / names[4]);
+  ASSERT_TRUE(SetUnreadableFileAside(file_));
+  EXPECT_EQ(TestFolder::Read(folder_.path() / names[4]), "copy 21");
+  EXPECT_TRUE(SetUnreadableFileAside(file_));
+  EXPECT_FALSE(std::filesystem::exists(folder_.path() / L"data.json.unreadable-21"));
+}
+
+TEST_F(FileReplaceTest, AFileThatCannotBeMovedIsNotSetAside) {
+  TestFolder::Write(file_, "held");
+  ScopedHandle held(CreateFileW(file_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(held);
+  EXPECT_FALSE(SetUnreadableFileAside(file_));
+  EXPECT_FALSE(std::filesystem::exists(folder_.path() / L"data.json.unreadable"));
+  held.Close();
+  EXPECT_EQ(TestFolder::Read(file_), "held");
+}
+
+TEST_F(FileReplaceTest, TheOldFileIsSetAsideOnlyOnceTheNewOneIsWritten) {
   const std::filesystem::path aside = folder_.path() / L"data.json.unreadable";
-  TestFolder::Write(file_, "older");
-  ASSERT_TRUE(MoveUnreadableFileAside(file_));
-  TestFolder::Write(file_, "newer");
-  ASSERT_TRUE(MoveUnreadableFileAside(file_));
-  EXPECT_FALSE(std::filesystem::exists(file_));
-  EXPECT_EQ(TestFolder::Read(aside), "newer");
-  EXPECT_FALSE(MoveUnreadableFileAside(file_));
+  TestFolder::Write(file_, "damaged");
+  // The temporary file cannot be made: the old file stays in its place.
+  std::filesystem::create_directory(temporary_);
+  EXPECT_FALSE(ReplaceFileContents(file_, "new", OldContents::kSetAside));
+  EXPECT_EQ(TestFolder::Read(file_), "damaged");
+  EXPECT_FALSE(std::filesystem::exists(aside));
+  std::filesystem::remove(temporary_);
+
+  ASSERT_TRUE(ReplaceFileContents(file_, "new", OldContents::kSetAside));
+  EXPECT_EQ(TestFolder::Read(file_), "new");
+  EXPECT_EQ(TestFolder::Read(aside), "damaged");
+  EXPECT_FALSE(std::filesystem::exists(temporary_));
+
+  // When no copy can be made, nothing is replaced.
+  TestFolder::Write(file_, "damaged again");
+  for (int copy = 2; copy <= 20; ++copy) {
+    TestFolder::Write(folder_.path() / (L"data.json.unreadable-" + std::to_wstring(copy)), "x");
+  }
+  EXPECT_FALSE(ReplaceFileContents(file_, "newer", OldContents::kSetAside));
+  EXPECT_EQ(TestFolder::Read(file_), "damaged again");
+  EXPECT_EQ(TestFolder::Read(aside), "damaged");
+  EXPECT_FALSE(std::filesystem::exists(temporary_));
+  // A file that is gone meanwhile is simply written.
+  std::filesystem::remove(file_);
+  EXPECT_TRUE(ReplaceFileContents(file_, "newer", OldContents::kSetAside));
+  EXPECT_EQ(TestFolder::Read(file_), "newer");
 }
 
 TEST_F(FileReplaceTest, TheDataIsFlushedBeforeTheMoveAndAFailedFlushMovesNothing) {
   ASSERT_TRUE(ReplaceFileContents(file_, "kept"));
   g_flush_calls = 0;
   {
-    ImportPatch patch("FlushFileBuffers", reinterpret_cast<const void*>(&RefusingFlush));
+    ImportPatch patch("kernel32.dll", "FlushFileBuffers",
+                      reinterpret_cast<const void*>(&RefusingFlush));
     ASSERT_TRUE(patch.patched());
     EXPECT_FALSE(ReplaceFileContents(file_, "not on the disk yet"));
   }

@@ -53,15 +53,29 @@ std::optional<ScopedDpapiBlob> ProtectForCurrentUser(std::span<const uint8_t> da
   return ScopedDpapiBlob(output);
 }
 
-std::optional<ScopedDpapiBlob> UnprotectForCurrentUser(std::span<const uint8_t> sealed,
-                                                       std::span<const uint8_t> entropy) {
-  if (!FitsInBlob(sealed) || !FitsInBlob(entropy)) return std::nullopt;
+UnprotectedBlob UnprotectForCurrentUser(std::span<const uint8_t> sealed,
+                                        std::span<const uint8_t> entropy) {
+  if (!FitsInBlob(sealed) || !FitsInBlob(entropy)) return {std::nullopt, ERROR_INVALID_DATA};
   DATA_BLOB input = InputBlob(sealed);
   DATA_BLOB extra = InputBlob(entropy);
   DATA_BLOB output{};
   if (!CryptUnprotectData(&input, nullptr, &extra, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN,
                           &output)) {
-    return std::nullopt;
+    return {std::nullopt, GetLastError()};
   }
-  return ScopedDpapiBlob(output);
+  return {ScopedDpapiBlob(output), ERROR_SUCCESS};
+}
+
+bool IsBlobFault(DWORD error) {
+  // The data-protection functions report a bad blob as a Win32 code or as a
+  // cryptographic provider's code.
+  switch (error) {
+    case ERROR_INVALID_DATA:
+    case static_cast<DWORD>(NTE_BAD_DATA):
+    case static_cast<DWORD>(NTE_BAD_KEY):
+    case static_cast<DWORD>(NTE_BAD_KEY_STATE):
+      return true;
+    default:
+      return false;
+  }
 }

@@ -36,9 +36,25 @@ class ScopedDpapiBlob {
 std::optional<ScopedDpapiBlob> ProtectForCurrentUser(std::span<const uint8_t> data,
                                                      const wchar_t* description,
                                                      std::span<const uint8_t> entropy);
+
+// What UnprotectForCurrentUser gives: the opened bytes, or the system's
+// reason why there are none.
+struct UnprotectedBlob {
+  std::optional<ScopedDpapiBlob> plaintext;
+  DWORD error = ERROR_SUCCESS;
+};
 // Opens what ProtectForCurrentUser sealed with the same |entropy|. Nothing
-// for another user's blob, other entropy or damaged bytes.
-std::optional<ScopedDpapiBlob> UnprotectForCurrentUser(std::span<const uint8_t> sealed,
-                                                       std::span<const uint8_t> entropy);
+// for another user's blob, other entropy or damaged bytes, or when the
+// system cannot open blobs just now.
+UnprotectedBlob UnprotectForCurrentUser(std::span<const uint8_t> sealed,
+                                        std::span<const uint8_t> entropy);
+
+// Whether |error| from opening a blob lies in the blob itself: damaged or
+// foreign bytes ("bad data", "invalid data"), or a seal made with another
+// key (another user's or machine's, or other entropy). Such a blob will
+// never open for this user. Any other error (the protection service that
+// cannot be reached, a lack of memory) may pass, and the same blob may open
+// later.
+bool IsBlobFault(DWORD error);
 
 #endif  // TAVRIN_SERVICES_DPAPI_BLOB_H_

@@ -25,19 +25,43 @@ TEST(DpapiBlobTest, SealsForTheCurrentUserAndOpensOnlyWithTheSameEntropy) {
   ASSERT_TRUE(sealed);
   EXPECT_EQ(Text(sealed->bytes()).find("secret"), std::string::npos);
 
-  std::optional<ScopedDpapiBlob> opened =
-      UnprotectForCurrentUser(sealed->bytes(), Bytes("entropy"));
-  ASSERT_TRUE(opened);
-  EXPECT_EQ(Text(opened->bytes()), data);
-  EXPECT_FALSE(UnprotectForCurrentUser(sealed->bytes(), Bytes("entropx")));
-  EXPECT_FALSE(UnprotectForCurrentUser(sealed->bytes(), {}));
-  EXPECT_FALSE(UnprotectForCurrentUser(Bytes("not a blob"), Bytes("entropy")));
+  UnprotectedBlob opened = UnprotectForCurrentUser(sealed->bytes(), Bytes("entropy"));
+  ASSERT_TRUE(opened.plaintext);
+  EXPECT_EQ(Text(opened.plaintext->bytes()), data);
+  // What never opens says so: the fault lies in the blob.
+  for (const UnprotectedBlob& refused :
+       {UnprotectForCurrentUser(sealed->bytes(), Bytes("entropx")),
+        UnprotectForCurrentUser(sealed->bytes(), {}),
+        UnprotectForCurrentUser(Bytes("not a blob"), Bytes("entropy"))}) {
+    EXPECT_FALSE(refused.plaintext);
+    EXPECT_TRUE(IsBlobFault(refused.error)) << refused.error;
+  }
 
   // The system's own call reads the same blob and its description.
   const std::optional<OpenedBlob> direct = OpenForTest(Text(sealed->bytes()), "entropy");
   ASSERT_TRUE(direct);
   EXPECT_EQ(direct->plaintext, data);
   EXPECT_EQ(direct->description, L"Test description");
+}
+
+TEST(DpapiBlobTest, OnlyErrorsOfTheBlobItselfAreFaultsOfTheBlob) {
+  struct Case {
+    DWORD error;
+    bool fault;
+  };
+  const Case cases[] = {
+      {ERROR_INVALID_DATA, true},
+      {static_cast<DWORD>(NTE_BAD_DATA), true},
+      {static_cast<DWORD>(NTE_BAD_KEY), true},
+      {static_cast<DWORD>(NTE_BAD_KEY_STATE), true},
+      // The protection service or the system failing for now.
+      {RPC_S_SERVER_UNAVAILABLE, false},
+      {ERROR_NOT_ENOUGH_MEMORY, false},
+      {ERROR_ACCESS_DENIED, false},
+      {static_cast<DWORD>(NTE_NO_MEMORY), false},
+      {ERROR_SUCCESS, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsBlobFault(c.error), c.fault) << std::hex << c.error;
 }
 
 }  // namespace

@@ -78,10 +78,7 @@ bool TavrinHandler::ResolveMediaRequest(const std::string& token, bool allow,
 
   const std::string key = request->origin + "|" + request->permissionKind;
   if (!allow) {
-    if (remember) {
-      sitePermissions[key] = "deny";
-      SaveSitePermissions();
-    }
+    if (remember) ChangeSitePermissions([&](SitePermissionMap& map) { map[key] = "deny"; });
     request->callback->Cancel();
     return true;
   }
@@ -98,10 +95,7 @@ bool TavrinHandler::ResolveMediaRequest(const std::string& token, bool allow,
   if (requested & CEF_MEDIA_PERMISSION_DEVICE_VIDEO_CAPTURE) {
     SetStringPreference(context, kDefaultVideoCaptureDevice, video_id);
   }
-  if (remember) {
-    sitePermissions[key] = "allow";
-    SaveSitePermissions();
-  }
+  if (remember) ChangeSitePermissions([&](SitePermissionMap& map) { map[key] = "allow"; });
   request->callback->Continue(GrantedMediaBits(requested));
   return true;
 }

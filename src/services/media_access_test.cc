@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
+#include "common/scoped_handle.h"
 #include "include/cef_permission_handler.h"
 #include "include/test/cef_test_control.h"
 #include "popover/popover_page_test_support.h"
@@ -329,6 +332,41 @@ TEST_F(MediaAccessTest, ClosingTheBrowserCancelsTheWaitingRequest) {
   EXPECT_TRUE(process_.CloseAsUserAndRunLoop());
   closed_ = true;
   ExpectCancelledOnce(*answer);
+}
+
+// Another program holds the decisions' file open without sharing at
+// start-up, until the test lets it go.
+class HeldDecisionsMediaAccessTest : public MediaAccessTest {
+ protected:
+  void PrepareProfile() override {
+    std::filesystem::create_directories(profile_folder_);
+    TestFolder::Write(profile_folder_ / kSitePermissionsFileName,
+                      R"({"https://b.example|camera":"allow"})");
+    held_.Reset(CreateFileW((profile_folder_ / kSitePermissionsFileName).c_str(), GENERIC_READ, 0,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(held_);
+  }
+  void TearDown() override {
+    held_.Close();
+    MediaAccessTest::TearDown();
+  }
+  ScopedHandle held_;
+};
+
+TEST_F(HeldDecisionsMediaAccessTest, TheChoiceIsRememberedOnlyOnceTheFileIsRead) {
+  auto answer = RequestMedia("https://a.example", kAudio);
+  EXPECT_EQ(Respond("media-1", false, "", ""), kFixedOk);
+  ExpectCancelledOnce(*answer);
+  EXPECT_TRUE(Decisions().empty());
+  held_.Close();
+  EXPECT_EQ(OnDisk(), (SitePermissionMap{{"https://b.example|camera", "allow"}}));
+
+  // Asked again, and now remembered beside what the file held.
+  RequestMedia("https://a.example", kAudio);
+  ASSERT_EQ(Kind(), "device-chooser");
+  EXPECT_EQ(Respond("media-2", false, "", ""), kFixedOk);
+  EXPECT_EQ(OnDisk(), (SitePermissionMap{{"https://a.example|microphone", "deny"},
+                                         {"https://b.example|camera", "allow"}}));
 }
 
 }  // namespace

@@ -1,5 +1,11 @@
 // The vault in memory, `passwords`, and the sealed file behind it. Every
 // change rewrites the whole file; a change that cannot be saved is undone.
+//
+// The file is never replaced by less than it holds: a file that was not read
+// whole (damaged, foreign, or with entries left out) is set aside by the
+// first save, and a file that could not be read just now is read again
+// before the first change, every change being refused while it still cannot
+// be.
 
 #include <algorithm>
 #include <utility>
@@ -12,21 +18,31 @@
 void TavrinHandler::LoadPasswordVault() {
   VaultFile file = ReadPasswordVaultFile(PasswordVaultPath(GetProfileDir()));
   passwords = std::move(file.records);
-  passwordVaultUnreadable = file.state == VaultFileState::kUnreadable;
+  passwordVaultFile = file.state;
+}
+
+bool TavrinHandler::LoadHeldPasswordVault() {
+  if (passwordVaultFile != VaultFileState::kHeld) return true;
+  // Every change was refused meanwhile, so the vault is as empty as the
+  // first read left it, and this read fills it as the first would have.
+  LoadPasswordVault();
+  return passwordVaultFile != VaultFileState::kHeld;
 }
 
 bool TavrinHandler::SavePasswordVault() {
-  const std::filesystem::path path = PasswordVaultPath(GetProfileDir());
-  // A vault that could not be read is kept, never overwritten.
-  if (passwordVaultUnreadable) {
-    if (!SetUnreadableVaultAside(path)) return false;
-    passwordVaultUnreadable = false;
+  const bool set_aside = passwordVaultFile == VaultFileState::kUnreadable ||
+                         passwordVaultFile == VaultFileState::kReadInPart;
+  if (!WritePasswordVaultFile(PasswordVaultPath(GetProfileDir()), passwords,
+                              set_aside ? OldContents::kSetAside : OldContents::kDropped)) {
+    return false;
   }
-  return WritePasswordVaultFile(path, passwords);
+  passwordVaultFile = VaultFileState::kRead;
+  return true;
 }
 
 bool TavrinHandler::SavePasswordRecord(const std::string& origin, const std::string& username,
                                        SecretString password) {
+  if (!LoadHeldPasswordVault()) return false;
   const auto same_pair = std::find_if(passwords.begin(), passwords.end(), [&](const auto& record) {
     return record.origin == origin && record.username == username;
   });

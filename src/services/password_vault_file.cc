@@ -1,15 +1,12 @@
 #include "services/password_vault_file.h"
 
-#include <windows.h>
-
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <system_error>
 
-#include "common/file_replace.h"
-#include "common/scoped_handle.h"
+#include "common/file_read.h"
 #include "common/secret_string.h"
 #include "services/dpapi_blob.h"
 #include "services/password_vault_json.h"
@@ -25,18 +22,7 @@ std::span<const uint8_t> Bytes(std::string_view text) {
 }
 
 VaultFile Unreadable() { return VaultFile{VaultFileState::kUnreadable, {}}; }
-
-bool ReadAll(HANDLE file, std::span<uint8_t> buffer) {
-  while (!buffer.empty()) {
-    DWORD read = 0;
-    if (!ReadFile(file, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr) ||
-        read == 0) {
-      return false;
-    }
-    buffer = buffer.subspan(read);
-  }
-  return true;
-}
+VaultFile Held() { return VaultFile{VaultFileState::kHeld, {}}; }
 
 }  // namespace
 
@@ -45,32 +31,29 @@ std::filesystem::path PasswordVaultPath(const std::filesystem::path& profile_dir
 }
 
 VaultFile ReadPasswordVaultFile(const std::filesystem::path& path) {
-  ScopedHandle file(CreateFileW(path.c_str(), GENERIC_READ,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) {
-    const DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {};
-    return Unreadable();
+  const FileRead file = ReadWholeFile(path, kMaxVaultFileBytes);
+  switch (file.outcome) {
+    case FileReadOutcome::kMissing:
+      return {};
+    case FileReadOutcome::kHeld:
+      return Held();
+    case FileReadOutcome::kTooLarge:
+      return Unreadable();
+    case FileReadOutcome::kRead:
+      break;
   }
-  LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.Get(), &size)) return Unreadable();
-  if (size.QuadPart == 0) return VaultFile{VaultFileState::kEmpty, {}};
-  if (size.QuadPart < 0 || static_cast<uint64_t>(size.QuadPart) > kMaxVaultFileBytes) {
-    return Unreadable();
-  }
-  std::vector<uint8_t> sealed(static_cast<size_t>(size.QuadPart));
-  if (!ReadAll(file.Get(), sealed)) return Unreadable();
-  std::optional<ScopedDpapiBlob> plaintext = UnprotectForCurrentUser(sealed, Bytes(kVaultEntropy));
-  if (!plaintext) return Unreadable();
-  std::optional<std::vector<PasswordRecord>> records = ParseVaultJson(plaintext->bytes());
-  plaintext->Reset();
-  if (!records) return Unreadable();
-  return VaultFile{VaultFileState::kRead, std::move(*records)};
+  if (file.bytes.empty()) return VaultFile{VaultFileState::kEmpty, {}};
+  UnprotectedBlob opened = UnprotectForCurrentUser(Bytes(file.bytes), Bytes(kVaultEntropy));
+  if (!opened.plaintext) return IsBlobFault(opened.error) ? Unreadable() : Held();
+  std::optional<ParsedVault> parsed = ParseVaultJson(opened.plaintext->bytes());
+  opened.plaintext->Reset();
+  if (!parsed) return Unreadable();
+  return VaultFile{parsed->whole ? VaultFileState::kRead : VaultFileState::kReadInPart,
+                   std::move(parsed->records)};
 }
 
 bool WritePasswordVaultFile(const std::filesystem::path& path,
-                            const std::vector<PasswordRecord>& records) {
+                            const std::vector<PasswordRecord>& records, OldContents old) {
   // What the reader would not take back is not written: the records beyond
   // it would be lost at the next start.
   if (records.size() > kMaxVaultRecords) return false;
@@ -84,12 +67,5 @@ bool WritePasswordVaultFile(const std::filesystem::path& path,
   std::filesystem::create_directories(path.parent_path(), ignored);
   const std::span<const uint8_t> blob = sealed->bytes();
   return ReplaceFileContents(
-      path, std::string_view(reinterpret_cast<const char*>(blob.data()), blob.size()));
-}
-
-bool SetUnreadableVaultAside(const std::filesystem::path& path) {
-  if (MoveUnreadableFileAside(path)) return true;
-  // A vault that is gone meanwhile needs no copy.
-  const DWORD error = GetLastError();
-  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+      path, std::string_view(reinterpret_cast<const char*>(blob.data()), blob.size()), old);
 }

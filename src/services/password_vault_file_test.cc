@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <dpapi.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "common/import_patch_test_support.h"
+#include "common/scoped_handle.h"
 #include "common/test_folder.h"
 #include "services/vault_test_support.h"
 
@@ -85,12 +92,12 @@ TEST_F(PasswordVaultFileTest, LoadsOnlyWhatItCanOpenAndKeepsOnlyValidEntries) {
                          entry(32, "https://a.example", "u", "p"),
                          VaultEntryJson(id33, "https://a.example", "u", "p"),
                          VaultEntryJson(hexless_id, "https://a.example", "u", "p")})),
-       VaultFileState::kRead, "032 zzz "},
+       VaultFileState::kReadInPart, "032 zzz "},
       {"origins: a full URL, ftp, a file URL, none",
        sealed(JsonArray({entry(1, "HTTPS://A.example:443/x?y#z", "u", "p"),
                          entry(2, "ftp://a.example", "u", "p"), entry(3, "file:///C:/a", "u", "p"),
                          entry(4, "", "u", "p")})),
-       VaultFileState::kRead, "001 "},
+       VaultFileState::kReadInPart, "001 "},
       {"user names of 0, 320 and 321 bytes, passwords of 0, 4096 and 4097",
        sealed(JsonArray({entry(1, "https://a.example", "", "p"),
                          entry(2, "https://a.example", std::string(320, 'u'), "p"),
@@ -98,10 +105,10 @@ TEST_F(PasswordVaultFileTest, LoadsOnlyWhatItCanOpenAndKeepsOnlyValidEntries) {
                          entry(4, "https://a.example", "u", ""),
                          entry(5, "https://a.example", "u", std::string(4096, 'p')),
                          entry(6, "https://a.example", "u", std::string(4097, 'p'))})),
-       VaultFileState::kRead, "002 005 "},
+       VaultFileState::kReadInPart, "002 005 "},
       {"entries that are not objects, and fields that are not strings",
        sealed(JsonArray({"1", "\"x\"", "null", "[]", one, non_string_password})),
-       VaultFileState::kRead, "001 "},
+       VaultFileState::kReadInPart, "001 "},
       {"the same origin and user name twice",
        sealed(JsonArray({one, entry(2, "https://a.example", "ada", "other")})),
        VaultFileState::kRead, "001 002 "},
@@ -129,21 +136,26 @@ TEST_F(PasswordVaultFileTest, LoadedRecordsKeepTheirFieldsAndANormalisedOrigin) 
   EXPECT_EQ(loaded.records[0].password.view(), "p@ss \"word\" ");
 }
 
-TEST_F(PasswordVaultFileTest, OnlyTheFirstThousandPositionsAreExamined) {
+TEST_F(PasswordVaultFileTest, OnlyTheFirstThousandPositionsAreExaminedAndTheRestIsLeftOut) {
   struct Case {
     std::string json;
     size_t loaded;
     std::string last_id;
+    VaultFileState state;
   };
   const Case cases[] = {
-      {ValidEntries(1500), 1000, TestVaultId(1000)},
-      {ValidEntries(1500, {1, 2, 3, 100, 200, 300, 400, 500, 999, 1000}), 990, TestVaultId(998)},
+      {ValidEntries(1000), 1000, TestVaultId(1000), VaultFileState::kRead},
+      {ValidEntries(1001), 1000, TestVaultId(1000), VaultFileState::kReadInPart},
+      {ValidEntries(1500), 1000, TestVaultId(1000), VaultFileState::kReadInPart},
+      {ValidEntries(1500, {1, 2, 3, 100, 200, 300, 400, 500, 999, 1000}), 990, TestVaultId(998),
+       VaultFileState::kReadInPart},
   };
   for (const Case& c : cases) {
     TestFolder::Write(vault_, SealForTest(c.json, kTestVaultEntropy));
     const VaultFile loaded = ReadPasswordVaultFile(vault_);
     ASSERT_EQ(loaded.records.size(), c.loaded);
     EXPECT_EQ(loaded.records.back().id, c.last_id);
+    EXPECT_EQ(loaded.state, c.state) << c.loaded;
   }
 }
 
@@ -207,16 +219,113 @@ TEST_F(PasswordVaultFileTest, WhatTheReaderWouldNotTakeBackIsNotWritten) {
   EXPECT_FALSE(std::filesystem::exists(folder_.path() / L"password-vault.bin.tmp"));
 }
 
-TEST_F(PasswordVaultFileTest, AnUnreadableVaultIsSetAsideReplacingAnOlderCopy) {
+TEST_F(PasswordVaultFileTest, AVaultNotReadWholeIsSetAsideOnlyByAWriteThatSucceeds) {
   const std::filesystem::path aside = folder_.path() / L"password-vault.bin.unreadable";
-  TestFolder::Write(aside, "older copy");
+  const std::filesystem::path second = folder_.path() / L"password-vault.bin.unreadable-2";
+  std::vector<PasswordRecord> records;
+  records.push_back({TestVaultId(1), "https://a.example", "ada", SecretString(std::string("a"))});
+
   TestFolder::Write(vault_, "damaged vault");
-  ASSERT_TRUE(SetUnreadableVaultAside(vault_));
-  EXPECT_FALSE(std::filesystem::exists(vault_));
+  ASSERT_TRUE(WritePasswordVaultFile(vault_, records, OldContents::kSetAside));
   EXPECT_EQ(TestFolder::Read(aside), "damaged vault");
-  // A vault that is gone meanwhile needs nothing.
-  EXPECT_TRUE(SetUnreadableVaultAside(vault_));
+  EXPECT_EQ(ReadPasswordVaultFile(vault_).records.size(), 1u);
+
+  // An earlier copy is never replaced.
+  TestFolder::Write(vault_, "another damaged vault");
+  ASSERT_TRUE(WritePasswordVaultFile(vault_, records, OldContents::kSetAside));
   EXPECT_EQ(TestFolder::Read(aside), "damaged vault");
+  EXPECT_EQ(TestFolder::Read(second), "another damaged vault");
+
+  // A vault that the reader would not take back is refused before anything
+  // is moved.
+  TestFolder::Write(vault_, "third");
+  for (int n = 2; n <= 1001; ++n) {
+    records.push_back(
+        {TestVaultId(n), "https://a.example", Numbered("u", n), SecretString(std::string("p"))});
+  }
+  EXPECT_FALSE(WritePasswordVaultFile(vault_, records, OldContents::kSetAside));
+  EXPECT_EQ(TestFolder::Read(vault_), "third");
+  EXPECT_FALSE(std::filesystem::exists(folder_.path() / L"password-vault.bin.unreadable-3"));
+}
+
+// CryptUnprotectData failing with the error that the test sets.
+DWORD g_unprotect_error = 0;
+BOOL WINAPI FailingUnprotect(DATA_BLOB*, LPWSTR*, DATA_BLOB*, PVOID, CRYPTPROTECT_PROMPTSTRUCT*,
+                             DWORD, DATA_BLOB*) {
+  SetLastError(g_unprotect_error);
+  return FALSE;
+}
+
+TEST_F(PasswordVaultFileTest, AVaultThatCannotBeReadJustNowIsHeldNotUnreadable) {
+  TestFolder::Write(
+      vault_,
+      SealForTest(JsonArray({VaultEntryJson(TestVaultId(1), "https://a.example", "ada", "a")}),
+                  kTestVaultEntropy));
+  {
+    ScopedHandle held(CreateFileW(vault_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(held);
+    EXPECT_EQ(ReadPasswordVaultFile(vault_).state, VaultFileState::kHeld);
+  }
+  // The data protection's own errors: those of the blob mean it never
+  // opens, any other may pass.
+  const struct {
+    DWORD error;
+    VaultFileState state;
+  } cases[] = {
+      {ERROR_INVALID_DATA, VaultFileState::kUnreadable},
+      {static_cast<DWORD>(NTE_BAD_KEY_STATE), VaultFileState::kUnreadable},
+      {RPC_S_SERVER_UNAVAILABLE, VaultFileState::kHeld},
+      {ERROR_NOT_ENOUGH_MEMORY, VaultFileState::kHeld},
+  };
+  for (const auto& c : cases) {
+    g_unprotect_error = c.error;
+    ImportPatch failing("crypt32.dll", "CryptUnprotectData",
+                        reinterpret_cast<const void*>(&FailingUnprotect));
+    ASSERT_TRUE(failing.patched());
+    const VaultFile read = ReadPasswordVaultFile(vault_);
+    EXPECT_EQ(read.state, c.state) << c.error;
+    EXPECT_TRUE(read.records.empty()) << c.error;
+  }
+  EXPECT_EQ(ReadPasswordVaultFile(vault_).state, VaultFileState::kRead);
+}
+
+// Every buffer that the code under test frees with LocalFree while the patch
+// lives, as it was just before it went.
+std::vector<std::string> g_locally_freed;
+
+HLOCAL WINAPI WatchingLocalFree(HLOCAL block) {
+  if (const void* data = LocalLock(block)) {
+    g_locally_freed.emplace_back(static_cast<const char*>(data), LocalSize(block));
+    LocalUnlock(block);
+  }
+  return SystemFunction<HLOCAL(WINAPI*)(HLOCAL)>(L"kernel32.dll", "LocalFree")(block);
+}
+
+TEST_F(PasswordVaultFileTest, TheOpenedPlaintextIsZeroFilledBeforeItIsFreed) {
+  const std::string plaintext = JsonArray(
+      {VaultEntryJson(TestVaultId(1), "https://a.example", "ada", "plaintext-to-be-wiped")});
+  TestFolder::Write(vault_, SealForTest(plaintext, kTestVaultEntropy));
+  g_locally_freed.clear();
+  VaultFile read;
+  {
+    ImportPatch watching("kernel32.dll", "LocalFree",
+                         reinterpret_cast<const void*>(&WatchingLocalFree));
+    ASSERT_TRUE(watching.patched());
+    read = ReadPasswordVaultFile(vault_);
+  }
+  ASSERT_EQ(read.records.size(), 1u);
+  // The buffer that the data protection gave back (its size may be rounded
+  // up) was freed here, zero-filled over the plaintext's length.
+  const auto opened =
+      std::find_if(g_locally_freed.begin(), g_locally_freed.end(), [&](const std::string& block) {
+        return block.size() >= plaintext.size() && block.size() < plaintext.size() + 16;
+      });
+  ASSERT_NE(opened, g_locally_freed.end());
+  EXPECT_EQ(opened->substr(0, plaintext.size()), std::string(plaintext.size(), '\0'));
+  for (const std::string& block : g_locally_freed) {
+    EXPECT_EQ(block.find("plaintext-to-be-wiped"), std::string::npos);
+  }
 }
 
 }  // namespace

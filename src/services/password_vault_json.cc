@@ -43,12 +43,13 @@ SecretString WriteVaultJson(const std::vector<PasswordRecord>& records) {
   return json;
 }
 
-std::optional<std::vector<PasswordRecord>> ParseVaultJson(std::span<const uint8_t> json) {
+std::optional<ParsedVault> ParseVaultJson(std::span<const uint8_t> json) {
   CefRefPtr<CefValue> root = CefParseJSON(json.data(), json.size(), JSON_PARSER_RFC);
   if (!root || root->GetType() != VTYPE_LIST) return std::nullopt;
   CefRefPtr<CefListValue> list = root->GetList();
   const size_t examined = std::min(list->GetSize(), kMaxVaultRecords);
-  std::vector<PasswordRecord> records;
+  ParsedVault parsed;
+  std::vector<PasswordRecord>& records = parsed.records;
   records.reserve(examined);
   for (size_t i = 0; i < examined; ++i) {
     if (list->GetType(i) != VTYPE_DICTIONARY) continue;
@@ -58,5 +59,6 @@ std::optional<std::vector<PasswordRecord>> ParseVaultJson(std::span<const uint8_
         GetDictString(entry, "username"), SecretString(GetDictString(entry, "password"))};
     if (IsValidRecord(record)) records.push_back(std::move(record));
   }
-  return records;
+  parsed.whole = records.size() == list->GetSize();
+  return parsed;
 }

@@ -90,7 +90,7 @@ TEST_F(PermissionPromptBoxTest, TheUserAnswersInARealMessageBox) {
     // No is the default button.
     EXPECT_TRUE(seen.no_is_default);
     EXPECT_EQ(ReadSitePermissionsFile(profile_folder_ / kSitePermissionsFileName)
-                  .at(std::string(c.origin) + "|" + kind),
+                  .decisions.at(std::string(c.origin) + "|" + kind),
               c.decision);
   }
 }

@@ -84,7 +84,7 @@ class PermissionsTest : public BridgeTest {
 
   SitePermissionMap& Decisions() { return PermissionsTestPeer::Decisions(handler()); }
   SitePermissionMap OnDisk() {
-    return ReadSitePermissionsFile(profile_folder_ / kSitePermissionsFileName);
+    return ReadSitePermissionsFile(profile_folder_ / kSitePermissionsFileName).decisions;
   }
   CefRefPtr<CefRequestContext> TabContext() { return tab_->GetHost()->GetRequestContext(); }
   // "name arg..." of every preference call made on the tab's context.

@@ -1,5 +1,7 @@
 // Remembered permission decisions and the permission prompt.
 
+#include <utility>
+
 #include "browser/tavrin_handler.h"
 #include "common/folders.h"
 #include "include/wrapper/cef_helpers.h"
@@ -12,12 +14,33 @@ std::filesystem::path SitePermissionsPath() { return GetProfileDir() / kSitePerm
 }  // namespace
 
 void TavrinHandler::LoadSitePermissions() {
-  sitePermissions = ReadSitePermissionsFile(SitePermissionsPath());
+  SitePermissionsFile file = ReadSitePermissionsFile(SitePermissionsPath());
+  sitePermissions = std::move(file.decisions);
+  sitePermissionsFile = file.state;
 }
 
 void TavrinHandler::SaveSitePermissions() {
-  // The decision stays in memory either way; the next change tries again.
-  WriteSitePermissionsFile(SitePermissionsPath(), sitePermissions);
+  // A file that could not be read is kept aside rather than overwritten.
+  const OldContents old = sitePermissionsFile == SitePermissionsFileState::kUnreadable
+                              ? OldContents::kSetAside
+                              : OldContents::kDropped;
+  // The decisions stay in memory either way; the next change tries again.
+  if (WriteSitePermissionsFile(SitePermissionsPath(), sitePermissions, old)) {
+    sitePermissionsFile = SitePermissionsFileState::kRead;
+  }
+}
+
+bool TavrinHandler::ChangeSitePermissions(const std::function<void(SitePermissionMap&)>& change) {
+  // A file that could not be read just now holds decisions that the map
+  // lacks: it is read again first, as at start-up (no change was made
+  // meanwhile), and while it still cannot be read, nothing changes.
+  if (sitePermissionsFile == SitePermissionsFileState::kHeld) {
+    LoadSitePermissions();
+    if (sitePermissionsFile == SitePermissionsFileState::kHeld) return false;
+  }
+  change(sitePermissions);
+  SaveSitePermissions();
+  return true;
 }
 
 bool TavrinHandler::PromptSitePermission(const std::string& origin, const std::string& kind,
@@ -41,9 +64,10 @@ bool TavrinHandler::PromptSitePermission(const std::string& origin, const std::s
   // that failed, was closed, or outlived its tab or window decides nothing.
   const bool still_asked = mainWindow && !TabIdForBrowser(browser).empty();
   if (!still_asked || (answer != IDYES && answer != IDNO)) return false;
-  sitePermissions[key] = answer == IDYES ? "allow" : "deny";
-  SaveSitePermissions();
-  return answer == IDYES;
+  const bool allow = answer == IDYES;
+  // While the file cannot be read, the answer holds for this prompt only.
+  ChangeSitePermissions([&](SitePermissionMap& map) { map[key] = allow ? "allow" : "deny"; });
+  return allow;
 }
 
 bool TavrinHandler::OnShowPermissionPrompt(CefRefPtr<CefBrowser> browser, uint64_t /*prompt_id*/,

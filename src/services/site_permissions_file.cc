@@ -1,43 +1,34 @@
 #include "services/site_permissions_file.h"
 
-#include <fstream>
 #include <string>
 #include <system_error>
 
-#include "common/file_replace.h"
+#include "common/file_read.h"
 #include "common/json_util.h"
 #include "include/cef_parser.h"
 
-namespace {
-
-enum class ReadOutcome { kMissing, kRead, kTooLarge };
-
-// At most one byte more than the limit is read, so that a larger file is
-// known without reading it whole.
-ReadOutcome ReadLimited(const std::filesystem::path& file, std::string& contents) {
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) return ReadOutcome::kMissing;
-  contents.resize(kSitePermissionsFileLimit + 1);
-  stream.read(contents.data(), static_cast<std::streamsize>(contents.size()));
-  contents.resize(static_cast<size_t>(stream.gcount()));
-  return contents.size() > kSitePermissionsFileLimit ? ReadOutcome::kTooLarge : ReadOutcome::kRead;
-}
-
-}  // namespace
-
-SitePermissionMap ReadSitePermissionsFile(const std::filesystem::path& file) {
-  SitePermissionMap map;
-  std::string contents;
-  const ReadOutcome outcome = ReadLimited(file, contents);
-  if (outcome == ReadOutcome::kMissing || contents.empty()) return map;
-
-  CefRefPtr<CefValue> value;
-  if (outcome == ReadOutcome::kRead) {
-    value = CefParseJSON(contents.data(), contents.size(), JSON_PARSER_RFC);
+SitePermissionsFile ReadSitePermissionsFile(const std::filesystem::path& file) {
+  SitePermissionsFile read;
+  const FileRead contents = ReadWholeFile(file, kSitePermissionsFileLimit);
+  switch (contents.outcome) {
+    case FileReadOutcome::kMissing:
+      return read;
+    case FileReadOutcome::kHeld:
+      read.state = SitePermissionsFileState::kHeld;
+      return read;
+    case FileReadOutcome::kTooLarge:
+      read.state = SitePermissionsFileState::kUnreadable;
+      return read;
+    case FileReadOutcome::kRead:
+      break;
   }
+  if (contents.bytes.empty()) return read;
+
+  CefRefPtr<CefValue> value =
+      CefParseJSON(contents.bytes.data(), contents.bytes.size(), JSON_PARSER_RFC);
   if (!value || value->GetType() != VTYPE_DICTIONARY) {
-    MoveUnreadableFileAside(file);
-    return map;
+    read.state = SitePermissionsFileState::kUnreadable;
+    return read;
   }
   CefRefPtr<CefDictionaryValue> dict = value->GetDictionary();
   CefDictionaryValue::KeyList keys;
@@ -45,12 +36,13 @@ SitePermissionMap ReadSitePermissionsFile(const std::filesystem::path& file) {
   for (const CefString& key : keys) {
     const std::string name = key.ToString();
     std::string decision = GetDictString(dict, name);
-    if (decision == "allow" || decision == "deny") map[name] = std::move(decision);
+    if (decision == "allow" || decision == "deny") read.decisions[name] = std::move(decision);
   }
-  return map;
+  return read;
 }
 
-bool WriteSitePermissionsFile(const std::filesystem::path& file, const SitePermissionMap& map) {
+bool WriteSitePermissionsFile(const std::filesystem::path& file, const SitePermissionMap& map,
+                              OldContents old) {
   CefRefPtr<CefDictionaryValue> dict = CefDictionaryValue::Create();
   for (const auto& [key, decision] : map) dict->SetString(key, decision);
   const std::string text =
@@ -58,5 +50,5 @@ bool WriteSitePermissionsFile(const std::filesystem::path& file, const SitePermi
   if (text.empty()) return false;
   std::error_code ignored;
   std::filesystem::create_directories(file.parent_path(), ignored);
-  return ReplaceFileContents(file, text);
+  return ReplaceFileContents(file, text, old);
 }

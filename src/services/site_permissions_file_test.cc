@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <string>
 
+#include "common/scoped_handle.h"
 #include "common/test_folder.h"
 #include "include/cef_parser.h"
 
@@ -23,22 +26,24 @@ TEST_F(SitePermissionsFileTest, LoadTable) {
     text.append(kSitePermissionsFileLimit - text.size(), ' ');
     return text;
   }();
+  constexpr auto kRead = SitePermissionsFileState::kRead;
+  constexpr auto kUnreadable = SitePermissionsFileState::kUnreadable;
   const struct {
     const char* name;
     std::string contents;
     SitePermissionMap loaded;
-    bool moved_aside;
+    SitePermissionsFileState state;
   } cases[] = {
-      {"empty file", "", {}, false},
-      {"an array", R"([["https://a.test|camera","allow"]])", {}, true},
-      {"a string", R"("https://a.test|camera")", {}, true},
-      {"not JSON", "{https://a.test|camera: allow}", {}, true},
-      {"a trailing comma", R"({"https://a.test|camera":"allow",})", {}, true},
+      {"empty file", "", {}, kRead},
+      {"an array", R"([["https://a.test|camera","allow"]])", {}, kUnreadable},
+      {"a string", R"("https://a.test|camera")", {}, kUnreadable},
+      {"not JSON", "{https://a.test|camera: allow}", {}, kUnreadable},
+      {"a trailing comma", R"({"https://a.test|camera":"allow",})", {}, kUnreadable},
       {"other values are skipped",
        R"({"https://a.test|camera":"Allow","https://b.test|camera":1,"https://c.test|camera":true,
            "https://d.test|camera":{"x":"allow"},"https://e.test|camera":"deny"})",
        {{"https://e.test|camera", "deny"}},
-       false},
+       kRead},
       {"keys are taken as written",
        R"({"no-separator":"allow","https://a|b.test|geolocation":"deny","":"allow",
            "HTTPS://A.TEST/|camera":"allow"})",
@@ -46,23 +51,32 @@ TEST_F(SitePermissionsFileTest, LoadTable) {
         {"HTTPS://A.TEST/|camera", "allow"},
         {"https://a|b.test|geolocation", "deny"},
         {"no-separator", "allow"}},
-       false},
-      {"at the size limit", at_limit, {{"https://a.test|camera", "allow"}}, false},
-      {"one byte over it", at_limit + " ", {}, true},
+       kRead},
+      {"at the size limit", at_limit, {{"https://a.test|camera", "allow"}}, kRead},
+      {"one byte over it", at_limit + " ", {}, kUnreadable},
   };
   for (const auto& c : cases) {
-    std::filesystem::remove(aside_);
     TestFolder::Write(file_, c.contents);
-    EXPECT_EQ(ReadSitePermissionsFile(file_), c.loaded) << c.name;
-    EXPECT_EQ(std::filesystem::exists(aside_), c.moved_aside) << c.name;
-    if (c.moved_aside) {
-      // Nothing is lost: the file's bytes wait beside it.
-      EXPECT_FALSE(std::filesystem::exists(file_)) << c.name;
-      EXPECT_EQ(TestFolder::Read(aside_), c.contents) << c.name;
-    }
+    const SitePermissionsFile read = ReadSitePermissionsFile(file_);
+    EXPECT_EQ(read.decisions, c.loaded) << c.name;
+    EXPECT_EQ(read.state, c.state) << c.name;
+    // Reading changes nothing on the disk: an unreadable file waits for the
+    // first save, which sets it aside.
+    EXPECT_EQ(TestFolder::Read(file_), c.contents) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(aside_)) << c.name;
   }
   std::filesystem::remove(file_);
-  EXPECT_TRUE(ReadSitePermissionsFile(file_).empty());
+  const SitePermissionsFile missing = ReadSitePermissionsFile(file_);
+  EXPECT_TRUE(missing.decisions.empty());
+  EXPECT_EQ(missing.state, kRead);
+  EXPECT_FALSE(std::filesystem::exists(aside_));
+
+  // A file held open without sharing is neither empty nor unreadable.
+  TestFolder::Write(file_, R"({"https://a.test|camera":"allow"})");
+  ScopedHandle held(CreateFileW(file_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(held);
+  EXPECT_EQ(ReadSitePermissionsFile(file_).state, SitePermissionsFileState::kHeld);
 }
 
 TEST_F(SitePermissionsFileTest, WritesEveryDecisionAsAnIndentedObject) {
@@ -76,7 +90,7 @@ TEST_F(SitePermissionsFileTest, WritesEveryDecisionAsAnIndentedObject) {
   ASSERT_TRUE(value);
   ASSERT_EQ(value->GetType(), VTYPE_DICTIONARY);
   EXPECT_EQ(value->GetDictionary()->GetSize(), 3u);
-  EXPECT_EQ(ReadSitePermissionsFile(file_), map);
+  EXPECT_EQ(ReadSitePermissionsFile(file_).decisions, map);
 
   ASSERT_TRUE(WriteSitePermissionsFile(file_, {}));
   EXPECT_EQ(
@@ -89,12 +103,32 @@ TEST_F(SitePermissionsFileTest, MakesTheProfileFolderAndKeepsTheOldFileOnFailure
   const std::filesystem::path nested =
       folder_.path() / L"new" / L"profile" / kSitePermissionsFileName;
   ASSERT_TRUE(WriteSitePermissionsFile(nested, {{"https://a.test|camera", "deny"}}));
-  EXPECT_EQ(ReadSitePermissionsFile(nested).size(), 1u);
+  EXPECT_EQ(ReadSitePermissionsFile(nested).decisions.size(), 1u);
 
   ASSERT_TRUE(WriteSitePermissionsFile(file_, {{"https://a.test|camera", "deny"}}));
   std::filesystem::create_directory(folder_.path() / L"site-permissions.json.tmp");
   EXPECT_FALSE(WriteSitePermissionsFile(file_, {}));
-  EXPECT_EQ(ReadSitePermissionsFile(file_), (SitePermissionMap{{"https://a.test|camera", "deny"}}));
+  EXPECT_EQ(ReadSitePermissionsFile(file_).decisions,
+            (SitePermissionMap{{"https://a.test|camera", "deny"}}));
+}
+
+TEST_F(SitePermissionsFileTest, AnUnreadableFileIsSetAsideByTheWriteThatReplacesIt) {
+  TestFolder::Write(file_, "not JSON");
+  TestFolder::Write(aside_, "an earlier copy");
+  const SitePermissionMap map = {{"https://a.test|camera", "deny"}};
+  ASSERT_TRUE(WriteSitePermissionsFile(file_, map, OldContents::kSetAside));
+  EXPECT_EQ(ReadSitePermissionsFile(file_).decisions, map);
+  EXPECT_EQ(TestFolder::Read(aside_), "an earlier copy");
+  EXPECT_EQ(TestFolder::Read(folder_.path() / L"site-permissions.json.unreadable-2"), "not JSON");
+
+  // With every copy's name taken, the file is kept and nothing is written.
+  TestFolder::Write(file_, "not JSON either");
+  for (int copy = 3; copy <= 20; ++copy) {
+    TestFolder::Write(
+        folder_.path() / (L"site-permissions.json.unreadable-" + std::to_wstring(copy)), "x");
+  }
+  EXPECT_FALSE(WriteSitePermissionsFile(file_, map, OldContents::kSetAside));
+  EXPECT_EQ(TestFolder::Read(file_), "not JSON either");
 }
 
 }  // namespace
