@@ -422,8 +422,11 @@ class TavrinHandler : public CefClient,
   // Saves (when |save|) or drops the offer that the credential-save popover
   // shows, then closes the popover.
   void AnswerCredentialOffer(const BridgeQuery& query, bool save);
-  // The offer's minute is over: it goes, and so does a popover showing it.
-  void ExpireCredentialOffer(const std::string& token);
+  // Posts the end of the offer's minute for its arming |arming|.
+  void ArmCredentialOfferExpiry(const std::string& token, uint64_t arming);
+  // The offer's minute is over, unless it was armed again since: it goes,
+  // and so does a popover showing it.
+  void ExpireCredentialOffer(const std::string& token, uint64_t arming);
 
   // ---- Updates: version, check and installer (bridge/update_actions.cc) ----
   void ActionGetApplicationVersion(const BridgeQuery& query);
