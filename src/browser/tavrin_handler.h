@@ -321,10 +321,12 @@ class TavrinHandler : public CefClient,
   // services/media_access.cc) ----
   // Writes every remembered decision; a failure is not reported.
   void SaveSitePermissions();
-  // The decision for |origin| and |kind|: the remembered one, else the
-  // user's answer in a message box, remembered when it is a real yes or no
-  // and |browser| is still a tab of the main window.
-  bool PromptSitePermission(const std::string& origin, const std::string& kind,
+  // The decision for |origin| and every kind of |kinds|: refused when one
+  // kind is remembered as refused, allowed when every kind is remembered as
+  // allowed, else the user's answer in one message box about the kinds not
+  // yet decided, remembered for each of them when it is a real yes or no and
+  // |browser| is still a tab of the main window.
+  bool PromptSitePermission(const std::string& origin, const std::vector<std::string>& kinds,
                             CefRefPtr<CefBrowser> browser);
   // Ends the media request under |token|: allowed with the chosen devices
   // (cancelled when they were not offered) or cancelled, and remembered
