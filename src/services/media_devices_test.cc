@@ -82,6 +82,14 @@ TEST_F(MediaDevicesOnTheUiThreadTest, TheChooserOffersCoreAudiosMicrophone) {
   if (!GetEnvironmentVariableW(L"TAVRIN_TEST_NULL_MICROPHONE", marker, 8)) {
     GTEST_SKIP() << "no null sound device was given";
   }
+  // COM is already started here, by the runtime. The system's input method
+  // may start COM on a thread with windows too, but it hides that start (a
+  // first CoInitializeEx then still answers S_OK) and may end it again on its
+  // own, so the list must not rely on it.
+  const HRESULT started = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  EXPECT_EQ(started, S_FALSE);
+  if (SUCCEEDED(started)) CoUninitialize();
+
   ASSERT_TRUE(handler().OpenUrlInTab("t1", "https://tab.example/", /*activate=*/true));
   TestBrowserProcess::RunTasks();
   CefRefPtr<CefBrowser> tab = process_.TabBrowser("t1");
