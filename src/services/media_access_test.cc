@@ -97,9 +97,7 @@ TEST_F(MediaAccessTest, RequestsThatCannotBeServedAreCancelledAtOnce) {
 // The chooser names no tab: a background tab's request would pass for the
 // page the user is looking at.
 TEST_F(MediaAccessTest, ARequestFromABackgroundTabIsCancelledAtOnce) {
-  ASSERT_TRUE(handler().OpenUrlInTab("t2", "https://back.example/", /*activate=*/false));
-  TestBrowserProcess::RunTasks();
-  CefRefPtr<CefBrowser> background = process_.TabBrowser("t2");
+  CefRefPtr<CefBrowser> background = OpenBackgroundTab("https://back.example/");
   ASSERT_TRUE(background);
   Decisions()["https://back.example|camera"] = "allow";
   auto shown = RequestMedia("https://a.example", kVideo);

@@ -138,9 +138,7 @@ TEST_F(PermissionPromptTest, EachKindOfAPromptIsDecidedOnItsOwn) {
 // The box names no tab: a background tab's prompt would pass for the page
 // the user is looking at.
 TEST_F(PermissionPromptTest, OnlyTheActiveTabIsAskedAbout) {
-  ASSERT_TRUE(handler().OpenUrlInTab("t2", "https://back.example/", /*activate=*/false));
-  TestBrowserProcess::RunTasks();
-  CefRefPtr<CefBrowser> background = process_.TabBrowser("t2");
+  CefRefPtr<CefBrowser> background = OpenBackgroundTab("https://back.example/");
   ASSERT_TRUE(background);
   Decisions()["https://known.example|geolocation"] = "allow";
   answer_ = IDYES;
