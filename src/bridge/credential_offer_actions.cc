@@ -34,42 +34,66 @@ void TavrinHandler::ActionOfferCredential(const BridgeQuery& query) {
     ReplyFailure(query.callback, BridgeFailure::kCredentialOfferNotAuthorized);
     return;
   }
-  // A password the vault already holds is not offered again. The page gets
-  // the same answer either way: a different one would let its scripts test
-  // guesses against the saved password.
+  // A password the vault already holds is not offered again, yet it takes
+  // the path of one that is: it waits out its minute among the pending
+  // offers, counts toward their limit, and replaces and is replaced like
+  // them, only without its password, without an event and never shown. Any
+  // answer that told the two apart, now or one offer later, would let the
+  // page's scripts test guesses against the saved password.
   const bool already_saved =
       std::any_of(passwords.begin(), passwords.end(), [&](const PasswordRecord& record) {
         return record.origin == frame_origin && record.username == username &&
                record.password.view() == password.view();
       });
-  if (already_saved) {
+  if (already_saved) password.Wipe();
+  CredentialOffer offer{tab_id, frame_origin, username, std::move(password), already_saved};
+
+  // The offer that the save popover shows is replaced in its place, under
+  // its token: a page that sends offer after offer neither raises an event
+  // for each nor has the popover shown again each time.
+  const auto shown = popoverKind == kCredentialSaveKind ? credentialOffers.find(popoverToken)
+                                                        : credentialOffers.end();
+  const bool replaces_shown = shown != credentialOffers.end() &&
+                              shown->second.origin == frame_origin &&
+                              shown->second.username == username;
+  // Any other offer for the same pair goes, whatever its tab.
+  std::erase_if(credentialOffers, [&](const auto& entry) {
+    return entry.second.origin == frame_origin && entry.second.username == username &&
+           !(replaces_shown && entry.first == popoverToken);
+  });
+  if (replaces_shown) {
+    offer.arming = shown->second.arming + 1;
+    shown->second = std::move(offer);
+    ArmCredentialOfferExpiry(shown->first, shown->second.arming);
+    // The popover shows only offers it can save.
+    if (already_saved) HideToolbarPopover(/*notify=*/true);
     ReplyFixed(query.callback, FixedReply::kPromptTrue);
     return;
   }
-  // A newer offer for the same pair replaces the older ones, whatever their
-  // tab; a popover that shows one of them is left alone.
-  std::erase_if(credentialOffers, [&](const auto& entry) {
-    return entry.second.origin == frame_origin && entry.second.username == username;
-  });
   std::optional<std::string> token =
-      KeepEntry(credentialOffers, credentialOfferCounter,
-                CredentialOffer{tab_id, frame_origin, username, std::move(password)},
+      KeepEntry(credentialOffers, credentialOfferCounter, std::move(offer),
                 [](uint64_t number) { return PrefixedToken("credential-", number); });
   if (!token) {
     ReplyFailure(query.callback, BridgeFailure::kTooManyCredentialOffers);
     return;
   }
-  CefRefPtr<CefDictionaryValue> event = CefDictionaryValue::Create();
-  event->SetString("type", "credential-offer");
-  event->SetString("token", *token);
-  event->SetString("origin", frame_origin);
-  event->SetString("username", username);
-  DispatchUiEvent(event);
-  CefPostDelayedTask(
-      TID_UI,
-      base::BindOnce(&TavrinHandler::ExpireCredentialOffer, CefRefPtr<TavrinHandler>(this), *token),
-      kCredentialOfferTimeoutMs);
+  if (!already_saved) {
+    CefRefPtr<CefDictionaryValue> event = CefDictionaryValue::Create();
+    event->SetString("type", "credential-offer");
+    event->SetString("token", *token);
+    event->SetString("origin", frame_origin);
+    event->SetString("username", username);
+    DispatchUiEvent(event);
+  }
+  ArmCredentialOfferExpiry(*token, /*arming=*/0);
   ReplyFixed(query.callback, FixedReply::kPromptTrue);
+}
+
+void TavrinHandler::ArmCredentialOfferExpiry(const std::string& token, uint64_t arming) {
+  CefPostDelayedTask(TID_UI,
+                     base::BindOnce(&TavrinHandler::ExpireCredentialOffer,
+                                    CefRefPtr<TavrinHandler>(this), token, arming),
+                     kCredentialOfferTimeoutMs);
 }
 
 void TavrinHandler::ActionSaveCredentialOffer(const BridgeQuery& query) {
@@ -99,9 +123,11 @@ void TavrinHandler::AnswerCredentialOffer(const BridgeQuery& query, bool save) {
   HideToolbarPopover(/*notify=*/true);
 }
 
-void TavrinHandler::ExpireCredentialOffer(const std::string& token) {
-  // Nothing when the offer was answered or replaced before.
-  if (credentialOffers.erase(token) == 0) return;
+void TavrinHandler::ExpireCredentialOffer(const std::string& token, uint64_t arming) {
+  // Nothing when the offer was answered, replaced or armed again since.
+  const auto offer = credentialOffers.find(token);
+  if (offer == credentialOffers.end() || offer->second.arming != arming) return;
+  credentialOffers.erase(offer);
   if (popoverKind == kCredentialSaveKind && popoverToken == token) {
     HideToolbarPopover(/*notify=*/true);
   }

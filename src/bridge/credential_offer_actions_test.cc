@@ -144,14 +144,59 @@ TEST_F(CredentialOfferTest, APasswordTheVaultHoldsIsNotOfferedAgainAndThePageCan
   ASSERT_EQ(SavePassword("https://shop.example", "ada", "saved"), kOk);
   EXPECT_EQ(OfferFromShop("ada", "saved"), kPrompt);
   EXPECT_TRUE(OfferEvents().empty());
-  // Another password for the same pair is offered, and took the first number.
+  // Another password for the same pair is offered. The saved one waited as
+  // any offer does, under the first number, which it gave up to this one.
   EXPECT_EQ(OfferFromShop("ada", "changed"), kPrompt);
-  EXPECT_EQ(LastEventToken(), "credential-1");
-  CefRefPtr<CefBrowser> popover = ShowSavePopover("credential-1");
-  EXPECT_EQ(Answer(popover, "saveCredentialOffer", "credential-1"), kDone);
+  EXPECT_EQ(LastEventToken(), "credential-2");
+  CefRefPtr<CefBrowser> popover = ShowSavePopover("credential-2");
+  EXPECT_EQ(Answer(popover, "saveCredentialOffer", "credential-2"), kDone);
   const std::vector<std::string> ids = ListedIds();
   ASSERT_EQ(ids.size(), 1u);
   EXPECT_EQ(GetPassword(ids[0]), R"({"password":"changed"})");
+}
+
+// A page that guesses a saved password learns nothing from the answers that
+// follow: the limit of pending offers, their replacement and their expiry
+// treat a right guess as they treat a wrong one.
+TEST_F(CredentialOfferTest, TheLimitAndTheMinuteTreatARightGuessAsAWrongOne) {
+  ASSERT_EQ(SavePassword("https://shop.example", "ada", "saved"), kOk);
+  // Every answer the page gets, in order, from three other offers and the
+  // guess to the end of the guess's minute.
+  const auto answers_around = [&](const std::string& guess) {
+    std::vector<std::string> answers;
+    for (const char* user : {"u1", "u2", "u3"}) answers.push_back(OfferFromShop(user, "p"));
+    cef_test::AdvanceClock(1000);
+    answers.push_back(OfferFromShop("ada", guess));
+    answers.push_back(OfferFromShop("u4", "p"));
+    // The guess again: it replaces itself, and the table stays full.
+    answers.push_back(OfferFromShop("ada", guess));
+    answers.push_back(OfferFromShop("u4", "p"));
+    // The three others' minute ends; the guess's a second later.
+    cef_test::AdvanceClock(59000);
+    for (const char* user : {"u5", "u6", "u7", "u8"}) answers.push_back(OfferFromShop(user, "p"));
+    cef_test::AdvanceClock(999);
+    answers.push_back(OfferFromShop("u8", "p"));
+    cef_test::AdvanceClock(1);
+    answers.push_back(OfferFromShop("u8", "p"));
+    // Every offer gone before the next round.
+    cef_test::AdvanceClock(60000);
+    return answers;
+  };
+  const std::vector<std::string> expected = {kPrompt,  kPrompt,  kPrompt, kPrompt, kTooMany,
+                                             kPrompt,  kTooMany, kPrompt, kPrompt, kPrompt,
+                                             kTooMany, kTooMany, kPrompt};
+
+  const std::vector<std::string> right = answers_around("saved");
+  EXPECT_EQ(right, expected);
+  // Only the right guess raised no event.
+  const size_t events = OfferEvents().size();
+  EXPECT_EQ(events, 3u + 3u + 1u);
+
+  const std::vector<std::string> wrong = answers_around("wrong");
+  EXPECT_EQ(wrong, expected);
+  EXPECT_EQ(OfferEvents().size(), events + 3u + 2u + 3u + 1u);
+  EXPECT_EQ(ListedPairs(), "https://shop.example ada\n");
+  EXPECT_EQ(GetPassword(ListedIds().at(0)), R"({"password":"saved"})");
 }
 
 TEST_F(CredentialOfferTest, ANewerOfferForAPairReplacesTheOlderOne) {
@@ -312,6 +357,86 @@ TEST_F(CredentialOfferTest, AnExpiringOfferClosesTheSavePopoverOnlyWhileItShowsT
   EXPECT_NE(process_.UiEvents("toolbar-popover-closed")[0].find(R"("kind":"credential-save")"),
             std::string::npos);
   EXPECT_FALSE(AskForSavePopover("credential-2"));
+}
+
+TEST_F(CredentialOfferTest, OffersForThePairThePopoverShowsTakeItsPlaceQuietly) {
+  ASSERT_EQ(OfferFromShop("ada", "p0"), kPrompt);  // credential-1, at 0 ms
+  CefRefPtr<CefBrowser> popover = AskForSavePopover("credential-1");
+  ASSERT_TRUE(popover);
+  const std::string page = PopoverTestPeer::PageUrl(handler());
+  // A flood of offers for the pair: no event, no new token, the same page.
+  for (int n = 1; n <= 50; ++n) ASSERT_EQ(OfferFromShop("ada", Numbered("p", n)), kPrompt);
+  cef_test::AdvanceClock(30000);
+  // The last one from another tab of the site, now the active one.
+  ASSERT_TRUE(handler().OpenUrlInTab("shop2", "https://shop.example/account", true));
+  TestBrowserProcess::RunTasks();
+  ASSERT_EQ(Offer(process_.TabBrowser("shop2"), "https://shop.example/", "ada", "last"), kPrompt);
+  EXPECT_EQ(OfferEvents().size(), 1u);
+  EXPECT_TRUE(handler().IsPopoverBrowser(popover));
+  EXPECT_EQ(PopoverTestPeer::Token(handler()), "credential-1");
+  EXPECT_EQ(PopoverTestPeer::PageUrl(handler()), page);
+
+  // Its minute started again with the last offer: the first one's end, at
+  // 60 s, leaves it alone.
+  cef_test::AdvanceClock(30000);
+  EXPECT_TRUE(handler().IsPopoverBrowser(popover));
+  EXPECT_EQ(ClosedEvents(), 0u);
+  // It belongs to the tab that sent it last.
+  ASSERT_EQ(Ask(ui(), R"({"action":"hideToolbarPopover"})"), kOk);
+  handler().SetActiveTab("shop");
+  EXPECT_FALSE(AskForSavePopover("credential-1"));
+  handler().SetActiveTab("shop2");
+  popover = AskForSavePopover("credential-1");
+  ASSERT_TRUE(popover);
+  EXPECT_EQ(Answer(popover, "saveCredentialOffer", "credential-1"), kDone);
+  EXPECT_EQ(GetPassword(ListedIds().at(0)), R"({"password":"last"})");
+
+  // Shown again, and replaced at 60 s: it ends a minute later, popover and all.
+  ASSERT_EQ(Offer(process_.TabBrowser("shop2"), "https://shop.example/", "bob", "b1"), kPrompt);
+  EXPECT_EQ(LastEventToken(), "credential-2");
+  ASSERT_TRUE(AskForSavePopover("credential-2"));
+  ASSERT_EQ(Offer(process_.TabBrowser("shop2"), "https://shop.example/", "bob", "b2"), kPrompt);
+  cef_test::AdvanceClock(59999);
+  EXPECT_EQ(PopoverTestPeer::Token(handler()), "credential-2");
+  cef_test::AdvanceClock(1);
+  EXPECT_EQ(PopoverTestPeer::Kind(handler()), "");
+  EXPECT_EQ(ClosedEvents(), 2u);  // the save's, then the expiry's
+  EXPECT_EQ(OfferEvents().size(), 2u);
+}
+
+TEST_F(CredentialOfferTest, OffersForAPairThePopoverDoesNotShowGetTokensOfTheirOwn) {
+  ASSERT_EQ(OfferFromShop("ada", "a1"), kPrompt);  // credential-1
+  ASSERT_EQ(OfferFromShop("bob", "b1"), kPrompt);  // credential-2
+  ASSERT_TRUE(AskForSavePopover("credential-2"));
+  ASSERT_EQ(OfferFromShop("ada", "a2"), kPrompt);
+  EXPECT_EQ(LastEventToken(), "credential-3");
+  // Another kind of popover with the same token shows no offer.
+  BridgeTestPeer::ShowPopoverPage(handler(), "ai", "credential-3");
+  ASSERT_EQ(OfferFromShop("ada", "a3"), kPrompt);
+  EXPECT_EQ(LastEventToken(), "credential-4");
+  EXPECT_EQ(OfferEvents().size(), 4u);
+}
+
+TEST_F(CredentialOfferTest, AnOfferOfTheSavedPasswordIsNeverShownNorLeftOnThePopover) {
+  ASSERT_EQ(SavePassword("https://shop.example", "ada", "saved"), kOk);
+  // Its token is easily guessed, yet the interface page cannot show it.
+  ASSERT_EQ(OfferFromShop("ada", "saved"), kPrompt);  // credential-1
+  EXPECT_TRUE(OfferEvents().empty());
+  EXPECT_FALSE(AskForSavePopover("credential-1"));
+
+  ASSERT_EQ(OfferFromShop("ada", "new"), kPrompt);  // credential-2
+  ASSERT_TRUE(AskForSavePopover("credential-2"));
+  // The user signs in with the saved password after all: nothing is left to
+  // save, so the popover goes, yet the offer waits out its minute in the
+  // shown one's place.
+  ASSERT_EQ(OfferFromShop("ada", "saved"), kPrompt);
+  EXPECT_EQ(PopoverTestPeer::Kind(handler()), "");
+  EXPECT_EQ(ClosedEvents(), 1u);
+  EXPECT_FALSE(AskForSavePopover("credential-2"));
+  for (const char* user : {"u1", "u2", "u3"}) ASSERT_EQ(OfferFromShop(user, "p"), kPrompt);
+  EXPECT_EQ(OfferFromShop("u4", "p"), kTooMany);
+  EXPECT_EQ(OfferEvents().size(), 4u);
+  EXPECT_EQ(GetPassword(ListedIds().at(0)), R"({"password":"saved"})");
 }
 
 TEST_F(CredentialOfferTest, APasswordTypedIntoATabIsSavedFromThePopoverAndSurvivesARestart) {

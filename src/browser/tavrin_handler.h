@@ -328,11 +328,13 @@ class TavrinHandler : public CefClient,
   // nothing changed, while the file cannot be read (it is read again first
   // when an earlier read failed).
   bool ChangeSitePermissions(const std::function<void(SitePermissionMap&)>& change);
-  // The decision for |origin| and |kind|: the remembered one, else the
-  // user's answer in a message box, remembered when it is a real yes or no,
+  // The decision for |origin| and every kind of |kinds|: refused when one
+  // kind is remembered as refused, allowed when every kind is remembered as
+  // allowed, else the user's answer in one message box about the kinds not
+  // yet decided, remembered for each of them when it is a real yes or no,
   // |browser| is still a tab of the main window and the decisions' file can
   // be read.
-  bool PromptSitePermission(const std::string& origin, const std::string& kind,
+  bool PromptSitePermission(const std::string& origin, const std::vector<std::string>& kinds,
                             CefRefPtr<CefBrowser> browser);
   // Ends the media request under |token|: allowed with the chosen devices
   // (cancelled when they were not offered) or cancelled, and remembered
@@ -436,8 +438,11 @@ class TavrinHandler : public CefClient,
   // Saves (when |save|) or drops the offer that the credential-save popover
   // shows, then closes the popover.
   void AnswerCredentialOffer(const BridgeQuery& query, bool save);
-  // The offer's minute is over: it goes, and so does a popover showing it.
-  void ExpireCredentialOffer(const std::string& token);
+  // Posts the end of the offer's minute for its arming |arming|.
+  void ArmCredentialOfferExpiry(const std::string& token, uint64_t arming);
+  // The offer's minute is over, unless it was armed again since: it goes,
+  // and so does a popover showing it.
+  void ExpireCredentialOffer(const std::string& token, uint64_t arming);
 
   // ---- Updates: version, check and installer (bridge/update_actions.cc) ----
   void ActionGetApplicationVersion(const BridgeQuery& query);

@@ -54,9 +54,10 @@ bool TavrinHandler::ToolbarPopoverMayOpen(const std::string& kind,
     return false;
   }
   if (kind == "credential-save") {
-    // Only the offer of the tab the user looks at.
+    // Only an offer the user can save, of the tab the user looks at.
     const auto offer = credentialOffers.find(token);
-    return !token.empty() && offer != credentialOffers.end() && offer->second.tabId == activeTabId;
+    return !token.empty() && offer != credentialOffers.end() && !offer->second.alreadySaved &&
+           offer->second.tabId == activeTabId;
   }
   if (kind == "device-chooser") return !token.empty() && pendingMediaRequests.contains(token);
   return true;

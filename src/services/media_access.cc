@@ -24,8 +24,10 @@ bool TavrinHandler::OnRequestMediaAccessPermission(CefRefPtr<CefBrowser> browser
   CEF_REQUIRE_UI_THREAD();
   const std::string tab_id = TabIdForBrowser(browser);
   const std::string origin = NormalizeOrigin(requesting_origin.ToString());
-  const std::string kind = PermissionKindFromFlags(requested_permissions, /*media=*/true);
-  if (tab_id.empty() || origin.empty() || !mainWindow ||
+  const std::string kind = PermissionKindFromFlags(requested_permissions);
+  // Only the page the user is looking at may open the chooser, which names
+  // no tab: a background tab's request would pass for the shown page's.
+  if (tab_id.empty() || tab_id != activeTabId || origin.empty() || !mainWindow ||
       AsksCameraAndScreen(requested_permissions)) {
     callback->Cancel();
     return true;

@@ -97,6 +97,31 @@ TEST_F(MediaAccessTest, RequestsThatCannotBeServedAreCancelledAtOnce) {
   EXPECT_EQ(Decisions().size(), 2u);
 }
 
+// The chooser names no tab: a background tab's request would pass for the
+// page the user is looking at.
+TEST_F(MediaAccessTest, ARequestFromABackgroundTabIsCancelledAtOnce) {
+  CefRefPtr<CefBrowser> background = OpenBackgroundTab("https://back.example/");
+  ASSERT_TRUE(background);
+  Decisions()["https://back.example|camera"] = "allow";
+  auto shown = RequestMedia("https://a.example", kVideo);
+  ASSERT_EQ(Token(), "media-1");
+  camera_lists_ = microphone_lists_ = 0;
+  for (const char* origin : {"https://back.example", "https://new.example"}) {
+    auto answer = RequestMedia(origin, kVideo, background);
+    ExpectCancelledOnce(*answer);
+  }
+  // Nothing listed, nothing remembered, and the shown chooser waits on.
+  EXPECT_EQ(camera_lists_ + microphone_lists_, 0);
+  EXPECT_EQ(Decisions().size(), 1u);
+  EXPECT_FALSE(shown->answered);
+  EXPECT_EQ(Token(), "media-1");
+  EXPECT_EQ(Pending(), 1u);
+
+  handler().SetActiveTab("t2");
+  RequestMedia("https://back.example", kVideo, background);
+  EXPECT_EQ(Token(), "media-2");
+}
+
 TEST_F(MediaAccessTest, TheChooserOffersTheDevicesAndGrowsWithThem) {
   const struct {
     const char* name;

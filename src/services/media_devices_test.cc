@@ -8,6 +8,9 @@
 
 #include <thread>
 
+#include "include/cef_permission_handler.h"
+#include "services/permissions_test_support.h"
+
 namespace {
 
 // What every listed device must be, whatever this computer has.
@@ -67,6 +70,41 @@ TEST(MediaDevicesTest, ListsTheMicrophonesOfCoreAudio) {
   EXPECT_EQ(microphones[0].label, "In: default");
   EXPECT_EQ(microphones[0].kind, "microphone");
   EXPECT_EQ(microphones[0].id.front(), '{');
+}
+
+// The chooser lists the devices on the browser's UI thread. The microphone
+// list starts no COM of its own, so it relies on the runtime having started
+// COM there, as CEF does for its UI thread.
+using MediaDevicesOnTheUiThreadTest = BridgeTest;
+
+TEST_F(MediaDevicesOnTheUiThreadTest, TheChooserOffersCoreAudiosMicrophone) {
+  wchar_t marker[8] = {};
+  if (!GetEnvironmentVariableW(L"TAVRIN_TEST_NULL_MICROPHONE", marker, 8)) {
+    GTEST_SKIP() << "no null sound device was given";
+  }
+  // COM is already started here, by the runtime. The system's input method
+  // may start COM on a thread with windows too, but it hides that start (a
+  // first CoInitializeEx then still answers S_OK) and may end it again on its
+  // own, so the list must not rely on it.
+  const HRESULT started = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  EXPECT_EQ(started, S_FALSE);
+  if (SUCCEEDED(started)) CoUninitialize();
+
+  ASSERT_TRUE(handler().OpenUrlInTab("t1", "https://tab.example/", /*activate=*/true));
+  TestBrowserProcess::RunTasks();
+  CefRefPtr<CefBrowser> tab = process_.TabBrowser("t1");
+  ASSERT_TRUE(tab);
+  auto answer = cef_test::RequestMediaAccess(tab, tab->GetMainFrame(), "https://call.example",
+                                             CEF_MEDIA_PERMISSION_DEVICE_AUDIO_CAPTURE);
+  TestBrowserProcess::RunTasks();
+  EXPECT_FALSE(answer->answered);
+  const auto& requests = PermissionsTestPeer::MediaRequests(handler());
+  ASSERT_EQ(requests.size(), 1u);
+  // The null device, not the stand-in for a computer without microphones.
+  const std::vector<MediaDeviceInfo>& devices = requests.begin()->second.devices;
+  ASSERT_EQ(devices.size(), 1u);
+  EXPECT_EQ(devices[0].label, "In: default");
+  EXPECT_EQ(devices[0].id.front(), '{');
 }
 
 TEST(MediaDevicesTest, NeverInitialiseComOnTheCallersThread) {

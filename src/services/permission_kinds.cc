@@ -10,8 +10,7 @@ struct PromptKind {
   const char* kind;
 };
 
-// The first set bit of this order decides a prompt's kind: one answer
-// covers every permission the prompt asks for.
+// A prompt's kinds, in the order its box names them.
 constexpr PromptKind kPromptKinds[] = {
     {CEF_PERMISSION_TYPE_GEOLOCATION, "geolocation"},
     {CEF_PERMISSION_TYPE_NOTIFICATIONS, "notifications"},
@@ -45,19 +44,25 @@ constexpr Phrase kPhrases[] = {
 
 }  // namespace
 
-std::string PermissionKindFromFlags(uint32_t flags, bool media) {
-  if (media) {
-    const bool audio = flags & CEF_MEDIA_PERMISSION_DEVICE_AUDIO_CAPTURE;
-    const bool video = flags & CEF_MEDIA_PERMISSION_DEVICE_VIDEO_CAPTURE;
-    if (audio && video) return "camera-microphone";
-    if (audio) return "microphone";
-    if (video) return "camera";
-    return "screen-capture";
-  }
+std::string PermissionKindFromFlags(uint32_t media_flags) {
+  const bool audio = media_flags & CEF_MEDIA_PERMISSION_DEVICE_AUDIO_CAPTURE;
+  const bool video = media_flags & CEF_MEDIA_PERMISSION_DEVICE_VIDEO_CAPTURE;
+  if (audio && video) return "camera-microphone";
+  if (audio) return "microphone";
+  if (video) return "camera";
+  return "screen-capture";
+}
+
+std::vector<std::string> PromptPermissionKinds(uint32_t flags) {
+  std::vector<std::string> kinds;
+  uint32_t unknown = flags;
   for (const PromptKind& entry : kPromptKinds) {
-    if (flags & entry.bit) return entry.kind;
+    if (!(flags & entry.bit)) continue;
+    kinds.push_back(entry.kind);
+    unknown &= ~entry.bit;
   }
-  return "other";
+  if (unknown != 0 || kinds.empty()) kinds.push_back("other");
+  return kinds;
 }
 
 std::wstring PermissionPhrase(std::string_view kind) {
@@ -67,7 +72,13 @@ std::wstring PermissionPhrase(std::string_view kind) {
   return L"bu izni kullanmak";
 }
 
-std::wstring PermissionPromptText(std::string_view origin, std::string_view kind) {
-  return Utf8ToWide(origin) + L"\n\nBu site " + PermissionPhrase(kind) +
+std::wstring PermissionPromptText(std::string_view origin, const std::vector<std::string>& kinds) {
+  // "a", "a ve b", "a, b ve c".
+  std::wstring wants;
+  for (size_t index = 0; index < kinds.size(); ++index) {
+    if (index > 0) wants += index + 1 == kinds.size() ? L" ve " : L", ";
+    wants += PermissionPhrase(kinds[index]);
+  }
+  return Utf8ToWide(origin) + L"\n\nBu site " + wants +
          L" istiyor.\n\nYalnızca güvendiğiniz sitelere izin verin.";
 }

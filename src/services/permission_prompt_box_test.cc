@@ -84,8 +84,8 @@ TEST_F(PermissionPromptBoxTest, TheUserAnswersInARealMessageBox) {
     auto answer = cef_test::ShowPermissionPrompt(tab, ++prompt, c.origin, c.permissions);
     const SeenBox seen = answerer.Finish();
     EXPECT_EQ(answer->result, c.result) << c.origin;
-    const std::string kind = PermissionKindFromFlags(c.permissions, false);
-    EXPECT_EQ(seen.text, PermissionPromptText(c.origin, kind));
+    const std::string kind = PromptPermissionKinds(c.permissions).at(0);
+    EXPECT_EQ(seen.text, PermissionPromptText(c.origin, {kind}));
     EXPECT_EQ(seen.owner, process_.window_handle());
     // No is the default button.
     EXPECT_TRUE(seen.no_is_default);

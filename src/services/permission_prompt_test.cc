@@ -20,15 +20,17 @@ TEST_F(PermissionPromptTest, YesAllowsAndIsRememberedOnDisk) {
   ASSERT_EQ(questions_.size(), 1u);
   EXPECT_EQ(questions_[0].owner, process_.window_handle());
   EXPECT_EQ(questions_[0].text,
-            L"https://maps.example\n\nBu site konumunu kullanmak istiyor.\n\n"
-            L"Yalnızca güvendiğiniz sitelere izin verin.");
-  // One answer for the whole prompt, kept under its first kind only.
-  const SitePermissionMap expected = {{"https://maps.example|geolocation", "allow"}};
+            L"https://maps.example\n\nBu site konumunu kullanmak ve bildirim göndermek "
+            L"istiyor.\n\nYalnızca güvendiğiniz sitelere izin verin.");
+  // One box names both kinds; its answer is kept for each.
+  const SitePermissionMap expected = {{"https://maps.example|geolocation", "allow"},
+                                      {"https://maps.example|notifications", "allow"}};
   EXPECT_EQ(Decisions(), expected);
   EXPECT_EQ(OnDisk(), expected);
 
-  auto again = Prompt("https://maps.example", kGeolocation);
-  EXPECT_EQ(again->result, CEF_PERMISSION_RESULT_ACCEPT);
+  for (const uint32_t permissions : {kGeolocation, kNotifications}) {
+    EXPECT_EQ(Prompt("https://maps.example", permissions)->result, CEF_PERMISSION_RESULT_ACCEPT);
+  }
   EXPECT_EQ(questions_.size(), 1u);
 }
 
@@ -46,6 +48,116 @@ TEST_F(PermissionPromptTest, NoDeniesAndTheNextPromptIsDeniedWithoutABox) {
   EXPECT_EQ(Prompt("https://A.example", kNotifications)->result, CEF_PERMISSION_RESULT_ACCEPT);
   EXPECT_EQ(questions_.size(), 3u);
   EXPECT_EQ(Decisions().at("https://A.example|notifications"), "allow");
+}
+
+// An answer about one kind grants nothing else: a prompt that adds a kind
+// asks about that kind, and a refused kind refuses the whole prompt.
+TEST_F(PermissionPromptTest, EachKindOfAPromptIsDecidedOnItsOwn) {
+  constexpr uint32_t kCamera = CEF_PERMISSION_TYPE_CAMERA_STREAM;
+  constexpr uint32_t kMicrophone = CEF_PERMISSION_TYPE_MIC_STREAM;
+  constexpr uint32_t kUnknown = CEF_PERMISSION_TYPE_KEYBOARD_LOCK;
+  constexpr char kSite[] = "https://call.example";
+  const auto key = [&](const char* kind) { return std::string(kSite) + "|" + kind; };
+  const struct {
+    const char* name;
+    SitePermissionMap before;
+    uint32_t permissions;
+    int answer;
+    const wchar_t* asked;  // what the box says the site wants; null: no box
+    cef_permission_request_result_t result;
+    SitePermissionMap after;
+  } cases[] = {
+      {"camera allowed, then camera and microphone: yes",
+       {{key("camera"), "allow"}},
+       kCamera | kMicrophone,
+       IDYES,
+       L"mikrofon kullanmak",
+       CEF_PERMISSION_RESULT_ACCEPT,
+       {{key("camera"), "allow"}, {key("microphone"), "allow"}}},
+      {"camera allowed, then camera and microphone: no",
+       {{key("camera"), "allow"}},
+       kCamera | kMicrophone,
+       IDNO,
+       L"mikrofon kullanmak",
+       CEF_PERMISSION_RESULT_DENY,
+       {{key("camera"), "allow"}, {key("microphone"), "deny"}}},
+      {"both allowed",
+       {{key("camera"), "allow"}, {key("microphone"), "allow"}},
+       kCamera | kMicrophone,
+       IDNO,
+       nullptr,
+       CEF_PERMISSION_RESULT_ACCEPT,
+       {{key("camera"), "allow"}, {key("microphone"), "allow"}}},
+      {"one of them refused",
+       {{key("camera"), "allow"}, {key("microphone"), "deny"}},
+       kCamera | kMicrophone,
+       IDYES,
+       nullptr,
+       CEF_PERMISSION_RESULT_DENY,
+       {{key("camera"), "allow"}, {key("microphone"), "deny"}}},
+      {"a refused kind beside undecided ones",
+       {{key("microphone"), "deny"}},
+       kGeolocation | kCamera | kMicrophone,
+       IDYES,
+       nullptr,
+       CEF_PERMISSION_RESULT_DENY,
+       {{key("microphone"), "deny"}}},
+      {"three kinds, one of them unknown",
+       {},
+       kGeolocation | kNotifications | kUnknown,
+       IDYES,
+       L"konumunu kullanmak, bildirim göndermek ve bu izni kullanmak",
+       CEF_PERMISSION_RESULT_ACCEPT,
+       {{key("geolocation"), "allow"}, {key("notifications"), "allow"}, {key("other"), "allow"}}},
+      {"only the undecided kinds are named",
+       {{key("notifications"), "allow"}},
+       kGeolocation | kNotifications | kCamera,
+       IDNO,
+       L"konumunu kullanmak ve kamera kullanmak",
+       CEF_PERMISSION_RESULT_DENY,
+       {{key("camera"), "deny"}, {key("geolocation"), "deny"}, {key("notifications"), "allow"}}},
+  };
+  for (const auto& c : cases) {
+    Decisions() = c.before;
+    questions_.clear();
+    answer_ = c.answer;
+    EXPECT_EQ(Prompt(kSite, c.permissions)->result, c.result) << c.name;
+    if (c.asked) {
+      ASSERT_EQ(questions_.size(), 1u) << c.name;
+      EXPECT_EQ(questions_[0].text, std::wstring(L"https://call.example\n\nBu site ") + c.asked +
+                                        L" istiyor.\n\nYalnızca güvendiğiniz sitelere izin verin.")
+          << c.name;
+      EXPECT_EQ(OnDisk(), c.after) << c.name;
+    } else {
+      EXPECT_TRUE(questions_.empty()) << c.name;
+    }
+    EXPECT_EQ(Decisions(), c.after) << c.name;
+  }
+}
+
+// The box names no tab: a background tab's prompt would pass for the page
+// the user is looking at.
+TEST_F(PermissionPromptTest, OnlyTheActiveTabIsAskedAbout) {
+  CefRefPtr<CefBrowser> background = OpenBackgroundTab("https://back.example/");
+  ASSERT_TRUE(background);
+  Decisions()["https://known.example|geolocation"] = "allow";
+  answer_ = IDYES;
+  for (const char* origin : {"https://back.example", "https://known.example"}) {
+    auto answer = Prompt(origin, kGeolocation, background);
+    EXPECT_TRUE(answer->handled);
+    EXPECT_EQ(answer->result, CEF_PERMISSION_RESULT_DENY) << origin;
+  }
+  EXPECT_TRUE(questions_.empty());
+  EXPECT_EQ(Decisions(), (SitePermissionMap{{"https://known.example|geolocation", "allow"}}));
+  EXPECT_FALSE(std::filesystem::exists(profile_folder_ / kSitePermissionsFileName));
+
+  // Once shown, the same tab is asked.
+  handler().SetActiveTab("t2");
+  EXPECT_EQ(Prompt("https://back.example", kGeolocation, background)->result,
+            CEF_PERMISSION_RESULT_ACCEPT);
+  EXPECT_EQ(Prompt("https://known.example", kGeolocation, background)->result,
+            CEF_PERMISSION_RESULT_ACCEPT);
+  EXPECT_EQ(questions_.size(), 1u);
 }
 
 TEST_F(PermissionPromptTest, OnlyTabsAreAskedAbout) {

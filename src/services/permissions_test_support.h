@@ -69,6 +69,14 @@ class PermissionsTest : public BridgeTest {
     BridgeTest::TearDown();
   }
 
+  // The browser of a second tab, "t2", opened at |url| behind "t1"; null
+  // when it did not open.
+  CefRefPtr<CefBrowser> OpenBackgroundTab(const std::string& url) {
+    if (!handler().OpenUrlInTab("t2", url, /*activate=*/false)) return nullptr;
+    TestBrowserProcess::RunTasks();
+    return process_.TabBrowser("t2");
+  }
+
   std::shared_ptr<const cef_test::PermissionPromptAnswer> Prompt(
       const std::string& origin, uint32_t permissions, CefRefPtr<CefBrowser> browser = nullptr) {
     return cef_test::ShowPermissionPrompt(browser ? browser : tab_, ++prompt_id_, origin,

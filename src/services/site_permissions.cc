@@ -43,12 +43,21 @@ bool TavrinHandler::ChangeSitePermissions(const std::function<void(SitePermissio
   return true;
 }
 
-bool TavrinHandler::PromptSitePermission(const std::string& origin, const std::string& kind,
+bool TavrinHandler::PromptSitePermission(const std::string& origin,
+                                         const std::vector<std::string>& kinds,
                                          CefRefPtr<CefBrowser> browser) {
-  const std::string key = origin + "|" + kind;
-  if (const auto found = sitePermissions.find(key); found != sitePermissions.end()) {
-    return found->second == "allow";
+  // Each kind is decided on its own: one refused kind refuses the prompt, and
+  // the box asks only about the kinds not yet decided.
+  std::vector<std::string> undecided;
+  for (const std::string& kind : kinds) {
+    const auto found = sitePermissions.find(origin + "|" + kind);
+    if (found == sitePermissions.end()) {
+      undecided.push_back(kind);
+    } else if (found->second != "allow") {
+      return false;
+    }
   }
+  if (undecided.empty()) return true;
   // The box runs a modal loop in which further prompts can arrive; they are
   // refused rather than stacked behind it.
   if (permissionPromptOpen) return false;
@@ -57,7 +66,7 @@ bool TavrinHandler::PromptSitePermission(const std::string& origin, const std::s
   const CefRefPtr<TavrinHandler> self(this);
   const HWND owner = mainWindow ? mainWindow->GetWindowHandle() : nullptr;
   permissionPromptOpen = true;
-  const int answer = askPermission(owner, PermissionPromptText(origin, kind));
+  const int answer = askPermission(owner, PermissionPromptText(origin, undecided));
   permissionPromptOpen = false;
 
   // Only a real answer about a tab that still exists is remembered: a box
@@ -66,7 +75,9 @@ bool TavrinHandler::PromptSitePermission(const std::string& origin, const std::s
   if (!still_asked || (answer != IDYES && answer != IDNO)) return false;
   const bool allow = answer == IDYES;
   // While the file cannot be read, the answer holds for this prompt only.
-  ChangeSitePermissions([&](SitePermissionMap& map) { map[key] = allow ? "allow" : "deny"; });
+  ChangeSitePermissions([&](SitePermissionMap& map) {
+    for (const std::string& kind : undecided) map[origin + "|" + kind] = allow ? "allow" : "deny";
+  });
   return allow;
 }
 
@@ -75,11 +86,13 @@ bool TavrinHandler::OnShowPermissionPrompt(CefRefPtr<CefBrowser> browser, uint64
                                            uint32_t requested_permissions,
                                            CefRefPtr<CefPermissionPromptCallback> callback) {
   CEF_REQUIRE_UI_THREAD();
-  // Only a tab's page is asked about; the browser's own pages never are.
-  const bool allow = !TabIdForBrowser(browser).empty() &&
-                     PromptSitePermission(
-                         requesting_origin.ToString(),
-                         PermissionKindFromFlags(requested_permissions, /*media=*/false), browser);
+  // Only the page the user is looking at is asked about: the box names no
+  // tab, so a background tab's prompt would pass for the shown page's. The
+  // browser's own pages are never asked about.
+  const std::string tab_id = TabIdForBrowser(browser);
+  const bool allow = !tab_id.empty() && tab_id == activeTabId &&
+                     PromptSitePermission(requesting_origin.ToString(),
+                                          PromptPermissionKinds(requested_permissions), browser);
   callback->Continue(allow ? CEF_PERMISSION_RESULT_ACCEPT : CEF_PERMISSION_RESULT_DENY);
   return true;
 }
