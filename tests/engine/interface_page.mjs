@@ -297,6 +297,51 @@ export function interfacePageChecks(shared) {
       await finish(refusing);
     });
 
+    test("a tab's menu mutes its page, and a muted tab's sound button unmutes it", async () => {
+      const page = await openWithTab(shared.browser, 'https://first.example/');
+      let from = await requestCount(page);
+      await page.click('.tab', { button: 'right' });
+      assert.equal(await page.textContent('.tab-menu [role=menuitem]'), 'Sekmenin sesini kapat');
+      // The page's view covers everything below the toolbar.
+      const toolbar = await box(page, '.toolbar');
+      assert.ok((await box(page, '.tab-menu')).bottom <= toolbar.bottom);
+      await page.click('.tab-menu [role=menuitem]');
+      await expectSent(page, from, [{ action: 'setTabMuted', tabId: 'tab-1', muted: true }]);
+      await page.waitForSelector('.tab.muted .tab-sound');
+      assert.equal(await page.isVisible('.tab-menu'), false);
+      assert.equal(await page.getAttribute('.tab-sound', 'aria-label'), 'Sekmenin sesini aç');
+
+      // Other tabs' news leaves an open menu alone; the menu offers the unmute.
+      await page.click('.tab', { button: 'right' });
+      await raise(page, navigation('tab-1', { url: 'https://first.example/', title: 'Again' }));
+      assert.equal(await page.textContent('.tab-menu [role=menuitem]'), 'Sekmenin sesini aç');
+      await page.keyboard.press('Escape');
+      assert.equal(await page.isVisible('.tab-menu'), false);
+
+      from = await requestCount(page);
+      await page.click('.tab-sound');
+      await expectSent(page, from, [{ action: 'setTabMuted', tabId: 'tab-1', muted: false }]);
+      await page.waitForSelector('.tab:not(.muted)');
+      assert.equal(await page.$('.tab-sound'), null);
+
+      // A new tab has no page to mute, and opens no menu.
+      await page.click('#newTab');
+      await page.click('.tab >> nth=1', { button: 'right' });
+      assert.equal(await page.isVisible('.tab-menu'), false);
+      await finish(page);
+
+      // A refused mute leaves the tab as it was.
+      const refusing = await openWithTab(shared.browser, 'https://first.example/', {
+        answers: { setTabMuted: '{"ok":false,"runtime":"cef"}' },
+      });
+      from = await requestCount(refusing);
+      await refusing.click('.tab', { button: 'right' });
+      await refusing.click('.tab-menu [role=menuitem]');
+      await expectSent(refusing, from, [{ action: 'setTabMuted', tabId: 'tab-1', muted: true }]);
+      assert.equal(await refusing.$('.tab.muted'), null);
+      await finish(refusing);
+    });
+
     test('links, popups and hand-overs open new tabs; downloads are counted', async () => {
       const page = await openWithTab(shared.browser, 'https://first.example/');
       const cases = [

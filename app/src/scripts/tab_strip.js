@@ -1,6 +1,7 @@
 'use strict';
-// Draws the tab strip from the tabs: titles, loading state, the active tab;
-// a click activates, the close button or a middle click closes.
+// Draws the tab strip from the tabs: titles, loading state, the active tab,
+// a muted tab's sound button; a click activates, the close button or a middle
+// click closes, the sound button unmutes.
 window.Tavrin = window.Tavrin || {};
 
 (() => {
@@ -21,6 +22,7 @@ window.Tavrin = window.Tavrin || {};
     tab.classList.toggle('active', isActive);
     tab.classList.toggle('loading', entry.loading);
     tab.classList.toggle('crashed', entry.crashed);
+    tab.classList.toggle('muted', entry.muted);
     tab.setAttribute('role', 'tab');
     tab.setAttribute('aria-selected', String(isActive));
     tab.setAttribute('aria-busy', String(entry.loading));
@@ -40,8 +42,19 @@ window.Tavrin = window.Tavrin || {};
     close.setAttribute('aria-label', text('closeTab'));
     close.title = text('closeTab');
     close.textContent = '\u00d7';
-    tab.append(icon, title, close);
+    tab.append(icon, title);
+    if (entry.muted) tab.append(soundButton());
+    tab.append(close);
     return tab;
+  }
+
+  function soundButton() {
+    const sound = document.createElement('button');
+    sound.className = 'tab-sound';
+    sound.type = 'button';
+    sound.setAttribute('aria-label', text('unmuteTab'));
+    sound.title = text('unmuteTab');
+    return sound;
   }
 
   function render() {
@@ -54,6 +67,8 @@ window.Tavrin = window.Tavrin || {};
     if (!tab) return;
     if (event.target.closest('.tab-close')) {
       tabs.close(tab.dataset.key);
+    } else if (event.target.closest('.tab-sound')) {
+      tabs.setMuted(tab.dataset.key, false);
     } else if (tab.dataset.key !== tabs.active()?.key) {
       tabs.activate(tab.dataset.key);
     }

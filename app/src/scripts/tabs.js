@@ -23,7 +23,7 @@ window.Tavrin = window.Tavrin || {};
     keyCounter += 1;
     return {
       key: `k${keyCounter}`, tabId: null, url: '', title: '',
-      loading: false, canGoBack: false, canGoForward: false, crashed: false,
+      loading: false, canGoBack: false, canGoForward: false, crashed: false, muted: false,
     };
   }
 
@@ -128,6 +128,18 @@ window.Tavrin = window.Tavrin || {};
     activate(entries[(index + step + entries.length) % entries.length].key);
   }
 
+  // Mutes or unmutes the entry's page; the entry follows only when the
+  // browser took it (a tab without a page has nothing to mute).
+  async function setMuted(key, muted) {
+    const entry = find(key);
+    if (!entry || !entry.tabId) return false;
+    const answer = await send('setTabMuted', { tabId: entry.tabId, muted });
+    if (!answer || answer.ok !== true) return false;
+    entry.muted = muted;
+    changed();
+    return true;
+  }
+
   // The "navigation" event's news about one tab.
   function updateFromEvent(detail) {
     const entry = byTabId(detail.tabId);
@@ -161,6 +173,7 @@ window.Tavrin = window.Tavrin || {};
     replaceActiveWithBlank,
     reopenClosed,
     cycle,
+    setMuted,
     updateFromEvent,
     markCrashed,
     onChange: (listener) => listeners.push(listener),

@@ -8,6 +8,8 @@ window.Tavrin = window.Tavrin || {};
     tr: {
       newTab: 'Yeni sekme',
       closeTab: 'Sekmeyi kapat',
+      muteTab: 'Sekmenin sesini kapat',
+      unmuteTab: 'Sekmenin sesini aç',
       minimize: 'Simge durumuna küçült',
       maximize: 'Ekranı kapla',
       closeWindow: 'Kapat',
@@ -216,6 +218,8 @@ window.Tavrin = window.Tavrin || {};
     en: {
       newTab: 'New tab',
       closeTab: 'Close tab',
+      muteTab: 'Mute tab',
+      unmuteTab: 'Unmute tab',
       minimize: 'Minimize',
       maximize: 'Maximize',
       closeWindow: 'Close',
