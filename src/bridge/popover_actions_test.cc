@@ -41,10 +41,10 @@ class PopoverActionsTest : public BridgeTest {
   std::vector<std::string> RowTitles() {
     std::vector<std::string> titles;
     const std::string page = Page();
-    const std::string start = "<span class='copy'><strong>";
+    const std::string start = "<span class='copy'><strong><bdi>";
     for (size_t at = page.find(start); at != std::string::npos; at = page.find(start, at + 1)) {
       const size_t title = at + start.size();
-      titles.push_back(page.substr(title, page.find("</strong>", title) - title));
+      titles.push_back(page.substr(title, page.find("</bdi></strong>", title) - title));
     }
     return titles;
   }

@@ -13,8 +13,11 @@
 #include "common/folders.h"
 #include "common/json_util.h"
 #include "common/version.h"
+#include "include/base/cef_bind.h"
 #include "include/cef_request_context.h"
+#include "include/cef_task.h"
 #include "include/cef_urlrequest.h"
+#include "include/wrapper/cef_closure_task.h"
 #include "services/installer_download_client.h"
 #include "services/update_config.h"
 #include "services/update_manifest_client.h"
@@ -68,9 +71,21 @@ void TavrinHandler::ActionCheckForUpdates(const BridgeQuery& query) {
   };
   CefRefPtr<UpdateManifestClient> client =
       new UpdateManifestClient(query.callback, current_version, remember);
-  if (!CefURLRequest::Create(UpdateRequest(url), client, context)) {
+  CefRefPtr<CefURLRequest> request = CefURLRequest::Create(UpdateRequest(url), client, context);
+  if (!request) {
     ReplyFailure(query.callback, BridgeFailure::kUpdateCheckNotStarted);
+    return;
   }
+  // A server that keeps the answer coming slowly would hold the check open
+  // for as long as it likes: at the deadline the request is cancelled, and
+  // the check answers as for any transfer that failed.
+  CefPostDelayedTask(TID_UI,
+                     base::BindOnce(
+                         [](CefRefPtr<CefURLRequest> running) {
+                           if (running->GetRequestStatus() == UR_IO_PENDING) running->Cancel();
+                         },
+                         request),
+                     updateCheckDeadlineMs);
 }
 
 void TavrinHandler::ActionDownloadAndInstallUpdate(const BridgeQuery& query) {

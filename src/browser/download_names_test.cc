@@ -59,6 +59,65 @@ TEST(DownloadFileNameTest, KeepsTheLastComponentOrFallsBackToDownload) {
   }
 }
 
+TEST(DownloadFileNameTest, DeviceNamesAndNameEndsWindowsWouldNotKeep) {
+  const std::vector<std::pair<std::wstring, std::wstring>> cases = {
+      {L"CON", L"_CON"},
+      {L"nul.txt", L"_nul.txt"},
+      {L"Com1.tar.gz", L"_Com1.tar.gz"},
+      {L"lpt9", L"_lpt9"},
+      {L"PRN .log", L"_PRN .log"},
+      {L"aux.", L"_aux"},
+      {L"sub/AUX.html", L"_AUX.html"},
+      {L"COM0", L"COM0"},
+      {L"LPT10.txt", L"LPT10.txt"},
+      {L"CONSOLE.txt", L"CONSOLE.txt"},
+      {L"xNUL.txt", L"xNUL.txt"},
+      {L"report.pdf. . ", L"report.pdf"},
+      {L"...", L"download"},
+      {L"a/ ", L"download"},
+  };
+  for (const auto& [suggested, name] : cases) {
+    EXPECT_EQ(DownloadFileName(suggested).wstring(), name) << suggested;
+  }
+}
+
+TEST(DownloadNameLengthTest, LongNamesAreCutKeepingTheirExtensionAndNumber) {
+  const std::wstring deep = L"C:\\" + std::wstring(200, L'f');  // 204 units with its separator
+  struct Case {
+    std::wstring folder;
+    std::wstring name;
+    int taken;  // candidates taken before the free one
+    std::wstring expected;
+  };
+  const std::wstring long_stem(300, L'a');
+  const Case cases[] = {
+      {L"C:\\", L"short.pdf", 0, L"short.pdf"},
+      {L"C:\\", long_stem + L".pdf", 0, std::wstring(251, L'a') + L".pdf"},
+      {L"C:\\", long_stem + L".pdf", 1, std::wstring(247, L'a') + L" (1).pdf"},
+      {L"C:\\", long_stem + L".pdf", 12, std::wstring(246, L'a') + L" (12).pdf"},
+      {deep, long_stem + L".pdf", 0, std::wstring(51, L'a') + L".pdf"},
+      {deep, long_stem + L".pdf", 2, std::wstring(47, L'a') + L" (2).pdf"},
+      // An extension that leaves no room is cut too.
+      {L"C:\\", L"a." + long_stem, 0, L"a." + std::wstring(253, L'a')},
+      // A cut that ends in a blank or a dot loses it.
+      {L"C:\\", std::wstring(254, L'a') + L" bbbb", 0, std::wstring(254, L'a')},
+      // A character is kept whole or dropped whole.
+      {L"C:\\", std::wstring(250, L'a') + L"\U0001F600zz.pdf", 0,
+       std::wstring(250, L'a') + L".pdf"},
+  };
+  for (const Case& c : cases) {
+    int tried = 0;
+    const std::optional<fs::path> path = ChooseUniqueDownloadPath(
+        c.folder, c.name, [&](const fs::path&) { return tried++ < c.taken; });
+    ASSERT_TRUE(path) << c.expected;
+    EXPECT_EQ(path->filename().wstring(), c.expected) << c.name.size() << " taken " << c.taken;
+    EXPECT_LE(path->wstring().size(), kMaxDownloadPathUnits);
+  }
+  // A folder that leaves no room for a name saves nothing.
+  EXPECT_FALSE(ChooseUniqueDownloadPath(L"C:\\" + std::wstring(256, L'f'), L"a.pdf",
+                                        [](const fs::path&) { return false; }));
+}
+
 TEST_F(DownloadNamesTest, NumbersTakenNamesBeforeTheExtension) {
   EXPECT_EQ(Choose(L"report.pdf"), L"report.pdf");
   CreateFile(L"report.pdf");

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -149,6 +150,38 @@ TEST_F(DownloadsTest, ANameWithEveryNumberTakenIsRefusedBeforeAnyRecord) {
   // One more free number and it is taken.
   fs::remove(folder_ / (L"a (" + std::to_wstring(kMaxDownloadNameAttempts - 1) + L").pdf"));
   EXPECT_TRUE(cef_test::GetDownload(Download("a.pdf"))->taken);
+}
+
+// Names that Windows keeps for devices, or too long for a path, are saved
+// under a name a file can have: the finished download, moved to its target
+// as the runtime moves it, completes and is found in the folder.
+TEST_F(DownloadsTest, DeviceNamesAndOverlongNamesComplete) {
+  fs::create_directories(folder_);
+  const std::string names[] = {"CON", "nul.txt", "Aux.tar.gz", "lpt1",
+                               std::string(300, 'r') + ".pdf"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name.substr(0, 12));
+    const uint32_t id = Download(name);
+    const fs::path target = Utf8ToWide(cef_test::GetDownload(id)->target_path);
+    EXPECT_EQ(target.parent_path(), folder_);
+    EXPECT_LE(target.wstring().size(), kMaxDownloadPathUnits);
+
+    const fs::path written = folder_.parent_path() / L"written.part";
+    std::ofstream(written, std::ios::binary) << name;
+    ASSERT_TRUE(MoveFileExW(written.c_str(), target.c_str(),
+                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED))
+        << GetLastError();
+    ASSERT_TRUE(cef_test::UpdateDownload(id, 100, DownloadState::kComplete));
+    EXPECT_EQ(Record(id).state, "completed");
+
+    bool listed = false;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder_)) {
+      listed = listed || entry.path().filename() == target.filename();
+    }
+    EXPECT_TRUE(listed);
+    std::ifstream saved(target, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), name);
+  }
 }
 
 TEST_F(DownloadsTest, StateFollowsTheRuntimeAndTheCommands) {

@@ -30,6 +30,9 @@ class HandlersTestPeer {
   static void SetPathProbe(TavrinHandler& handler, PathProbe probe) {
     handler.probePath = std::move(probe);
   }
+  static void SetUpdateCheckDeadline(TavrinHandler& handler, int64_t milliseconds) {
+    handler.updateCheckDeadlineMs = milliseconds;
+  }
   static void ClearActiveTab(TavrinHandler& handler) { handler.activeTabId.clear(); }
 
   // Shows a popover page of |kind| at |url| in an overlay of the main

@@ -5,6 +5,10 @@
 bool TavrinHandler::OnPreKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEvent& event,
                                   CefEventHandle /*os_event*/, bool* /*is_keyboard_shortcut*/) {
   if (!browser || event.type != KEYEVENT_RAWKEYDOWN) return false;
+  if (IsPopoverDismissKey(browser, event)) {
+    HideToolbarPopover(/*notify=*/true);
+    return true;
+  }
   if (IsUiBrowser(browser)) {
     // The interface always stays at its own size.
     if (!IsInterfaceZoomKey(event)) return false;
@@ -13,6 +17,18 @@ bool TavrinHandler::OnPreKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEve
   }
   if (TabIdForBrowser(browser).empty()) return false;
   return RunTabShortcut(browser, MatchTabShortcut(event));
+}
+
+bool TavrinHandler::IsPopoverDismissKey(CefRefPtr<CefBrowser> browser,
+                                        const CefKeyEvent& event) const {
+  // The popovers never take the keyboard from the main window, so Esc
+  // reaches them only through its browsers. The address suggestions follow
+  // the address field, whose page handles Esc itself.
+  if (event.windows_key_code != VK_ESCAPE || popoverKind.empty() ||
+      popoverKind == "address-suggestions") {
+    return false;
+  }
+  return IsUiBrowser(browser) || !TabIdForBrowser(browser).empty();
 }
 
 bool TavrinHandler::RunTabShortcut(CefRefPtr<CefBrowser> browser,

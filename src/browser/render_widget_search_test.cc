@@ -143,13 +143,14 @@ class RoundedCornersTest : public testing::Test {
   }
   void TearDown() override { DestroyWindow(main_window_); }
 
-  // A render widget in the host, |offset| pixels right of where |bounds|
-  // lie on screen.
-  HWND WidgetOffsetBy(const CefRect& bounds, int offset) {
-    return CreateWindowExW(0, kRenderWidgetClass, L"", WS_CHILD | WS_VISIBLE,
+  // A render widget in |parent| (the host when none), |offset| pixels right
+  // of where |bounds| lie on screen.
+  HWND WidgetOffsetBy(const CefRect& bounds, int offset, HWND parent = nullptr,
+                      bool visible = true) {
+    return CreateWindowExW(0, kRenderWidgetClass, L"", WS_CHILD | (visible ? WS_VISIBLE : 0),
                            MulDiv(bounds.x, dpi_, 96) + offset, MulDiv(bounds.y, dpi_, 96),
-                           MulDiv(bounds.width, dpi_, 96), MulDiv(bounds.height, dpi_, 96), host_,
-                           nullptr, GetModuleHandleW(nullptr), nullptr);
+                           MulDiv(bounds.width, dpi_, 96), MulDiv(bounds.height, dpi_, 96),
+                           parent ? parent : host_, nullptr, GetModuleHandleW(nullptr), nullptr);
   }
   static bool HasRegion(HWND window) {
     HRGN region = CreateRectRgn(0, 0, 0, 0);
@@ -182,6 +183,40 @@ TEST_F(RoundedCornersTest, TheWidgetBelowTheHostIsFoundWithinTwentyFourPixels) {
   EXPECT_TRUE(TavrinHandler::ApplyRoundedCornersNear(nullptr, bounds, main_window_, 48));
   EXPECT_TRUE(HasRegion(exact));
   EXPECT_FALSE(HasRegion(too_far));
+}
+
+// The page's own widget is looked for first under its host, shown ones
+// before hidden ones, and only then anywhere in the main window; a host that
+// is itself a render widget is the target.
+TEST_F(RoundedCornersTest, TheHostsOwnShownWidgetComesFirst) {
+  const CefRect bounds(40, 30, 300, 200);
+  // Another page's widget, nearer but outside the host.
+  HWND other_page = WidgetOffsetBy(bounds, 0, main_window_);
+  HWND own = WidgetOffsetBy(bounds, 10);
+  ASSERT_TRUE(other_page && own);
+  EXPECT_TRUE(TavrinHandler::ApplyRoundedCornersNear(host_, bounds, main_window_, 48));
+  EXPECT_TRUE(HasRegion(own));
+  EXPECT_FALSE(HasRegion(other_page));
+  DestroyWindow(own);
+  DestroyWindow(other_page);
+
+  HWND hidden = WidgetOffsetBy(bounds, 0, host_, /*visible=*/false);
+  HWND shown = WidgetOffsetBy(bounds, 5);
+  ASSERT_TRUE(hidden && shown);
+  EXPECT_TRUE(TavrinHandler::ApplyRoundedCornersNear(host_, bounds, main_window_, 48));
+  EXPECT_TRUE(HasRegion(shown));
+  EXPECT_FALSE(HasRegion(hidden));
+  DestroyWindow(shown);
+
+  // With only the hidden one, it is taken.
+  EXPECT_TRUE(TavrinHandler::ApplyRoundedCornersNear(host_, bounds, main_window_, 48));
+  EXPECT_TRUE(HasRegion(hidden));
+
+  // A host that is a render widget gets the region wherever it lies.
+  HWND widget_host = WidgetOffsetBy(bounds, 200, main_window_);
+  ASSERT_NE(widget_host, nullptr);
+  EXPECT_TRUE(TavrinHandler::ApplyRoundedCornersNear(widget_host, bounds, main_window_, 48));
+  EXPECT_TRUE(HasRegion(widget_host));
 }
 
 }  // namespace

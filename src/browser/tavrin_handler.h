@@ -312,6 +312,9 @@ class TavrinHandler : public CefClient,
   // Carries out |shortcut| for the tab's |browser|; true when the key is
   // consumed.
   bool RunTabShortcut(CefRefPtr<CefBrowser> browser, const TabShortcutMatch& shortcut);
+  // Esc in the interface page or a tab while a popover other than the
+  // address suggestions is shown: it closes the popover.
+  bool IsPopoverDismissKey(CefRefPtr<CefBrowser> browser, const CefKeyEvent& event) const;
   // The record whose id text is |id|, or null.
   DownloadRecord* FindDownload(const std::string& id);
 
@@ -534,6 +537,9 @@ class TavrinHandler : public CefClient,
   MediaDeviceSources mediaDevices;
 
   // Updates.
+  // How long an update check may read the manifest before it is given up;
+  // tests shorten it.
+  int64_t updateCheckDeadlineMs = kUpdateCheckDeadlineMs;
   // The last valid manifest a check fetched: the one offer that may be
   // installed.
   std::optional<UpdateOffer> lastUpdateOffer;

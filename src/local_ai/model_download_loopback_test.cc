@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/string_util.h"
 #include "fixtures/test_authority.h"
 #include "local_ai/local_ai_service.h"
 #include "local_ai/local_ai_test_support.h"
@@ -308,6 +309,38 @@ TEST_F(ModelDownloadTest, ShutdownDoesNotWaitForAServerThatStopsSending) {
   const std::string part = ReadFileBytes(PartFile());
   EXPECT_LE(part.size(), 65536u);
   EXPECT_TRUE(part == content_.substr(0, part.size()));
+}
+
+// A cancel ends the download at once wherever it waits for a silent server:
+// for the answer's headers, or for more of its body.
+TEST_F(ModelDownloadTest, ACancelEndsEveryWaitForAServerThatStopsSending) {
+  struct Case {
+    const wchar_t* id;
+    const wchar_t* query;
+  };
+  const Case cases[] = {{L"headers", L"&before=headers"}, {L"body", L""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.id));
+    const std::wstring state_query = std::wstring(L"/?mode=stall-state&id=cancel-") + c.id;
+    auto service = MakeService(
+        FixtureSource(std::wstring(L"mode=stall&stall_ms=25000&id=cancel-") + c.id + c.query));
+    Reports reports;
+    ASSERT_TRUE(service->StartModelDownload(reports.Observer()));
+    std::string state;
+    for (int i = 0; i < 2000 && state != "holding"; ++i) {
+      state = FixtureGet(state_query);
+      if (state != "holding") Sleep(10);
+    }
+    ASSERT_EQ(state, "holding");
+
+    service->CancelModelDownload();
+    EXPECT_EQ(reports.WaitForFinal().state, "cancelled");
+    ASSERT_TRUE(reports.WaitForWorkerEnd());
+    // The stall was still on, or ended because the download let go of the
+    // connection; it did not run out.
+    EXPECT_NE(FixtureGet(state_query), "expired") << "the cancel waited for the stalled server";
+    service->Shutdown();
+  }
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "common/html_util.h"
 #include "popover/pages/address_suggestions_css.h"
 #include "popover/pages/address_suggestions_js.h"
 #include "popover/popover_page_pieces.h"
@@ -17,13 +16,13 @@ PopoverPagePieces BuildAddressSuggestionsPage(const PopoverPageInputs& inputs) {
     section += "<button class='suggestion' type='button' role='option' data-index='";
     section += std::to_string(index++);
     section += "'><span class='icon'>";
-    section += EscapeHtml(suggestion.icon);
+    section += OutsideText(suggestion.icon);
     section += "</span><span class='copy'><strong>";
-    section += EscapeHtml(suggestion.title);
+    section += OutsideText(suggestion.title);
     section += "</strong><small>";
-    section += EscapeHtml(suggestion.url);
+    section += OutsideText(suggestion.url);
     section += "</small></span><span class='kind'>";
-    section += EscapeHtml(suggestion.kind);
+    section += OutsideText(suggestion.kind);
     section += "</span></button>";
   }
   section += "</section>";

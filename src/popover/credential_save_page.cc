@@ -3,27 +3,28 @@
 
 #include <string>
 
-#include "common/html_util.h"
 #include "popover/pages/credential_save_css.h"
 #include "popover/pages/credential_save_js.h"
 #include "popover/popover_page_pieces.h"
 
 PopoverPagePieces BuildCredentialSavePage(const PopoverPageInputs& inputs) {
   const bool english = inputs.english;
-  const std::string origin = EscapeHtml(inputs.origin);
-  const std::string username = EscapeHtml(inputs.username);
+  const std::string origin = OutsideAttribute(inputs.origin);
+  const std::string username = OutsideAttribute(inputs.username);
   std::string section =
       "<section class='surface'><div class='icon' aria-hidden='true'>&#128273;</div>"
       "<div class='copy'><strong>";
   section += PageText(english, "Save password?", "Parola kaydedilsin mi?");
-  section += "</strong><p title='";
+  // The origin is cut at its start: its end, where the registrable domain
+  // is, stays in sight however long the host.
+  section += "</strong><p class='origin' title='";
   section += origin;
   section += "'>";
-  section += origin;
+  section += OutsideText(inputs.origin, "ltr");
   section += "</p><p title='";
   section += username;
   section += "'>";
-  section += username;
+  section += OutsideText(inputs.username);
   section += "</p><div class='actions'><button id='dismiss' type='button'>";
   section += PageText(english, "Not now", "Şimdi değil");
   section += "</button><button class='primary' id='save' type='button'>";

@@ -35,9 +35,9 @@ void BuildDeviceChoicesHtml(std::string& html, const std::vector<AddressSuggesti
     html += "'";
     if (first) html += " checked";
     html += "><span class='device-icon' aria-hidden='true'>";
-    html += EscapeHtml(device.icon);
+    html += OutsideText(device.icon);
     html += "</span><span class='device-copy'><strong>";
-    html += EscapeHtml(device.title);
+    html += OutsideText(device.title);
     html += "</strong><small>";
     html += PageText(english, "Compatible with this request", "Bu istekle uyumlu");
     html += "</small></span></label>";
@@ -48,18 +48,20 @@ void BuildDeviceChoicesHtml(std::string& html, const std::vector<AddressSuggesti
 
 PopoverPagePieces BuildDeviceChooserPage(const PopoverPageInputs& inputs) {
   const bool english = inputs.english;
-  const std::string origin = EscapeHtml(inputs.origin);
   std::string section =
       "<section class='surface'><header><div class='hero' aria-hidden='true'>&#9881;</div>"
       "<div><span class='eyebrow'>TAVRIN PRIVACY</span><h1>";
   section += PageText(english, "Choose a device", "Bir cihaz seçin");
+  // The origin is cut at its start, so that its end stays in sight beside
+  // the sentence.
   section += "</h1></div></header><p class='origin' title='";
-  section += origin;
-  section += "'>";
-  section += origin;
+  section += OutsideAttribute(inputs.origin);
+  section += "'><span class='site'>";
+  section += OutsideText(inputs.origin, "ltr");
+  section += "</span><span>";
   section += PageText(english, " wants to use compatible devices.",
                       " uyumlu cihazları kullanmak istiyor.");
-  section += "</p><div class='devices'>";
+  section += "</span></p><div class='devices'>";
   // Every kind of capture the request asks for is shown, so the user sees
   // all that an answer grants.
   const std::vector<AddressSuggestion>& devices = *inputs.suggestions;

@@ -11,6 +11,6 @@ PopoverContent BuildDownloadsContent(const DownloadMap& downloads, bool english,
   content.detail = downloads.empty() ? (english ? L"No downloads yet." : L"Henüz indirme yok.")
                                      : Utf8ToWide(downloads.rbegin()->second.fileName);
   content.accentText = english ? L"Open folder" : L"Klasörü aç";
-  LimitTextsForLayout(content);
+  PrepareTextsForLayout(content);
   return content;
 }

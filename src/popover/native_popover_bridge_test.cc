@@ -155,3 +155,46 @@ TEST_F(NativePopoverBridgeTest, TheSiteInformationDescribesTheActiveTabsPage) {
 }
 
 }  // namespace
+
+// The popover never has the keyboard: Esc pressed in the interface page or
+// in a tab closes it, except the address suggestions, whose Esc is the
+// interface page's own.
+TEST_F(NativePopoverBridgeTest, EscInTheMainWindowsBrowsersClosesThePopover) {
+  ASSERT_TRUE(handler().OpenUrlInTab("t1", "https://tab.example/", true));
+  TestBrowserProcess::RunTasks();
+  CefRefPtr<CefBrowser> tab = process_.TabBrowser("t1");
+  ASSERT_TRUE(tab);
+  CefKeyEvent esc;
+  esc.type = KEYEVENT_RAWKEYDOWN;
+  esc.windows_key_code = VK_ESCAPE;
+
+  struct Case {
+    const char* kind;
+    CefRefPtr<CefBrowser> browser;
+  };
+  const Case cases[] = {{"downloads", ui()}, {"site-info", tab}};
+  std::vector<std::string> closed;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    Open(c.kind);
+    ASSERT_TRUE(Popover().IsVisible());
+    EXPECT_TRUE(cef_test::SendPreKeyEvent(c.browser, esc).consumed);
+    EXPECT_FALSE(Popover().IsVisible());
+    EXPECT_EQ(PopoverTestPeer::Kind(handler()), "");
+    closed.push_back(c.kind);
+    EXPECT_EQ(ClosedKinds(), closed);
+  }
+  // Without a popover, Esc goes on to the page.
+  EXPECT_FALSE(cef_test::SendPreKeyEvent(ui(), esc).consumed);
+  EXPECT_FALSE(cef_test::SendPreKeyEvent(tab, esc).consumed);
+
+  ASSERT_EQ(Ask(ui(), R"({"action":"showToolbarPopover","kind":"address-suggestions",)"
+                      R"("x":100,"y":60,"width":360,"height":120,"language":"en",)"
+                      R"("suggestions":[{"title":"a","url":"https://a.example/","kind":"k",)"
+                      R"("icon":"i"}]})"),
+            kOk);
+  ASSERT_EQ(PopoverTestPeer::Kind(handler()), "address-suggestions");
+  EXPECT_FALSE(cef_test::SendPreKeyEvent(ui(), esc).consumed);
+  EXPECT_EQ(PopoverTestPeer::Kind(handler()), "address-suggestions");
+  EXPECT_EQ(ClosedKinds(), closed);
+}

@@ -151,6 +151,18 @@ void PopoverCanvas::DrawLine(float x1, float y1, float x2, float y2, uint32_t ar
   gp::GdipDrawLine(graphics_, pen.get(), x1, y1, x2, y2);
 }
 
+float PopoverCanvas::MeasureWidth(std::wstring_view text, const Gdiplus::GpFont* font,
+                                  const Gdiplus::GpStringFormat* format) {
+  if (text.empty() || !font || text.size() > INT_MAX) return 0;
+  const Gdiplus::RectF unbounded(0, 0, 1e6f, 1e6f);
+  Gdiplus::RectF bounds;
+  if (gp::GdipMeasureString(graphics_, text.data(), static_cast<INT>(text.size()), font, &unbounded,
+                            format, &bounds, nullptr, nullptr) != Ok) {
+    return 0;
+  }
+  return bounds.Width;
+}
+
 void PopoverCanvas::DrawText(std::wstring_view text, const Gdiplus::GpFont* font,
                              const Gdiplus::RectF& box, const Gdiplus::GpStringFormat* format,
                              uint32_t argb) {

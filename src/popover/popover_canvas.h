@@ -42,6 +42,10 @@ class PopoverCanvas {
   void FillEllipse(const Gdiplus::RectF& rect, uint32_t argb);
   void DrawLine(float x1, float y1, float x2, float y2, uint32_t argb, float width,
                 bool round_caps);
+  // The width of |text| in one line; 0 for an empty text, a missing font or
+  // a failed measure.
+  float MeasureWidth(std::wstring_view text, const Gdiplus::GpFont* font,
+                     const Gdiplus::GpStringFormat* format);
   // Draws nothing for an empty text or a missing font.
   void DrawText(std::wstring_view text, const Gdiplus::GpFont* font, const Gdiplus::RectF& box,
                 const Gdiplus::GpStringFormat* format, uint32_t argb);

@@ -2,6 +2,7 @@
 #define TAVRIN_POPOVER_POPOVER_CONTENT_H_
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,9 @@
 struct PopoverItem {
   std::wstring label;
   std::wstring value;
+  // The first units of |value| whose end stays in sight when the value is
+  // too long for its line (a host); 0 when it is cut at its end.
+  size_t endKept = 0;
 };
 
 // What the native popover shows: in action mode a title, a detail line and an
@@ -21,6 +25,8 @@ struct PopoverContent {
   std::wstring title;
   // Action mode: the line under the title; list mode: the line under the rows.
   std::wstring detail;
+  // As PopoverItem::endKept, for |detail| (an address, up to its host's end).
+  size_t detailEndKept = 0;
   // Action mode: the button's label; list mode: the status line.
   std::wstring accentText;
   std::vector<PopoverItem> items;
@@ -35,8 +41,17 @@ void AddPopoverItem(PopoverContent& content, std::string_view label, std::string
 // a line fits anyway.
 inline constexpr size_t kMaxDrawnTextUnits = 2048;
 
-// Cuts every text of |content| to kMaxDrawnTextUnits, never inside a
-// surrogate pair.
-void LimitTextsForLayout(PopoverContent& content);
+// Readies every text of |content| for drawing: direction controls become
+// U+FFFD, so that a text shows in the order it is stored, and each text is
+// cut to kMaxDrawnTextUnits, never inside a surrogate pair.
+void PrepareTextsForLayout(PopoverContent& content);
+
+// |text| as it is drawn in a line where |fits| says what fits: whole when it
+// fits; else cut at its end and ended by "…", with its first |end_kept|
+// units whole; and when not even those fit, "…" followed by as much of their
+// end as fits, the rest dropped. So a host, however long, shows its end,
+// where its registrable domain is. A surrogate pair is never split.
+std::wstring ElideKeepingEnd(std::wstring_view text, size_t end_kept,
+                             const std::function<bool(std::wstring_view)>& fits);
 
 #endif  // TAVRIN_POPOVER_POPOVER_CONTENT_H_

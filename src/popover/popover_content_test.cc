@@ -35,7 +35,7 @@ TEST(PopoverContentTest, LongTextsAreCutWithoutSplittingASurrogatePair) {
     content.detail = c.text;
     content.accentText = c.text;
     content.items.push_back({c.text, c.text});
-    LimitTextsForLayout(content);
+    PrepareTextsForLayout(content);
     for (const std::wstring* text : {&content.title, &content.detail, &content.accentText,
                                      &content.items[0].label, &content.items[0].value}) {
       EXPECT_EQ(text->size(), c.length);
@@ -45,3 +45,50 @@ TEST(PopoverContentTest, LongTextsAreCutWithoutSplittingASurrogatePair) {
 }
 
 }  // namespace
+
+TEST(PopoverContentTest, DirectionControlsInEveryTextShowAsReplacementCharacters) {
+  const std::wstring spoof = L"admin\u202Emoc.knab@ \u2066x\u2069\u200E\u061C";
+  const std::wstring shown = L"admin\uFFFDmoc.knab@ \uFFFDx\uFFFD\uFFFD\uFFFD";
+  PopoverContent content;
+  content.title = spoof;
+  content.detail = spoof;
+  content.accentText = spoof;
+  content.items.push_back({spoof, spoof});
+  PrepareTextsForLayout(content);
+  for (const std::wstring* text : {&content.title, &content.detail, &content.accentText,
+                                   &content.items[0].label, &content.items[0].value}) {
+    EXPECT_EQ(*text, shown);
+  }
+}
+
+// What fits is counted in units here; the popover measures it in pixels.
+TEST(PopoverContentTest, AKeptStartShowsItsEndHoweverLongItIs) {
+  const std::wstring host = L"accounts.example-bank.com.aaaaaaaaaaaaaaaaaaaa.attacker.test";
+  const std::wstring url = L"https://" + host + L":8443/login?next=accounts.example-bank.com";
+  const size_t authority_end = 8 + host.size() + 5;
+  const std::wstring face = L"ab\U0001F600cd";
+  struct Case {
+    std::wstring text;
+    size_t end_kept;
+    size_t width;
+    std::wstring shown;
+  };
+  const Case cases[] = {
+      {L"bank.example", 12, 12, L"bank.example"},
+      {host, host.size(), 19, L"\u2026aaaa.attacker.test"},
+      {host, host.size(), 1, L"\u2026"},
+      // The address keeps its whole host and port when they fit, and is cut
+      // after them.
+      {url, authority_end, authority_end + 4, url.substr(0, authority_end + 3) + L"\u2026"},
+      {url, authority_end, 30, L"\u2026aaaaaaaaaa.attacker.test:8443"},
+      // Nothing kept: cut at the end.
+      {url, 0, 10, L"https://a\u2026"},
+      // A character is kept whole or dropped whole.
+      {face, face.size(), 4, L"\u2026cd"},
+      {face, 0, 4, L"ab\u2026"},
+  };
+  for (const Case& c : cases) {
+    const auto fits = [&](std::wstring_view text) { return text.size() <= c.width; };
+    EXPECT_EQ(ElideKeepingEnd(c.text, c.end_kept, fits), c.shown) << c.width;
+  }
+}

@@ -484,8 +484,10 @@ TEST_F(PopoverControllerTest, PagesShowTheirRecordsAndTheLanguageIsEnglishOnlyFo
   Show("credential-save", offer);
   std::string page = Page();
   EXPECT_NE(page.find("data-token='credential-1'"), std::string::npos);
-  EXPECT_NE(page.find("<p title='https://c.example'>https://c.example</p>"), std::string::npos);
-  EXPECT_NE(page.find("<p title='&lt;b&gt;ayşe&lt;/b&gt;'>&lt;b&gt;ayşe&lt;/b&gt;</p>"),
+  EXPECT_NE(page.find("<p class='origin' title='https://c.example'><bdi dir='ltr'>"
+                      "https://c.example</bdi></p>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<p title='&lt;b&gt;ayşe&lt;/b&gt;'><bdi>&lt;b&gt;ayşe&lt;/b&gt;</bdi></p>"),
             std::string::npos);
   EXPECT_EQ(page.find("secret-password"), std::string::npos);
   EXPECT_NE(page.find("Save password?"), std::string::npos);
@@ -497,8 +499,9 @@ TEST_F(PopoverControllerTest, PagesShowTheirRecordsAndTheLanguageIsEnglishOnlyFo
     EXPECT_EQ(Peer::UiLanguage(handler()), "tr") << language;
     page = Page();
     EXPECT_NE(page.find("data-token='media-1'"), std::string::npos);
-    EXPECT_NE(page.find(">https://m.example uyumlu cihazları kullanmak istiyor.<"),
-              std::string::npos)
+    EXPECT_NE(
+        page.find(">https://m.example</bdi></span><span> uyumlu cihazları kullanmak istiyor.<"),
+        std::string::npos)
         << language;
     EXPECT_NE(page.find("name='videoId' value='cam-1' checked"), std::string::npos);
   }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "common/bidi_controls.h"
 #include "common/html_util.h"
 #include "popover/pages/common_css.h"
 #include "popover/pages/common_js.h"
@@ -26,6 +27,23 @@ bool CarriesToken(std::string_view kind) {
 }
 
 }  // namespace
+
+std::string OutsideAttribute(std::string_view value) {
+  return EscapeHtml(ReplaceBidiControls(value));
+}
+
+std::string OutsideText(std::string_view value, std::string_view direction) {
+  std::string html = "<bdi";
+  if (!direction.empty()) {
+    html += " dir='";
+    html += direction;
+    html += "'";
+  }
+  html += ">";
+  html += OutsideAttribute(value);
+  html += "</bdi>";
+  return html;
+}
 
 std::string BuildPopoverPage(const PopoverPageInputs& inputs) {
   const std::optional<PopoverPagePieces> pieces = BuildPieces(inputs);

@@ -29,6 +29,17 @@ void BuildDeviceChoicesHtml(std::string& html, const std::vector<AddressSuggesti
                             std::string_view kind, std::string_view input_name,
                             std::string_view label, std::string_view glyph, bool english);
 
+// An outside value shown to the user in an attribute (a title): escaped, its
+// direction controls replaced by U+FFFD so that it shows in the order it is
+// stored. Values that go back to the program (a token, a device id) are only
+// escaped.
+std::string OutsideAttribute(std::string_view value);
+
+// The same value as text, isolated from its neighbours in a <bdi>: with the
+// direction of its own first strong character, or |direction| ("ltr" for an
+// origin, whose scheme comes first).
+std::string OutsideText(std::string_view value, std::string_view direction = {});
+
 // The English or the Turkish text.
 inline std::string_view PageText(bool english, std::string_view en, std::string_view tr) {
   return english ? en : tr;

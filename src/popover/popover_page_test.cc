@@ -87,11 +87,13 @@ TEST(PopoverPageTest, AddressSuggestionsAreRowsInListOrder) {
   EXPECT_EQ(Section(page),
             "<section class='surface' role='listbox' aria-label='Adres önerileri'>"
             "<button class='suggestion' type='button' role='option' data-index='0'>"
-            "<span class='icon'>★</span><span class='copy'><strong>Örnek</strong>"
-            "<small>https://a.example/</small></span><span class='kind'>Geçmiş</span></button>"
+            "<span class='icon'><bdi>★</bdi></span><span class='copy'><strong><bdi>Örnek</bdi>"
+            "</strong><small><bdi>https://a.example/</bdi></small></span><span class='kind'>"
+            "<bdi>Geçmiş</bdi></span></button>"
             "<button class='suggestion' type='button' role='option' data-index='1'>"
-            "<span class='icon'></span><span class='copy'><strong>B</strong>"
-            "<small>https://b.example/</small></span><span class='kind'></span></button>"
+            "<span class='icon'><bdi></bdi></span><span class='copy'><strong><bdi>B</bdi>"
+            "</strong><small><bdi>https://b.example/</bdi></small></span><span class='kind'>"
+            "<bdi></bdi></span></button>"
             "</section>");
 }
 
@@ -101,11 +103,13 @@ TEST(PopoverPageTest, DeviceChoicesAreOneGroupOfTheKindWithTheFirstChecked) {
   EXPECT_EQ(html,
             "x<div class='group'><div class='group-title'>&#9679; Camera</div>"
             "<label class='device'><input type='radio' name='videoId' value='cam-a' checked>"
-            "<span class='device-icon' aria-hidden='true'>◉</span><span class='device-copy'>"
-            "<strong>Cam A</strong><small>Compatible with this request</small></span></label>"
+            "<span class='device-icon' aria-hidden='true'><bdi>◉</bdi></span>"
+            "<span class='device-copy'><strong><bdi>Cam A</bdi></strong>"
+            "<small>Compatible with this request</small></span></label>"
             "<label class='device'><input type='radio' name='videoId' value='cam-b'>"
-            "<span class='device-icon' aria-hidden='true'>◉</span><span class='device-copy'>"
-            "<strong>Cam B</strong><small>Compatible with this request</small></span></label>"
+            "<span class='device-icon' aria-hidden='true'><bdi>◉</bdi></span>"
+            "<span class='device-copy'><strong><bdi>Cam B</bdi></strong>"
+            "<small>Compatible with this request</small></span></label>"
             "</div>");
   std::string untouched = "x";
   BuildDeviceChoicesHtml(untouched, kDevices, "speaker", "audioId", "Hoparlör", "&#9673;", false);
@@ -196,17 +200,19 @@ TEST(PopoverPageTest, TextsFollowTheLanguage) {
         .origin = "https://m.example",
         .requestedMedia = 15},
        {"<span class='eyebrow'>TAVRIN PRIVACY</span><h1>Choose a device</h1>",
-        ">https://m.example wants to use compatible devices.</p>", "&#9679; Camera",
-        "&#9673; Microphone", "&#9635; Capture source", "<small>Compatible with this request<",
-        "id='deny' type='button'>Block<", "id='allow' type='button'>Use selected device<"},
+        ">https://m.example</bdi></span><span> wants to use compatible devices.</span></p>",
+        "&#9679; Camera", "&#9673; Microphone", "&#9635; Capture source",
+        "<small>Compatible with this request<", "id='deny' type='button'>Block<",
+        "id='allow' type='button'>Use selected device<"},
        {"<span class='eyebrow'>TAVRIN PRIVACY</span><h1>Bir cihaz seçin</h1>",
-        ">https://m.example uyumlu cihazları kullanmak istiyor.</p>", "&#9679; Kamera",
-        "&#9673; Mikrofon", "&#9635; Yakalama kaynağı", "<small>Bu istekle uyumlu<",
-        "id='deny' type='button'>Engelle<", "id='allow' type='button'>Seçili cihazı kullan<"}},
+        ">https://m.example</bdi></span><span> uyumlu cihazları kullanmak istiyor.</span></p>",
+        "&#9679; Kamera", "&#9673; Mikrofon", "&#9635; Yakalama kaynağı",
+        "<small>Bu istekle uyumlu<", "id='deny' type='button'>Engelle<",
+        "id='allow' type='button'>Seçili cihazı kullan<"}},
       {{.kind = "credential-save", .origin = "https://c.example", .username = "ayşe"},
        {"<div class='icon' aria-hidden='true'>&#128273;</div><div class='copy'>"
-        "<strong>Save password?</strong><p title='https://c.example'>https://c.example</p>"
-        "<p title='ayşe'>ayşe</p>",
+        "<strong>Save password?</strong><p class='origin' title='https://c.example'>"
+        "<bdi dir='ltr'>https://c.example</bdi></p><p title='ayşe'><bdi>ayşe</bdi></p>",
         "id='dismiss' type='button'>Not now<", "id='save' type='button'>Save<"},
        {"<strong>Parola kaydedilsin mi?</strong>", "id='dismiss' type='button'>Şimdi değil<",
         "id='save' type='button'>Kaydet<"}},

@@ -103,6 +103,20 @@ class Painter {
     canvas_.DrawText(text, font.get(), box, format ? format : line_.get(), argb);
   }
 
+  // |text| in |box|, the end of its first |end_kept| units in sight (none:
+  // cut at its end like any text).
+  void TextKeepingEnd(const std::wstring& text, size_t end_kept, const OwnedGpFont& font,
+                      const RectF& box, uint32_t argb) {
+    if (end_kept == 0) {
+      Text(text, font, box, argb);
+      return;
+    }
+    const auto fits = [&](std::wstring_view shown) {
+      return canvas_.MeasureWidth(shown, font.get(), line_.get()) <= box.Width;
+    };
+    Text(ElideKeepingEnd(text, end_kept, fits), font, box, argb);
+  }
+
   void PaintCloseButton() {
     const RectF box = Box(CloseButtonRect(w_, state_.dpi));
     if (state_.closeHovered) canvas_.FillRoundedRect(box, s(11), palette_.closeHovered);
@@ -160,14 +174,16 @@ class Painter {
     for (const PopoverItem& item : content_.items) {
       Text(item.label, fonts_.small, RectF(s(20) + s(3), y + s(8), s(96), s(18)),
            palette_.secondaryText);
-      Text(item.value, fonts_.smallBold,
-           RectF(s(20) + s(111), y + s(8), w_ - s(20) - s(20) - s(116), s(18)), palette_.text);
+      TextKeepingEnd(item.value, item.endKept, fonts_.smallBold,
+                     RectF(s(20) + s(111), y + s(8), w_ - s(20) - s(20) - s(116), s(18)),
+                     palette_.text);
       y += s(34);
       canvas_.DrawLine(s(20) + s(3), y - s(1), w_ - s(20) - s(3), y - s(1), palette_.separator,
                        s(1), false);
     }
-    Text(content_.detail, fonts_.small,
-         RectF(s(20) + s(3), y + s(10), w_ - s(20) - s(20) - s(6), s(20)), palette_.secondaryText);
+    TextKeepingEnd(content_.detail, content_.detailEndKept, fonts_.small,
+                   RectF(s(20) + s(3), y + s(10), w_ - s(20) - s(20) - s(6), s(20)),
+                   palette_.secondaryText);
 
     gp::GdipResetWorldTransform(graphics_);
     gp::GdipSetClipRegion(graphics_, saved, Gdiplus::CombineModeReplace);

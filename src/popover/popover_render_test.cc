@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "popover/downloads_content.h"
 #include "popover/gdiplus_owners.h"
@@ -264,6 +265,37 @@ TEST_F(PopoverCanvasTest, RoundedRectanglesBecomePlainWhenTheArcsWouldBeTiny) {
     EXPECT_NEAR(bounds.Width, c.rect.Width, 0.01);
     EXPECT_NEAR(bounds.Height, c.rect.Height, 0.01);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Hosts are elided by what the font measures, so the measure must grow with
+// the text and ignore the box a line is drawn in.
+TEST_F(PopoverCanvasTest, TextIsMeasuredAsOneLine) {
+  std::vector<uint32_t> pixels(16 * 16);
+  Gdiplus::GpBitmap* bitmap = nullptr;
+  ASSERT_EQ(
+      Gdiplus::DllExports::GdipCreateBitmapFromScan0(
+          16, 16, 16 * 4, PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(pixels.data()), &bitmap),
+      Gdiplus::Ok);
+  const OwnedGpBitmap owned_bitmap(bitmap);
+  Gdiplus::GpGraphics* graphics = nullptr;
+  ASSERT_EQ(Gdiplus::DllExports::GdipGetImageGraphicsContext(bitmap, &graphics), Gdiplus::Ok);
+  const OwnedGpGraphics owned_graphics(graphics);
+  const OwnedGpFontFamily family = FindFontFamily(L"Segoe UI");
+  const OwnedGpFont font = CreatePopoverFont(family.get(), 11, Gdiplus::FontStyleBold);
+  const OwnedGpStringFormat line = CreateLineFormat();
+  ASSERT_TRUE(font && line);
+
+  PopoverCanvas canvas(graphics);
+  const float domain = canvas.MeasureWidth(L"attacker.test", font.get(), line.get());
+  const float host =
+      canvas.MeasureWidth(L"accounts.example-bank.com.attacker.test", font.get(), line.get());
+  EXPECT_GT(domain, 30.0f);
+  EXPECT_GT(host, 2 * domain);
+  EXPECT_EQ(canvas.MeasureWidth(L"", font.get(), line.get()), 0.0f);
 }
 
 }  // namespace

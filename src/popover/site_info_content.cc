@@ -32,6 +32,15 @@ ParsedUrl ParseUrl(const std::string& url) {
           CefString(&parts.port).ToString()};
 }
 
+// Where the host and port of |url| end, in UTF-16 units; 0 for an address
+// without "//" and an authority.
+size_t AuthorityEnd(std::wstring_view url) {
+  const size_t scheme_end = url.find(L"://");
+  if (scheme_end == std::wstring_view::npos) return 0;
+  const size_t end = url.find_first_of(L"/?#", scheme_end + 3);
+  return end == std::wstring_view::npos ? url.size() : end;
+}
+
 struct Status {
   Text text;
   bool secure;
@@ -94,6 +103,8 @@ PopoverContent BuildSiteInfoContent(const SiteInfoFacts& facts, bool english, bo
   content.accentText = Utf8ToWide(status.text.In(english));
   content.detail = facts.url.empty() ? Utf8ToWide(Text{"New Tab", "Yeni Sekme"}.In(english))
                                      : Utf8ToWide(facts.url);
+  // A host is shown with its end, where its registrable domain is.
+  if (!facts.url.empty()) content.detailEndKept = AuthorityEnd(content.detail);
 
   const auto row = [&](Text label, const std::string& value) {
     AddPopoverItem(content, label.In(english), value);
@@ -102,6 +113,7 @@ PopoverContent BuildSiteInfoContent(const SiteInfoFacts& facts, bool english, bo
 
   row({"Page", "Sayfa"}, OrDash(facts.title));
   row({"Host", "Sunucu"}, OrDash(parsed.host));
+  content.items.back().endKept = content.items.back().value.size();
   std::string connection = ConnectionProtocolName(facts.sslVersion);
   if (connection == "-") connection = parsed.scheme.empty() ? "tavrin" : parsed.scheme;
   row({"Connection", "Bağlantı"}, connection);
@@ -129,6 +141,6 @@ PopoverContent BuildSiteInfoContent(const SiteInfoFacts& facts, bool english, bo
                                      (facts.canGoForward ? word({"Forward", "İleri"}) : "-"));
   row({"Audio", "Ses"}, facts.audioMuted ? word({"Muted", "Sessiz"}) : word({"Allowed", "Açık"}));
 
-  LimitTextsForLayout(content);
+  PrepareTextsForLayout(content);
   return content;
 }

@@ -232,6 +232,29 @@ TEST(SiteInfoContentTest, ALongAddressIsStillJudgedByItsConnectionAndCutForDrawi
             "Connection is not encrypted");
 }
 
+TEST(SiteInfoContentTest, TheHostKeepsItsEndInSightAndOutsideTextsShowAsStored) {
+  const std::string host = "accounts.example-bank.com." + std::string(200, 'a') + ".attacker.test";
+  SiteInfoFacts facts = HttpsPage("https://" + host + ":8443/path?q=1");
+  facts.title = "admin\u202Emoc.knab@";
+  facts.issuerName = "\u2067Issuer";
+  const PopoverContent content = BuildSiteInfoContent(facts, true, false);
+  EXPECT_EQ(content.detailEndKept, 8 + host.size() + 5);
+  EXPECT_EQ(content.detail.substr(0, content.detailEndKept),
+            L"https://" + Utf8ToWide(host) + L":8443");
+  ASSERT_EQ(WideToUtf8(content.items.at(1).label), "Host");
+  EXPECT_EQ(content.items[1].endKept, host.size());
+  EXPECT_EQ(content.items[0].value, L"admin\uFFFDmoc.knab@");
+  EXPECT_EQ(content.items[5].value, L"\uFFFDIssuer");
+  // Other rows are cut at their end.
+  for (size_t i = 0; i < content.items.size(); ++i) {
+    if (i != 1) {
+      EXPECT_EQ(content.items[i].endKept, 0u) << i;
+    }
+  }
+  // Addresses without a host are cut at their end.
+  EXPECT_EQ(BuildSiteInfoContent(HttpsPage("about:blank"), true, false).detailEndKept, 0u);
+}
+
 TEST(SiteInfoContentTest, OnlyTheLowSixteenStatusBitsAreCertificateErrors) {
   EXPECT_FALSE(HasCertificateErrors(CERT_STATUS_NONE));
   EXPECT_FALSE(HasCertificateErrors(CERT_STATUS_IS_EV | CERT_STATUS_REV_CHECKING_ENABLED |

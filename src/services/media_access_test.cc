@@ -163,7 +163,8 @@ TEST_F(MediaAccessTest, TheChooserSpeaksTheInterfaceLanguageAndShowsTheOrigin) {
   RequestMedia("https://Cam.Example:443/call?x=1", kVideo);
   const std::string page = PageOfDataUrl(Popover::PageUrl(handler()));
   EXPECT_NE(page.find("data-token='media-1'"), std::string::npos);
-  EXPECT_NE(page.find("https://cam.example wants to use compatible devices."), std::string::npos);
+  EXPECT_NE(page.find("https://cam.example</bdi></span><span> wants to use compatible devices."),
+            std::string::npos);
   EXPECT_NE(page.find("value='default' checked"), std::string::npos);
   EXPECT_NE(page.find("Windows default camera"), std::string::npos);
   EXPECT_NE(page.find("class='dark pending'"), std::string::npos);

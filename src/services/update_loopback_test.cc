@@ -268,6 +268,18 @@ TEST_F(UpdateTest, AManifestPastItsCapIsCutOffAtOnce) {
   EXPECT_LT(answer->sent, total / 2);
 }
 
+TEST_F(UpdateTest, AManifestThatDripsIsGivenUpAtTheDeadline) {
+  Start("");
+  // 16 bytes every 4 s: the whole body would take more than four minutes.
+  HandlersTestPeer::SetUpdateCheckDeadline(process_.handler(), 1000);
+  SetManifestUrl(std::string(kHost) + "/bytes/1024?chunk=16&delay_ms=4000&tag=dripping-manifest");
+  EXPECT_EQ(Check(), "\"network-error\"");
+  const std::optional<test_fixtures::Answer> answer =
+      test_fixtures::FindAnswer("dripping-manifest");
+  ASSERT_TRUE(answer);
+  EXPECT_FALSE(answer->complete);
+}
+
 TEST_F(UpdateTest, OverlappingChecksEachGetTheirOwnAnswer) {
   Start("");
   ASSERT_TRUE(WriteBytes(FilesFolder() / "slow.json",

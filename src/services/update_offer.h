@@ -16,6 +16,8 @@
 inline constexpr uint64_t kMaxInstallerBytes = 2'147'483'648;
 // The largest manifest accepted.
 inline constexpr size_t kMaxManifestBytes = 65536;
+// How long the manifest's request may run in all.
+inline constexpr int64_t kUpdateCheckDeadlineMs = 30000;
 
 struct UpdateOffer {
   std::string version;

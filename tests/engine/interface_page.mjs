@@ -226,6 +226,53 @@ export function interfacePageChecks(shared) {
       await finish(page);
     });
 
+    test('the address field shows a long host by its end, also after it had the focus',
+         async () => {
+      const host = `accounts.example-bank.com.${'a'.repeat(150)}.attacker.test`;
+      const address = `https://${host}:8443/login`;
+      const page = await openWithTab(shared.browser, address);
+      assert.equal(await page.inputValue('#address'), address);
+      // Where the host's end is drawn in the field, measured apart from it.
+      const hostEnd = () => page.$eval('#address', (input, end) => {
+        const style = getComputedStyle(input);
+        const probe = document.createElement('span');
+        probe.style.font = style.font;
+        probe.style.whiteSpace = 'pre';
+        probe.style.position = 'absolute';
+        probe.textContent = input.value.slice(0, end);
+        document.body.append(probe);
+        const width = probe.getBoundingClientRect().width;
+        probe.remove();
+        const room = input.clientWidth - parseFloat(style.paddingLeft) -
+          parseFloat(style.paddingRight);
+        return { x: width - input.scrollLeft, room, scrolled: input.scrollLeft };
+      }, `https://${host}:8443`.length);
+      const inSight = (end) => end.scrolled > 0 && end.x >= 0 && end.x <= end.room + 1;
+      let end = await hostEnd();
+      assert.ok(inSight(end), JSON.stringify(end));
+
+      const nextFrame = () => page.evaluate(() => new Promise((resolve) => {
+        requestAnimationFrame(resolve);
+      }));
+      await page.click('#address');
+      await page.locator('#address').blur();
+      await nextFrame();
+      end = await hostEnd();
+      assert.ok(inSight(end), JSON.stringify(end));
+
+      // The field narrows with the window; the resize is handled before the
+      // next frame.
+      await page.setViewportSize({ width: 900, height: 760 });
+      await nextFrame();
+      end = await hostEnd();
+      assert.ok(inSight(end), JSON.stringify(end));
+
+      // A short host shows the address from its start.
+      await raise(page, navigation('tab-1', { url: `https://bank.example/${'p'.repeat(400)}` }));
+      assert.equal(await page.$eval('#address', (input) => input.scrollLeft), 0);
+      await finish(page);
+    });
+
     test('new tab, Enter, activating and closing send the tab actions', async () => {
       const page = await openWithTab(shared.browser, 'https://first.example/');
       let from = await requestCount(page);

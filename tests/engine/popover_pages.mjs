@@ -14,6 +14,11 @@ import { STEP_TIMEOUT_MS } from './chromium.mjs';
 const MARKUP = '<img src=x onerror="window.__pwned=1">';
 const QUOTES = '"\'><b onclick="window.__pwned=2">q</b>';
 const SCRIPT_END = '</script><script>window.__pwned=3</script>';
+// The dump's spoofing values: a host that starts like a bank's, and a name
+// with a right-to-left override that would read "admin@bank.com".
+const SPOOF_ORIGIN = `https://accounts.example-bank.com.${'a'.repeat(400)}.attacker.test`;
+const REVERSED_NAME = 'admin\u202emoc.knab@';
+const BIDI_CONTROLS = /[\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]/;
 
 // Records every request; the test answers them by their number.
 const STUB = `
@@ -48,6 +53,41 @@ async function open(name) {
   await page.goto(url);
   await page.clock.pauseAt(LOADED_AT_MS);
   return page;
+}
+
+// Where each character of the text in the <bdi> of |selector| is drawn, and
+// the box of the element that clips it (|clip|, else the <bdi>'s parent).
+function layoutOf(page, selector, clip) {
+  return page.evaluate(([selector, clip]) => {
+    const bdi = document.querySelector(selector);
+    const text = bdi.firstChild;
+    const box = (clip ? document.querySelector(clip) : bdi.parentElement).getBoundingClientRect();
+    const range = document.createRange();
+    const chars = [];
+    for (let i = 0; i < text.length; i++) {
+      range.setStart(text, i);
+      range.setEnd(text, i + 1);
+      const r = range.getBoundingClientRect();
+      chars.push({ left: r.left, right: r.right });
+    }
+    return { text: text.data, chars, left: box.left, right: box.right };
+  }, [selector, clip]);
+}
+
+// The characters are drawn left to right in their stored order.
+function assertStoredOrder(layout) {
+  for (let i = 1; i < layout.chars.length; i++) {
+    assert.ok(layout.chars[i].left >= layout.chars[i - 1].right - 0.5,
+              `${JSON.stringify(layout.text[i])} at ${i} is drawn after the one before it`);
+  }
+}
+
+// The host's end is in sight and its start is cut.
+function assertEndInSight(layout) {
+  const last = layout.chars.at(-1);
+  assert.ok(last.left >= layout.left && last.right <= layout.right + 0.5,
+            `the last character ${JSON.stringify(last)} lies in ${layout.left}..${layout.right}`);
+  assert.ok(layout.chars[0].right <= layout.left, 'the start is cut');
 }
 
 async function close(page) {
@@ -221,6 +261,47 @@ export function popoverPagesChecks(shared) {
         await page.click('#dismiss');
         assert.deepEqual(await requests(page),
                          [save, save, { action: 'dismissCredentialOffer', token: SCRIPT_END }]);
+        await close(page);
+      });
+    });
+
+    describe('spoofed names', () => {
+      test('the save offer shows a host by its end and a name in its stored order', async () => {
+        const page = await open('credential-save-spoof');
+        await page.setViewportSize({ width: 360, height: 150 });
+        await reveal(page);
+        const [origin, name] = await page.$$eval('.copy p', (all) => all.map((p) => ({
+          title: p.title, text: p.textContent, isolated: p.firstElementChild?.tagName === 'BDI' &&
+            p.childNodes.length === 1,
+        })));
+        assert.deepEqual(origin, { title: SPOOF_ORIGIN, text: SPOOF_ORIGIN, isolated: true });
+        const shown = REVERSED_NAME.replace(BIDI_CONTROLS, '\ufffd');
+        assert.deepEqual(name, { title: shown, text: shown, isolated: true });
+
+        const host = await layoutOf(page, '.copy p.origin bdi');
+        assertEndInSight(host);
+        assertStoredOrder(host);
+        assertStoredOrder(await layoutOf(page, '.copy p:not(.origin) bdi'));
+        await close(page);
+      });
+
+      test('the device chooser shows the host by its end beside its sentence', async () => {
+        const page = await open('device-chooser-spoof');
+        await page.setViewportSize({ width: 360, height: 300 });
+        await reveal(page);
+        assert.equal(await page.textContent('p.origin'),
+                     `${SPOOF_ORIGIN} wants to use compatible devices.`);
+        const host = await layoutOf(page, 'p.origin bdi', 'p.origin .site');
+        assertEndInSight(host);
+        const sentence = await page.$eval('p.origin', (p) => {
+          const box = p.getBoundingClientRect();
+          const last = p.lastElementChild.getBoundingClientRect();
+          return last.left >= box.left && last.right <= box.right + 0.5;
+        });
+        assert.ok(sentence, 'the sentence is in sight');
+        const device = await layoutOf(page, 'label.device strong bdi');
+        assert.equal(device.text, REVERSED_NAME.replace(BIDI_CONTROLS, '\ufffd'));
+        assertStoredOrder(device);
         await close(page);
       });
     });

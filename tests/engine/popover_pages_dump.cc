@@ -23,6 +23,8 @@ struct FileClose {
 constexpr char kMarkup[] = "<img src=x onerror=\"window.__pwned=1\">";
 constexpr char kQuotes[] = "\"'><b onclick=\"window.__pwned=2\">q</b>";
 constexpr char kScriptEnd[] = "</script><script>window.__pwned=3</script>";
+// A right-to-left override that would show "admin@bank.com".
+constexpr char kReversedName[] = "admin\xE2\x80\xAEmoc.knab@";
 
 bool Write(const std::filesystem::path& folder, const std::string& name,
            const PopoverPageInputs& inputs) {
@@ -58,6 +60,13 @@ int main(int argc, char** argv) {
   constexpr uint32_t kVideo = CEF_MEDIA_PERMISSION_DEVICE_VIDEO_CAPTURE;
   constexpr uint32_t kDesktopVideo = CEF_MEDIA_PERMISSION_DESKTOP_VIDEO_CAPTURE;
 
+  // A host whose start names a bank and whose end is the real domain.
+  const std::string spoof_origin =
+      "https://accounts.example-bank.com." + std::string(400, 'a') + ".attacker.test";
+  const std::vector<AddressSuggestion> reversed_devices = {
+      {kReversedName, "cam-1", "camera", "\xE2\x97\x8F"},
+  };
+
   const bool written =
       Write(folder, "address-suggestions",
             {.kind = "address-suggestions", .dark = true, .suggestions = &suggestions}) &&
@@ -79,6 +88,19 @@ int main(int argc, char** argv) {
              .token = kScriptEnd,
              .origin = kQuotes,
              .username = kMarkup}) &&
+      Write(folder, "credential-save-spoof",
+            {.kind = "credential-save",
+             .english = true,
+             .token = "offer-1",
+             .origin = spoof_origin,
+             .username = kReversedName}) &&
+      Write(folder, "device-chooser-spoof",
+            {.kind = "device-chooser",
+             .english = true,
+             .token = "media-1",
+             .suggestions = &reversed_devices,
+             .origin = spoof_origin,
+             .requestedMedia = kVideo}) &&
       Write(folder, "ai", {.kind = "ai", .english = true}) &&
       Write(folder, "ai-tr", {.kind = "ai", .dark = true, .aiAdvanced = true});
   return written ? 0 : 1;

@@ -110,6 +110,26 @@ window.Tavrin = window.Tavrin || {};
     }
   }
 
+  // Where the scheme, user, host and port of |address| end; 0 without them.
+  function authorityEnd(address) {
+    const match = /^[a-z][a-z0-9+.-]*:\/\/[^/?#]*/i.exec(address);
+    return match ? match[0].length : 0;
+  }
+
+  // A field too narrow for the address scrolls it so that the end of its
+  // host, where the registrable domain is, stays in sight: a long host cut
+  // at its end could show another site's name. Not while the user edits it.
+  const measure = document.createElement('canvas').getContext('2d');
+  function showHostEnd() {
+    if (document.activeElement === input) return;
+    const end = authorityEnd(input.value);
+    const style = getComputedStyle(input);
+    measure.font = style.font;
+    const width = measure.measureText(input.value.slice(0, end)).width;
+    const room = input.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    input.scrollLeft = Math.max(0, Math.ceil(width - room));
+  }
+
   function render() {
     const entry = tabs.active();
     const live = Boolean(entry && entry.tabId);
@@ -121,7 +141,10 @@ window.Tavrin = window.Tavrin || {};
     reload.dataset.label = stopping ? 'stop' : 'reload';
     reload.setAttribute('aria-label', text(reload.dataset.label));
     reload.title = text(reload.dataset.label);
-    if (!editing) input.value = entry ? entry.url : '';
+    if (!editing) {
+      input.value = entry ? entry.url : '';
+      showHostEnd();
+    }
   }
 
   const activeTabId = () => tabs.active()?.tabId;
@@ -133,7 +156,16 @@ window.Tavrin = window.Tavrin || {};
   });
 
   input.addEventListener('focus', () => input.select());
-  input.addEventListener('blur', closeSuggestions);
+  input.addEventListener('blur', () => {
+    closeSuggestions();
+    // The field goes back to its start once the blur has been handled.
+    requestAnimationFrame(() => {
+      if (!editing) showHostEnd();
+    });
+  });
+  window.addEventListener('resize', () => {
+    if (!editing) showHostEnd();
+  });
   input.addEventListener('input', () => {
     editing = true;
     tell('');

@@ -15,7 +15,8 @@ query string scripts other behaviour:
   mode=wrongstart  a 206 that starts at byte 0 whatever offset was asked
   mode=stall       200 with the whole file's length, `after` bytes of it, then
                    nothing more until the client closes the connection or
-                   `stall_ms` pass; the stall is named by `id`
+                   `stall_ms` pass; the stall is named by `id`; with
+                   `before=headers` the stall comes before the status line
   mode=stall-state  "holding" while the stall `id` lasts, then how it ended:
                    "client-closed" or "expired"
   mode=whole206    206 with the whole file, also without a Range header
@@ -101,7 +102,8 @@ def make_handler(content):
                 return self.plain(int(arg("code", "500")), "scripted status")
             if mode == "stall":
                 return self.stall(arg("id", ""), int(arg("after", "65536")),
-                                  int(arg("stall_ms", "20000")) / 1000.0)
+                                  int(arg("stall_ms", "20000")) / 1000.0,
+                                  arg("before", "") == "headers")
             if mode == "stall-state":
                 with stalls_lock:
                     return self.plain(200, stalls.get(arg("id", ""), "unknown"))
@@ -160,15 +162,16 @@ def make_handler(content):
             except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
                 pass
 
-        def stall(self, stall_id, after, seconds):
-            self.send_response(200)
-            self.send_header("Content-Length", str(content.size))
-            self.send_header("Content-Type", "application/octet-stream")
-            self.send_header("Connection", "close")
-            self.end_headers()
-            for block in content.chunks(0, min(after, content.size), 1 << 20):
-                self.wfile.write(block)
-            self.wfile.flush()
+        def stall(self, stall_id, after, seconds, before_headers):
+            if not before_headers:
+                self.send_response(200)
+                self.send_header("Content-Length", str(content.size))
+                self.send_header("Content-Type", "application/octet-stream")
+                self.send_header("Connection", "close")
+                self.end_headers()
+                for block in content.chunks(0, min(after, content.size), 1 << 20):
+                    self.wfile.write(block)
+                self.wfile.flush()
             with stalls_lock:
                 stalls[stall_id] = "holding"
             outcome = "expired"
