@@ -157,11 +157,20 @@ test("a download link's tab stops loading once its file is saved", async () => {
   assert.equal(await address(), page);
 });
 
+// The first start as a user runs it; the others straight through the
+// product's executable, as run.sh starts it for a second start, so that they
+// come in quick succession. Each ends with 0 only when its URL was taken.
 test('twenty URLs handed over in a row each open a tab', async () => {
-  const env = { ...process.env, TAVRIN_RUN_PREFIX: process.env.WINEPREFIX };
+  const run = promisify(execFile);
+  const env = { ...process.env, TAVRIN_RUN_PREFIX: process.env.WINEPREFIX, WINEDEBUG: '-all' };
+  const product = path.join(process.env.TAVRIN_BUILD_DIR, 'bin', 'tavrin.exe');
   for (let round = 1; round <= 20; ++round) {
     const url = `${WEB}/echo?title=devir-${round}&body=${round}`;
-    await promisify(execFile)('bash', [RUN_SCRIPT, url], { env });
+    if (round === 1) {
+      await run('bash', [RUN_SCRIPT, url], { env });
+    } else {
+      await run('/usr/lib/wine/wine64', [product, url], { env });
+    }
     await tabSession(url);
   }
 });
