@@ -50,6 +50,20 @@ TEST_F(EngineTest, ALoadIsReportedInCefOrder) {
   EXPECT_EQ(browser->GetMainFrame()->GetURL().ToString(), url);
 }
 
+// |url| with its %XX escapes turned back into bytes.
+std::string Unescaped(const std::string& url) {
+  std::string bytes;
+  for (size_t i = 0; i < url.size(); ++i) {
+    if (url[i] == '%' && i + 2 < url.size()) {
+      bytes += static_cast<char>(std::stoi(url.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      bytes += url[i];
+    }
+  }
+  return bytes;
+}
+
 // Every title is told after the address of the page it belongs to, never
 // while the browser still shows the page before it.
 TEST_F(EngineTest, ATitleIsToldAfterTheAddressOfItsPage) {
@@ -78,11 +92,13 @@ TEST_F(EngineTest, ATitleIsToldAfterTheAddressOfItsPage) {
       shown = entry.substr(address.size());
       continue;
     }
+    // The page's own title, or the engine's, which names its address
+    // without escapes.
     const std::string title = entry.substr(("OnTitleChange " + id + " ").size());
-    for (const auto& [url, page_title] : titles) {
-      EXPECT_FALSE(title == page_title && url != shown)
-          << "\"" << title << "\" told while the browser showed " << shown;
-    }
+    const auto page = titles.find(shown);
+    EXPECT_TRUE((page != titles.end() && title == page->second) ||
+                (!title.empty() && Unescaped(shown).find(title) != std::string::npos))
+        << "\"" << title << "\" told while the browser showed " << shown;
   }
 }
 
