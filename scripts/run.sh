@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds Tavrin and starts it under Wine (and Xvfb when no display is set),
-# with Debian's chromium as the engine behind its pages
-# (scripts/engine-chromium.sh): headless, on loopback only, with a throwaway
-# profile, stopped when Tavrin ends or the script is interrupted.
+# Builds Tavrin (the product, not its tests) and starts it under Wine (and
+# Xvfb when no display is set), with Debian's chromium as the engine behind
+# its pages (scripts/engine-chromium.sh): headless, on loopback only, with a
+# throwaway profile, stopped when Tavrin ends or the script is interrupted.
 # The Wine prefix in build/wineprefix (TAVRIN_RUN_PREFIX names another) is
 # kept between runs, like a user's profile. Extra arguments go to the browser
 # (a URL or a file, switches). Run again while the browser runs, it starts a
@@ -10,7 +10,8 @@
 # start needs no engine and starts none.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/build.sh"
+# Only what the run needs is built (the tests are not).
+bash "$root/scripts/build.sh" tavrin_run
 build="${TAVRIN_BUILD_DIR:-$root/build}"
 
 source "$root/scripts/wine-env.sh"

@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build python3 openssl procps curl iproute2
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   googletest
-  wine64 xvfb xauth
+  wine64 xvfb xauth xdotool
   chromium
 )
 # Node may come from elsewhere (its own npm included); Debian's packages are

@@ -146,4 +146,7 @@ TavrinHandler::BridgeAction TavrinHandler::FindBridgeAction(BridgeSender sender,
   return find_in(kWebPageBindings);
 }
 
-void TavrinHandler::ActionHello(const BridgeQuery& query) { ReplyStatus(query.callback, true); }
+void TavrinHandler::ActionHello(const BridgeQuery& query) {
+  ReplyStatus(query.callback, true);
+  OnInterfacePageGreeted();
+}

@@ -14,12 +14,30 @@ void TavrinHandler::DispatchUiEvent(CefRefPtr<CefDictionaryValue> event) {
   frame->ExecuteJavaScript(script, frame->GetURL(), 0);
 }
 
-void TavrinHandler::NotifyExternalOpen(const std::string& url) {
-  if (!IsExternallyOpenableUrl(url)) return;
+void TavrinHandler::FocusInterface() {
+  CefRefPtr<CefBrowser> browser = uiBrowserView ? uiBrowserView->GetBrowser() : nullptr;
+  if (browser) browser->GetHost()->SetFocus(true);
+}
+
+bool TavrinHandler::NotifyExternalOpen(const std::string& url) {
+  if (!IsExternallyOpenableUrl(url)) return false;
+  // Before its hello the interface page may not be there to hear it.
+  if (!uiPageGreeted) {
+    handedOverUrls.push_back(url);
+    return true;
+  }
   CefRefPtr<CefDictionaryValue> event = CefDictionaryValue::Create();
   event->SetString("type", "external-open");
   event->SetString("url", url);
   DispatchUiEvent(event);
+  return true;
+}
+
+void TavrinHandler::OnInterfacePageGreeted() {
+  uiPageGreeted = true;
+  std::vector<std::string> urls = std::move(handedOverUrls);
+  handedOverUrls.clear();
+  for (const std::string& url : urls) NotifyExternalOpen(url);
 }
 
 void TavrinHandler::NotifyNavigationState(const std::string& tab_id) {
@@ -38,6 +56,11 @@ void TavrinHandler::NotifyNavigationState(const std::string& tab_id) {
 }
 
 void TavrinHandler::NotifyNavigationCommand(const std::string& command) {
+  // A command that puts the caret into the address field gives the interface
+  // browser the keyboard first, so that what is typed next goes there.
+  if (command == "focus-address" || command == "new-tab" || command == "home") {
+    FocusInterface();
+  }
   CefRefPtr<CefDictionaryValue> event = CefDictionaryValue::Create();
   event->SetString("type", "navigation-command");
   event->SetString("command", command);

@@ -22,7 +22,9 @@ void TavrinHandler::OnAddressChange(CefRefPtr<CefBrowser> browser, CefRefPtr<Cef
   const std::string tab_id = TabIdForBrowser(browser);
   const auto found = tabs.find(tab_id);
   if (found == tabs.end()) return;
-  found->second.url = StartOf(url, kMaxTabUrlBytes);
+  // The tab's error page shows the address that failed.
+  const bool error_page = !found->second.errorPageUrl.empty() && url == found->second.errorPageUrl;
+  found->second.url = StartOf(error_page ? found->second.failedUrl : url.ToString(), kMaxTabUrlBytes);
   // A new document has a new render widget to round.
   found->second.contentRounded = false;
   if (tab_id == activeTabId) LayoutTabViews();

@@ -49,6 +49,11 @@ void MainWindowDelegate::OnWindowCreated(CefRefPtr<CefWindow> window) {
   }
   window->CenterWindow(initial_size_);
   window->Show();
+  // The page the window shows takes the keyboard from the start: the
+  // interface page puts the caret into its address field.
+  if (CefRefPtr<CefBrowser> browser = browser_view_->GetBrowser()) {
+    browser->GetHost()->SetFocus(true);
+  }
 
   const HWND handle = window->GetWindowHandle();
   if (handle) SetNativeIcons(handle);

@@ -19,9 +19,9 @@ LRESULT ReceiveHandOver(LPARAM lparam) {
   const std::optional<std::wstring> url =
       ReadHandOverUrl(reinterpret_cast<const COPYDATASTRUCT*>(lparam));
   TavrinHandler* client = TavrinHandler::GetClientInstance();
+  // The second instance hears whether the URL was taken.
   if (!url || !client) return 0;
-  client->NotifyExternalOpen(WideToUtf8(*url));
-  return 1;
+  return client->NotifyExternalOpen(WideToUtf8(*url)) ? 1 : 0;
 }
 
 }  // namespace

@@ -25,6 +25,10 @@ struct TabRecord {
   CefRefPtr<CefOverlayController> overlay;  // empty once the window is gone
   std::string url;
   std::string title;
+  // The error page shown for the tab's last failed load, and the address
+  // that failed, which the tab shows while that page is there.
+  std::string errorPageUrl;
+  std::string failedUrl;
   bool canGoBack = false;
   bool canGoForward = false;
   bool isLoading = false;

@@ -246,8 +246,13 @@ class TavrinHandler : public CefClient,
   // A dictionary with a "type", raised as the DOM event "tavrin-cef-event"
   // in the interface page.
   void DispatchUiEvent(CefRefPtr<CefDictionaryValue> event);
-  // A URL handed over by a second instance, when the browser opens it.
-  void NotifyExternalOpen(const std::string& url);
+  // The interface browser takes the keyboard.
+  void FocusInterface();
+  // A URL handed over by a second instance: "external-open", held until the
+  // interface page has said hello. False for a URL the browser does not open.
+  bool NotifyExternalOpen(const std::string& url);
+  // The interface page said hello: the URLs handed over before it go to it.
+  void OnInterfacePageGreeted();
   // "navigation" with the tab's state; nothing for an unknown tab.
   void NotifyNavigationState(const std::string& tab_id);
   // "navigation-command" with |command|.
@@ -464,6 +469,10 @@ class TavrinHandler : public CefClient,
   // The error page loaded for a failed load of the interface page: the one
   // other page that the interface browser may show, once.
   std::string uiErrorPageUrl;
+  // Whether the interface page has said hello, and the URLs handed over
+  // before it did.
+  bool uiPageGreeted = false;
+  std::vector<std::string> handedOverUrls;
   std::string uiLanguage = "tr";
   bool darkTheme = false;
   // Sets the main window's title-bar attributes; tests replace it.

@@ -11,15 +11,17 @@ BOOL CALLBACK FindMainWindowProc(HWND window, LPARAM found) {
 
 namespace {
 
-void HandOverStartUrl(HWND window, const std::string& start_url) {
+// Whether the window took the URL (it answers 1).
+bool HandOverStartUrl(HWND window, const std::string& start_url) {
   std::wstring url = Utf8ToWide(start_url);
   COPYDATASTRUCT data = {};
   data.dwData = kStartUrlHandOverTag;
   data.cbData = static_cast<DWORD>((url.size() + 1) * sizeof(wchar_t));
   data.lpData = url.data();  // the terminating NUL is counted and sent
-  DWORD_PTR ignored = 0;
-  SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
-                      SMTO_BLOCK | SMTO_ABORTIFHUNG, kHandOverTimeoutMs, &ignored);
+  DWORD_PTR answer = 0;
+  return SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
+                             SMTO_BLOCK | SMTO_ABORTIFHUNG, kHandOverTimeoutMs, &answer) &&
+         answer == 1;
 }
 
 }  // namespace
@@ -39,6 +41,5 @@ bool ActivateRunningInstance(const std::string& start_url) {
                SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_ASYNCWINDOWPOS);
   SetForegroundWindow(window);
 
-  if (!start_url.empty()) HandOverStartUrl(window, start_url);
-  return true;
+  return start_url.empty() || HandOverStartUrl(window, start_url);
 }

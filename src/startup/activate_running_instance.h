@@ -6,7 +6,8 @@
 #include <string>
 
 // Raises the running instance's main window and hands it the start URL (when
-// there is one). False when no such window was found.
+// there is one). False when no such window was found or it did not take the
+// URL.
 bool ActivateRunningInstance(const std::string& start_url);
 
 // EnumWindows callback: stops at the first window that carries the main-window

@@ -14,6 +14,9 @@ inline constexpr wchar_t kMainWindowTitle[] = L"Tavrin";
 // subclass id.
 inline constexpr ULONG_PTR kStartUrlHandOverTag = 0x54415652;
 inline constexpr DWORD kMaxHandOverBytes = 65536;
-inline constexpr UINT kHandOverTimeoutMs = 3000;
+// How long a second instance waits for the running one to take its URL; its
+// exit code says whether it was taken, and a machine loaded with other work
+// has taken more than 3 seconds under Wine.
+inline constexpr UINT kHandOverTimeoutMs = 10000;
 
 #endif  // TAVRIN_STARTUP_INSTANCE_NAMES_H_

@@ -43,6 +43,8 @@ int RunBrowserProcess(HINSTANCE instance, LauncherSandboxInfo* sandbox_info) {
       return 1;
     case SingleInstance::Role::kHandedOver:
       return 0;
+    case SingleInstance::Role::kNotTaken:
+      return 1;
     case SingleInstance::Role::kRun:
       break;
   }

@@ -45,9 +45,9 @@ SingleInstance::Role SingleInstance::Claim(bool test_instance, const std::string
       wait = WaitForMultipleObjects(2, handles, FALSE, kWindowReadyWaitMs);
     }
     if (wait != WAIT_OBJECT_0 + 1 && wait != WAIT_ABANDONED_0 + 1) {
-      ActivateRunningInstance(start_url);
+      const bool taken = ActivateRunningInstance(start_url);
       mutex_.Reset();
-      return Role::kHandedOver;
+      return taken ? Role::kHandedOver : Role::kNotTaken;
     }
     // The first instance ended (or died holding the mutex): this one takes over.
   }

@@ -14,6 +14,8 @@ class SingleInstance {
   enum class Role {
     kRun,         // this process runs the browser and holds its mutex
     kHandedOver,  // another instance runs; the start URL went to it
+    kNotTaken,    // another instance runs, but its window is missing or
+                  // did not take the start URL
     kFailed,      // the mutex could not be created
   };
 

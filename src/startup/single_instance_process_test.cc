@@ -18,6 +18,7 @@
 #include "include/cef_app.h"
 #include "include/test/cef_test_browser.h"
 #include "include/test/cef_test_control.h"
+#include "include/test/cef_test_query.h"
 #include "include/views/cef_display.h"
 #include "include/wrapper/cef_closure_task.h"
 #include "startup/activate_running_instance.h"
@@ -112,6 +113,7 @@ struct Observed {
   CefSize window_size;
   CefSize expected_window_size;
   LRESULT malformed_answer = -1;
+  LRESULT not_opened_answer = -1;
   LRESULT well_formed_answer = -1;
 };
 
@@ -119,14 +121,19 @@ struct Observed {
 // receiver with two messages, then closes the main window as a user would.
 void InspectAndClose(Observed* observed) {
   HWND window = FindMainWindowOf(GetCurrentProcessId());
+  // The interface page, which no engine runs here, says hello: the URL
+  // handed over waited for it.
   for (const CefRefPtr<CefBrowser>& browser : cef_test::GetLiveBrowsers()) {
+    cef_test::SendQuery(browser, browser->GetMainFrame(), R"({"action":"hello"})");
     for (const auto& script : cef_test::GetExecutedScripts(browser)) {
       observed->interface_scripts.push_back(script.code);
     }
   }
   observed->malformed_answer =
       SendHandOver(window, kStartUrlHandOverTag, std::wstring(L"a\0b", 3), 6);
-  observed->well_formed_answer = SendHandOver(window, kStartUrlHandOverTag, L"ftp://x", 16);
+  observed->not_opened_answer = SendHandOver(window, kStartUrlHandOverTag, L"ftp://x", 16);
+  observed->well_formed_answer =
+      SendHandOver(window, kStartUrlHandOverTag, L"https://example.com/", 42);
 
   RECT bounds = {};
   GetWindowRect(window, &bounds);
@@ -182,13 +189,15 @@ TEST(SingleInstanceProcessTest, SecondInstanceHandsItsUrlToTheRunningOne) {
   }
   EXPECT_EQ(handed_over, 1);  // the test instance handed nothing over
   EXPECT_EQ(observed.malformed_answer, 0);
-  EXPECT_EQ(observed.well_formed_answer, 1);  // well formed, though ftp is not opened
+  EXPECT_EQ(observed.not_opened_answer, 0);  // well formed, but ftp is not opened
+  EXPECT_EQ(observed.well_formed_answer, 1);
 }
 
 // A bare window that stands in for a first instance's main window and keeps
 // the start URL it is handed.
 std::wstring g_received_url;
 int g_hand_overs = 0;
+LRESULT g_hand_over_answer = 1;  // 1 takes the URL, 0 refuses it
 
 LRESULT CALLBACK StandInWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_COPYDATA) {
@@ -198,7 +207,7 @@ LRESULT CALLBACK StandInWindowProc(HWND window, UINT message, WPARAM wparam, LPA
       g_received_url.assign(static_cast<const wchar_t*>(data->lpData), data->cbData / 2);
       while (!g_received_url.empty() && g_received_url.back() == L'\0') g_received_url.pop_back();
     }
-    return 1;
+    return g_hand_over_answer;
   }
   return DefWindowProcW(window, message, wparam, lparam);
 }
@@ -258,8 +267,8 @@ TEST(SingleInstanceProcessTest, SecondInstanceWaitsForAFirstInstanceThatHasNoWin
 }
 
 // A first instance whose UI thread takes no message: the second raises its
-// window without waiting for it and gives up the hand-over at its time-out;
-// the window shows once its thread runs again.
+// window without waiting for it and gives up the hand-over at its time-out,
+// the URL not taken; the window shows once its thread runs again.
 TEST(SingleInstanceProcessTest, AFirstInstanceThatDoesNotAnswerCannotHoldTheSecond) {
   const ScopedHandle created(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   const ScopedHandle release(CreateEventW(nullptr, TRUE, FALSE, nullptr));
@@ -294,7 +303,7 @@ TEST(SingleInstanceProcessTest, AFirstInstanceThatDoesNotAnswerCannotHoldTheSeco
   SetEvent(release.Get());
   first_instance.join();
 
-  EXPECT_TRUE(activated);
+  EXPECT_FALSE(activated);
   EXPECT_TRUE(released_by_test) << "the second instance waited for the hung one";
   EXPECT_TRUE(shown);
 }
@@ -306,6 +315,7 @@ class StandInMainWindow {
   StandInMainWindow() {
     g_received_url.clear();
     g_hand_overs = 0;
+    g_hand_over_answer = 1;
     WNDCLASSW window_class = {};
     window_class.lpfnWndProc = &StandInWindowProc;
     window_class.hInstance = GetModuleHandleW(nullptr);
@@ -438,6 +448,27 @@ TEST(SingleInstanceProcessTest, ASecondInstanceWithoutAUrlSendsNothing) {
   }
   EXPECT_TRUE(IsWindowVisible(window.get()));
   EXPECT_EQ(g_hand_overs, 0);
+
+  ResetEvent(ready.Get());
+  ReleaseMutex(mutex.Get());
+}
+
+// A second instance whose URL the running one did not take ends with 1, so
+// that whoever started it knows the URL was not opened.
+TEST(SingleInstanceProcessTest, ASecondInstanceWhoseUrlWasNotTakenEndsWithOne) {
+  const ScopedHandle mutex(CreateMutexW(nullptr, TRUE, kSingleInstanceMutexName));
+  ASSERT_TRUE(mutex);
+  const ScopedHandle ready(CreateEventW(nullptr, TRUE, TRUE, kWindowReadyEventName));
+  ASSERT_TRUE(ready);
+  SetEvent(ready.Get());
+  StandInMainWindow window;
+  ASSERT_TRUE(window.get());
+  g_hand_over_answer = 0;
+
+  ScopedHandle second = StartProduct(L"https://example.com/refused");
+  ASSERT_TRUE(second);
+  EXPECT_EQ(PumpUntilExit(second), 1);
+  EXPECT_EQ(g_received_url, L"https://example.com/refused");
 
   ResetEvent(ready.Get());
   ReleaseMutex(mutex.Get());

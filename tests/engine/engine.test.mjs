@@ -5,8 +5,9 @@ import { inOneChromium } from './chromium.mjs';
 import { credentialCaptureChecks } from './credential_capture.mjs';
 import { interfacePageChecks } from './interface_page.mjs';
 import { pageContextCollectorChecks } from './page_context_collector.mjs';
+import { pageWatcherChecks } from './page_watcher.mjs';
 import { popoverPagesChecks } from './popover_pages.mjs';
 import { uiEventScriptChecks } from './ui_event_script.mjs';
 
 inOneChromium(credentialCaptureChecks, uiEventScriptChecks, popoverPagesChecks,
-              pageContextCollectorChecks, interfacePageChecks);
+              pageContextCollectorChecks, interfacePageChecks, pageWatcherChecks);

@@ -16,6 +16,14 @@
 //                                answers the message box titled TITLE
 //   live_driver close            asks the main window to close
 //   live_driver window           only whether there is a main window
+//   live_driver rect             the main window's screen rectangle in
+//                                pixels: left top right bottom
+//   live_driver focus            the class of the window that has the
+//                                keyboard in the main window's thread and
+//                                the top of its client area in the main
+//                                window's client pixels (0 for the
+//                                interface page, which fills the window;
+//                                "none" when no window has it)
 //   live_driver trust-ca         trusts the run's test authority (the file
 //                                TAVRIN_FIXTURE_CA names) in the prefix
 //
@@ -114,6 +122,22 @@ bool PrintPixel(HWND window, POINT point) {
   return true;
 }
 
+// The window that has the keyboard in |main_window|'s thread.
+int PrintFocus(HWND main_window) {
+  GUITHREADINFO info{sizeof(info)};
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(main_window, nullptr), &info) ||
+      !info.hwndFocus) {
+    std::printf("none\n");
+    return 0;
+  }
+  POINT origin{0, 0};
+  MapWindowPoints(info.hwndFocus, main_window, &origin, 1);
+  wchar_t name[256] = {};
+  GetClassNameW(info.hwndFocus, name, static_cast<int>(std::size(name)));
+  std::printf("%s %ld\n", WideToUtf8(name).c_str(), origin.y);
+  return 0;
+}
+
 // How many arguments a command at a point takes after X and Y; -1 for a
 // command that is not one.
 int ArgumentsAfterPoint(const std::wstring& command) {
@@ -168,6 +192,13 @@ int wmain(int argc, wchar_t** argv) {
     return 1;
   }
   if (command == L"window") return 0;
+  if (command == L"rect") {
+    RECT rect{};
+    GetWindowRect(main_window, &rect);
+    std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
+    return 0;
+  }
+  if (command == L"focus") return PrintFocus(main_window);
   if (command == L"close") {
     PostMessageW(main_window, WM_CLOSE, 0, 0);
     return 0;

@@ -1,20 +1,176 @@
-// The interface page that Tavrin ships, as scripts/run.sh opens it: once its
-// "hello" has been answered through the bridge it says so on its root
-// element (data-bridge="ready"; "unavailable" when the bridge failed).
-// shipped_page_test.sh starts Tavrin and sets TAVRIN_ENGINE_URL.
-import { test } from 'node:test';
+// The interface page that Tavrin ships, as scripts/run.sh opens it, used as a
+// user uses it through the X display: the keys go where the keyboard focus
+// is (xdotool types into the display, Wine hands the keys to the focused
+// window), the title bar is dragged with the pointer, a download link is
+// clicked, and further `run.sh URL` starts hand their URLs over. Once its
+// "hello" has been answered through the bridge the page says so on its
+// root element (data-bridge="ready"; "unavailable" when the bridge failed).
+// shipped_page_test.sh starts Tavrin and sets the environment read here.
+import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import path from 'node:path';
+import { promisify } from 'node:util';
 import { DevTools, waitFor } from './cdp.mjs';
+import { drive } from './driver.mjs';
+
+const WEB = process.env.LIVE_WEB_ORIGIN;
+const RUN_SCRIPT = path.resolve(import.meta.dirname ?? path.dirname(new URL(import.meta.url).pathname),
+  '../../scripts/run.sh');
+
+let devtools;
+let ui;  // the shipped page's session
+
+const inUi = (expression) => devtools.evaluate(ui, expression);
+const address = () => inUi("document.getElementById('address').value");
+const addressFocused = () => inUi("document.activeElement?.id === 'address'");
+
+const activeTabBusy = () => inUi(
+  "document.querySelector('.tab[aria-selected=\"true\"]').getAttribute('aria-busy')");
+
+// The native side's own answer to |action|, asked through the bridge as the
+// page asks.
+const ask = async (action) => JSON.parse(await inUi(`new Promise((resolve, reject) =>
+  window.cefQuery({ request: JSON.stringify({ action: '${action}' }), onSuccess: resolve,
+                    onFailure: reject }))`));
+
+// Input as the X server gets it from a user.
+const xdotool = (...args) => promisify(execFile)('xdotool', args);
+const typeKeys = (text) => xdotool('type', '--delay', '60', text);
+const pressKeys = (...keys) => xdotool('key', '--delay', '60', ...keys);
+
+// The window that has the keyboard: "interface", "tab" or something else.
+async function keyboardOwner() {
+  const [focus] = await drive('focus');
+  const [windowClass, top] = focus.split(' ');
+  if (windowClass !== 'Chrome_RenderWidgetHostHWND') return focus;
+  return Number(top) === 0 ? 'interface' : 'tab';
+}
+
+// The point in the middle of the page element |selector| of the interface
+// page, in screen pixels.
+async function screenPointOf(selector) {
+  const [left, top] = (await drive('rect'))[0].split(' ').map(Number);
+  const point = await waitFor(`${selector} on screen`, () => inUi(`(() => {
+    const box = document.querySelector(${JSON.stringify(selector)})?.getBoundingClientRect();
+    if (!box || box.width === 0) return null;
+    const scale = window.devicePixelRatio;
+    return [Math.round((box.left + box.width / 2) * scale),
+            Math.round((box.top + box.height / 2) * scale)];
+  })()`));
+  return [left + point[0], top + point[1]];
+}
+
+// The active tab's page: the target showing |url|.
+const tabSession = async (url) => (await devtools.attach(`the tab of ${url}`,
+  (info) => info.url === url)).sessionId;
+
+// Opens |url| by typing it into the address field, which has the keyboard.
+async function typeAddress(url) {
+  await waitFor('the address field to take the keyboard', addressFocused);
+  await typeKeys(url);
+  await waitFor(`${url} typed`, async () => (await address()) === url);
+  await pressKeys('Return');
+  return tabSession(url);
+}
+
+// Gives the tab's page the keyboard with a click into it.
+async function clickIntoTab(url) {
+  const [x, y] = await screenPointOf('#content');
+  await xdotool('mousemove', String(x), String(y), 'click', '1');
+  await waitFor(`the tab of ${url} to take the keyboard`,
+    async () => (await keyboardOwner()) === 'tab');
+}
+
+before(async () => {
+  devtools = await DevTools.connect(process.env.TAVRIN_ENGINE_URL);
+  ({ sessionId: ui } = await devtools.attach('the shipped interface page',
+    (info) => info.url.replace(/[?#].*$/, '').endsWith('/bin/app/src/index.html')));
+});
+
+after(() => devtools?.close());
 
 test('the shipped interface page reaches the bridge', async () => {
-  const devtools = await DevTools.connect(process.env.TAVRIN_ENGINE_URL);
-  try {
-    const { sessionId } = await devtools.attach('the shipped interface page',
-      (info) => info.url.replace(/[?#].*$/, '').endsWith('/bin/app/src/index.html'));
-    const state = await waitFor("the page's bridge state", () => devtools.evaluate(sessionId,
-      'document.documentElement.dataset.bridge ?? null').catch(() => null));
-    assert.equal(state, 'ready');
-  } finally {
-    devtools.close();
+  const state = await waitFor("the page's bridge state", () => inUi(
+    'document.documentElement.dataset.bridge ?? null').catch(() => null));
+  assert.equal(state, 'ready');
+});
+
+test('typing right after start-up goes into the address field', async () => {
+  assert.equal(await keyboardOwner(), 'interface');
+  const url = `${WEB}/echo?title=ilk&body=start`;
+  await typeAddress(url);
+  await waitFor('the first tab to load', async () =>
+    (await inUi("document.querySelector('.tab[aria-selected=\"true\"] .tab-title').textContent")) ===
+      'ilk');
+});
+
+test('Ctrl+L in a page, then typing, opens the typed address', async () => {
+  await clickIntoTab(`${WEB}/echo?title=ilk&body=start`);
+  await pressKeys('ctrl+l');
+  assert.ok(await waitFor('the address field to take the keyboard', addressFocused));
+  assert.equal(await keyboardOwner(), 'interface');
+  await typeAddress(`${WEB}/echo?title=ikinci&body=l`);
+});
+
+test('Ctrl+T in a page, then typing, keeps the typed text', async () => {
+  await clickIntoTab(`${WEB}/echo?title=ikinci&body=l`);
+  const tabs = await inUi("document.querySelectorAll('.tab').length");
+  await pressKeys('ctrl+t');
+  await waitFor('the new tab', async () =>
+    (await inUi("document.querySelectorAll('.tab').length")) === tabs + 1);
+  await typeKeys('yeni sekme');
+  await waitFor('the typed text', async () => (await address()) === 'yeni sekme');
+  // Still there once the new tab has settled.
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  assert.equal(await address(), 'yeni sekme');
+  assert.ok(await addressFocused());
+});
+
+test('the title bar drags the window', async () => {
+  const rect = async () => (await drive('rect'))[0].split(' ').map(Number);
+  const [left, top] = await rect();
+  const [x, y] = await screenPointOf('.drag-space');
+  await xdotool('mousemove', String(x), String(y), 'mousedown', '1');
+  for (const step of [1, 2, 3]) {
+    await xdotool('mousemove', String(x + 40 * step), String(y + 25 * step));
+  }
+  await xdotool('mouseup', '1');
+  const moved = await waitFor('the window to move', async () => {
+    const [newLeft, newTop] = await rect();
+    return newLeft !== left || newTop !== top ? [newLeft - left, newTop - top] : null;
+  });
+  assert.deepEqual(moved, [120, 75]);
+});
+
+test("a download link's tab stops loading once its file is saved", async () => {
+  const page = `${WEB}/download_link.html`;
+  await pressKeys('ctrl+l');
+  const tab = await typeAddress(page);
+  await waitFor('the link page', () => devtools.evaluate(tab,
+    "document.readyState === 'complete' && !!document.getElementById('link')"));
+  await waitFor('the tab to have loaded', async () => (await activeTabBusy()) === 'false');
+  await devtools.evaluate(tab, "document.getElementById('link').click(); true");
+  await waitFor('the file to be saved', async () => (await ask('listDownloads')).some(
+    (item) => item.fileName.startsWith('fixture') && item.state === 'completed'));
+  await waitFor('the tab to stop loading', async () => (await activeTabBusy()) === 'false');
+  assert.equal(await address(), page);
+});
+
+// The first start as a user runs it; the others straight through the
+// product's executable, as run.sh starts it for a second start, so that they
+// come in quick succession. Each ends with 0 only when its URL was taken.
+test('twenty URLs handed over in a row each open a tab', async () => {
+  const run = promisify(execFile);
+  const env = { ...process.env, TAVRIN_RUN_PREFIX: process.env.WINEPREFIX, WINEDEBUG: '-all' };
+  const product = path.join(process.env.TAVRIN_BUILD_DIR, 'bin', 'tavrin.exe');
+  for (let round = 1; round <= 20; ++round) {
+    const url = `${WEB}/echo?title=devir-${round}&body=${round}`;
+    if (round === 1) {
+      await run('bash', [RUN_SCRIPT, url], { env });
+    } else {
+      await run('/usr/lib/wine/wine64', [product, url], { env });
+    }
+    await tabSession(url);
   }
 });

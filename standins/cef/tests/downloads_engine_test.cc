@@ -16,6 +16,7 @@ using engine_test::EngineTest;
 using engine_test::Environment;
 using engine_test::FixtureUrl;
 using engine_test::kWaitMs;
+using engine_test::Only;
 
 constexpr int kSize = 300000;
 
@@ -94,6 +95,36 @@ TEST_F(DownloadTest, ADownloadsBytesLandWhereTheHandlerSaysAsTheyCome) {
   }
   // The page stays where it was.
   EXPECT_EQ(Evaluate(browser, "document.title"), "\"downloads\"");
+}
+
+// A link with the download attribute starts a load that becomes a
+// download: the load ends, aborted, and the page stays as it was.
+TEST_F(DownloadTest, ALoadThatBecomesADownloadEndsAndLeavesThePage) {
+  downloads = new DownloadClient(&log);
+  downloads->target = Environment("TAVRIN_TEST_TMP") + "\\bağlantı.bin";
+  client = downloads;
+  browser = OpenBrowser(FixtureUrl("/download_link.html"));
+  ASSERT_TRUE(WaitForLoad(browser));
+  const size_t mark = log.size();
+  const auto since_click = [&] {
+    return std::vector<std::string>(log.begin() + static_cast<std::ptrdiff_t>(mark), log.end());
+  };
+  Evaluate(browser, "document.getElementById('link').click(); 1");
+  ASSERT_TRUE(cef_test::RunUntil([&] { return downloads->Ended("complete"); }, kWaitMs))
+      << testing::PrintToString(downloads->updates);
+  const std::string id = views_test::Tag(browser);
+  // The load started, and ended.
+  EXPECT_TRUE(cef_test::RunUntil(
+      [&] { return Only(since_click(), {"OnLoadingStateChange"}).size() == 2; }, kWaitMs))
+      << testing::PrintToString(since_click());
+  EXPECT_EQ(Only(since_click(), {"OnLoadingStateChange", "OnLoadError", "OnLoadStart"}),
+            (std::vector<std::string>{
+                "OnLoadingStateChange " + id + " loading=1 back=0 forward=0",
+                "OnLoadError " + id + " -3 net::ERR_ABORTED " + FixtureUrl("/download?bytes=5000"),
+                "OnLoadingStateChange " + id + " loading=0 back=0 forward=0"}));
+  EXPECT_FALSE(browser->IsLoading());
+  EXPECT_EQ(browser->GetMainFrame()->GetURL().ToString(), FixtureUrl("/download_link.html"));
+  EXPECT_EQ(Evaluate(browser, "document.title"), "\"İndirme bağlantısı\"");
 }
 
 TEST_F(DownloadTest, ACancelledDownloadLeavesNoFile) {

@@ -1,6 +1,8 @@
 // Browsers backed by the engine: the target of each browser, and its loads
 // reported as CEF reports them.
 
+#include <map>
+
 #include "tests/engine_test_support.h"
 
 namespace {
@@ -46,6 +48,58 @@ TEST_F(EngineTest, ALoadIsReportedInCefOrder) {
   EXPECT_TRUE(cef_test::RunUntil([&] { return LogHas(log, "OnTitleChange " + id + " Bir sayfa"); },
                                  kWaitMs));
   EXPECT_EQ(browser->GetMainFrame()->GetURL().ToString(), url);
+}
+
+// |url| with its %XX escapes turned back into bytes.
+std::string Unescaped(const std::string& url) {
+  std::string bytes;
+  for (size_t i = 0; i < url.size(); ++i) {
+    if (url[i] == '%' && i + 2 < url.size()) {
+      bytes += static_cast<char>(std::stoi(url.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      bytes += url[i];
+    }
+  }
+  return bytes;
+}
+
+// Every title is told after the address of the page it belongs to, never
+// while the browser still shows the page before it.
+TEST_F(EngineTest, ATitleIsToldAfterTheAddressOfItsPage) {
+  const std::map<std::string, std::string> titles = {
+      {FixtureUrl("/echo?title=Uzun%20sayfa&body=uzun"), "Uzun sayfa"},
+      {FixtureUrl("/echo?title=Form&body=form"), "Form"},
+      {FixtureUrl("/echo?title=%C3%9C%C3%A7%C3%BCnc%C3%BC&body=3"), "Üçüncü"},
+  };
+  CefRefPtr<CefBrowser> browser = OpenBrowser(titles.begin()->first);
+  ASSERT_TRUE(WaitForLoad(browser));
+  const std::string id = Tag(browser);
+  for (int round = 0; round < 3; ++round) {
+    for (const auto& [url, title] : titles) {
+      const size_t mark = log.size();
+      browser->GetMainFrame()->LoadURL(url);
+      ASSERT_TRUE(WaitForLoad(browser, mark));
+      const std::string told = "OnTitleChange " + id + " " + title;
+      ASSERT_TRUE(cef_test::RunUntil(
+          [&] { return Only(log, {"OnTitleChange"}).back() == told; }, kWaitMs));
+    }
+  }
+  std::string shown;
+  for (const std::string& entry : Only(log, {"OnAddressChange", "OnTitleChange"})) {
+    const std::string address = "OnAddressChange " + id + " ";
+    if (entry.starts_with(address)) {
+      shown = entry.substr(address.size());
+      continue;
+    }
+    // The page's own title, or the engine's, which names its address
+    // without escapes.
+    const std::string title = entry.substr(("OnTitleChange " + id + " ").size());
+    const auto page = titles.find(shown);
+    EXPECT_TRUE((page != titles.end() && title == page->second) ||
+                (!title.empty() && Unescaped(shown).find(title) != std::string::npos))
+        << "\"" << title << "\" told while the browser showed " << shown;
+  }
 }
 
 TEST_F(EngineTest, HistoryMovesBackAndForward) {

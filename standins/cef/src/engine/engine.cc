@@ -187,6 +187,11 @@ void Engine::OnEvent(const DevToolsMessage& event) {
       page->OnTargetInfo(info);
     }
   } else if (event.method == "Browser.downloadWillBegin") {
+    // The page hears it among its own events: a navigation of its that
+    // became this download ends its load.
+    if (std::shared_ptr<EnginePage> page = PageOfFrame(event.params->GetString("frameId"))) {
+      page->OnEvent(event);
+    }
     downloads_->OnWillBegin(event.params);
   } else if (event.method == "Browser.downloadProgress") {
     downloads_->OnProgress(event.params);

@@ -199,6 +199,8 @@ void EnginePage::Dispatch(const DevToolsMessage& event) {
     OnLoadingFailed(params);
   } else if (method == "Page.frameStoppedLoading") {
     OnStoppedLoading(params->GetString("frameId"));
+  } else if (method == "Browser.downloadWillBegin") {
+    OnBecameDownload(params->GetString("frameId"));
   } else if (method == "Runtime.executionContextCreated") {
     OnContextCreated(params->GetDictionary("context"));
   } else if (method == "Runtime.executionContextDestroyed") {
@@ -249,12 +251,17 @@ void EnginePage::OnWindowOpen(CefRefPtr<CefDictionaryValue> params) {
 void EnginePage::OnTargetInfo(CefRefPtr<CefDictionaryValue> info) {
   if (closed_) return;
   target_title_ = info->GetString("title").ToString();
+  target_url_ = FromEngine(info->GetString("url").ToString());
   UpdateTitle();
 }
 
 void EnginePage::UpdateTitle() {
   // The document's own title; without one, the engine's title for the page,
-  // which names its address.
+  // which names its address. A title is told only after the address of its
+  // page: the engine tells the target's new title and address before the
+  // page's commit is reported (the commit calls this again).
+  const bool target_shown = target_url_ == browser_->main_frame()->url();
+  if (page_title_.empty() && !target_shown) return;
   const std::string& title = page_title_.empty() ? target_title_ : page_title_;
   if (title != browser_->title()) browser_->SetTitle(title);
 }

@@ -128,6 +128,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   void OnLifecycle(CefRefPtr<CefDictionaryValue> params);
   void OnLoadingFailed(CefRefPtr<CefDictionaryValue> params);
   void OnStoppedLoading(const std::string& frame_id);
+  void OnBecameDownload(const std::string& frame_id);
   // Reports the end of the frame's current load: its load end, or its
   // error when |error_code| is not ERR_NONE.
   void EndLoad(const std::string& frame_id, cef_errorcode_t error_code,
@@ -156,6 +157,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   bool closed_ = false;
   bool renderer_gone_ = false;           // reported; a new document brings a new renderer
   std::string target_title_;             // the engine's title of the page
+  std::string target_url_;               // and the address it was told with
   std::string page_title_;               // the main document's own title
   bool has_regions_ = false;             // the main document declared draggable regions
   bool ready_ = false;                   // the session is set up

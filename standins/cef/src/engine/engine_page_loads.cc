@@ -274,6 +274,8 @@ void EnginePage::OnCommitted(CefRefPtr<CefDictionaryValue> frame_info) {
   RefreshHistory([weak, committed, url, transition] {
     if (std::shared_ptr<EnginePage> page = weak.lock()) {
       page->browser_->CommitLoad(committed.get(), url, transition);
+      // The engine's title for the new page may have come before it.
+      if (committed.get() == page->browser_->main_frame()) page->UpdateTitle();
     }
   });
 }
@@ -287,6 +289,7 @@ void EnginePage::OnSameDocument(CefRefPtr<CefDictionaryValue> params) {
   RefreshHistory([weak, changed, url] {
     if (std::shared_ptr<EnginePage> page = weak.lock()) {
       page->browser_->ChangeAddress(changed.get(), url);
+      if (changed.get() == page->browser_->main_frame()) page->UpdateTitle();
     }
   });
 }
@@ -359,6 +362,17 @@ void EnginePage::OnStoppedLoading(const std::string& frame_id) {
   if (!current || !current->committed || current->ended) return;
   current->ended = true;
   if (!current->error_page) EndLoad(frame_id, ERR_NONE, std::string(), current->http_status);
+}
+
+void EnginePage::OnBecameDownload(const std::string& frame_id) {
+  FrameImpl* frame = FrameOf(frame_id);
+  if (!frame) return;
+  // A load whose answer became a download brings no document: it ends as
+  // an aborted one, as in CEF, and the frame keeps the page it shows.
+  auto& current = loads_[frame_id].current;
+  if (!current || current->committed || current->ended) return;
+  current->ended = true;
+  browser_->FailEngineLoad(frame, ERR_ABORTED, "net::ERR_ABORTED", current->url);
 }
 
 void EnginePage::RefreshHistory(std::function<void()> then) {

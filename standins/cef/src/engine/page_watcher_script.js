@@ -18,14 +18,16 @@
   }
 
   // Most pages never mention app-region; they are not searched element by
-  // element.
-  function mentionsAppRegion() {
+  // element. A style sheet that script may not read (another origin's, or
+  // any linked sheet of a file URL, whose origin is opaque) may mention it:
+  // the elements' computed styles tell.
+  function mayMentionAppRegion() {
     for (const sheet of document.styleSheets) {
       let rules;
       try {
         rules = sheet.cssRules;
       } catch (error) {
-        continue;  // another origin's style sheet
+        return true;
       }
       for (const rule of rules) {
         if (rule.cssText.includes('app-region')) return true;
@@ -37,7 +39,7 @@
   let lastRegions = '[]';
   function reportRegions() {
     const regions = [];
-    if (mentionsAppRegion()) {
+    if (mayMentionAppRegion()) {
       for (const element of document.querySelectorAll('*')) {
         const region = getComputedStyle(element).appRegion;
         if (region !== 'drag' && region !== 'no-drag') continue;
