@@ -287,6 +287,30 @@ TEST_F(NativeUiTest, ThePageHearsWhatTheUserAnswersItsDialogs) {
   }
 }
 
+TEST_F(NativeUiTest, ALeavePromptKeepsThePageUnlessTheUserAgrees) {
+  CefRefPtr<CefBrowser> browser = Open("/leave.html");
+  HWND widget = browser->GetHost()->GetWindowHandle();
+  const size_t shown = cef_test::GetShownNativeUi().size();
+  cef_test::AnswerNextMessageBox(false);
+  Click(widget, 30, 28);
+  ASSERT_TRUE(cef_test::RunUntil(
+      [&] { return cef_test::GetShownNativeUi().size() == shown + 1; }, kWaitMs));
+  const cef_test::ShownNativeUi box = cef_test::GetShownNativeUi().back();
+  EXPECT_EQ(box.title, "JavaScript Confirm - " + FixtureUrl(""));
+  EXPECT_EQ(box.text, "Is it OK to leave this page?");
+  // The page runs again once its prompt is answered, and has stayed.
+  EXPECT_EQ(Evaluate(browser, "location.pathname"), "\"/leave.html\"");
+
+  cef_test::AnswerNextMessageBox(true);
+  Click(widget, 30, 28);
+  EXPECT_TRUE(cef_test::RunUntil(
+      [&] {
+        return LogHas(log, "OnAddressChange " + views_test::Tag(browser) + " " +
+                               FixtureUrl("/plain.html"));
+      },
+      kWaitMs));
+}
+
 TEST_F(NativeUiTest, AClientsDialogHandlerAnswersInsteadOfTheBoxes) {
   ui->take_dialogs = true;
   CefRefPtr<CefBrowser> browser = Open("/plain.html");
