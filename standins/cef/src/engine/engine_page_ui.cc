@@ -55,7 +55,8 @@ void EnginePage::OnPageUiReport(const std::string& frame_id, const std::string& 
   target.selection_text = report->GetString("selection").ToString();
   HWND widget = browser_->GetWindowHandle();
   if (!widget) return;
-  const int dpi = static_cast<int>(GetDpiForWindow(widget));
+  const UINT window_dpi = GetDpiForWindow(widget);
+  const int dpi = static_cast<int>(window_dpi ? window_dpi : USER_DEFAULT_SCREEN_DPI);
   POINT point{MulDiv(target.x, dpi, USER_DEFAULT_SCREEN_DPI),
               MulDiv(target.y, dpi, USER_DEFAULT_SCREEN_DPI)};
   ClientToScreen(widget, &point);
