@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "include/cef_task.h"
@@ -64,11 +65,13 @@ struct Work {
   Answer answer;
   int polls = 0;
   int step = 0;
+  // A menu key on its way: the highlight it was sent from.
+  std::optional<int> key_sent_at;
 };
 
-// Moves the menu's highlight to the answer's item with the arrow keys and
-// takes it with Enter; a menu without that item as an enabled command is
-// closed. True once done.
+// Moves the menu's highlight to the answer's item with the arrow keys, one
+// key at a time (the next once the menu has moved), and takes it with Enter;
+// a menu without that item as an enabled command is closed. True once done.
 bool AnswerMenu(Work& work) {
   HWND window = ThreadWindow(L"#32768");
   if (!window) return false;
@@ -89,8 +92,14 @@ bool AnswerMenu(Work& work) {
     EndMenu();
     return true;
   }
-  PostMessageW(window, WM_KEYDOWN, lit == wanted ? VK_RETURN : VK_DOWN, 0);
-  return lit == wanted;
+  if (work.key_sent_at == lit) return false;  // the menu has not moved yet
+  if (lit == wanted) {
+    PostMessageW(window, WM_KEYDOWN, VK_RETURN, 0);
+    return true;
+  }
+  work.key_sent_at = lit;
+  PostMessageW(window, WM_KEYDOWN, VK_DOWN, 0);
+  return false;
 }
 
 bool AnswerBox(Work& work) {
@@ -151,8 +160,18 @@ class PollTask : public CefTask {
  public:
   explicit PollTask(std::shared_ptr<Work> work) : work_(std::move(work)) {}
   void Execute() override {
-    if (Step(*work_) || ++work_->polls >= kPollLimit) return;
-    CefPostDelayedTask(TID_UI, new PollTask(work_), kPollMs);
+    if (Step(*work_)) return;
+    if (++work_->polls < kPollLimit) {
+      CefPostDelayedTask(TID_UI, new PollTask(work_), kPollMs);
+      return;
+    }
+    // An answer that could not be given closes the UI, so that a test
+    // fails instead of waiting for a person.
+    if (work_->answer.kind == Kind::kMenu) {
+      EndMenu();
+    } else if (HWND dialog = ThreadWindow(L"#32770")) {
+      Click(dialog, IDCANCEL);
+    }
   }
 
  private:

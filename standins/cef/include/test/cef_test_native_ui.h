@@ -9,7 +9,8 @@
 // boxes, file dialogs) answered as a user would, so that tests need no
 // person: a queued answer waits for the next UI of its kind, finds its window
 // once it is up and works it (menu keys, the box's buttons, the dialog's file
-// name field). Namespace cef_test, UI thread.
+// name field). An answer that cannot be given within a minute closes the
+// UI (dismissed, cancelled). Namespace cef_test, UI thread.
 namespace cef_test {
 
 enum class NativeUiKind { kMenu, kMessageBox, kInputBox, kFileDialog };
