@@ -6,6 +6,7 @@
 #include "src/browser_view_impl.h"
 #include "src/engine/engine.h"
 #include "src/engine/engine_page.h"
+#include "src/file_dialog_runner.h"
 #include "src/remote_test_controls.h"
 #include "src/runtime_tasks.h"
 
@@ -156,10 +157,24 @@ void BrowserImpl::SetZoomLevel(double zoom_level) {
 
 void BrowserImpl::RunFileDialog(FileDialogMode mode, const CefString& title,
                                 const CefString& default_file_path,
-                                const std::vector<CefString>& /*accept_filters*/,
+                                const std::vector<CefString>& accept_filters,
                                 CefRefPtr<CefRunFileDialogCallback> callback) {
   RecordHostCall("RunFileDialog",
                  {std::to_string(mode), title.ToString(), default_file_path.ToString()});
+  if (engine_page_) {
+    // A real dialog, shown in a task of its own as CEF does.
+    CefRefPtr<BrowserImpl> self = this;
+    const FileDialogRequest request{mode, title.ToWString(), default_file_path.ToWString(),
+                                    accept_filters};
+    PostRuntimeTask([self, request, callback] {
+      if (self->closed()) return;
+      HWND owner = GetAncestor(self->render_widget_.get(), GA_ROOT);
+      RunFileDialogFor(self.get(), owner, request, [callback](std::vector<std::wstring> paths) {
+        if (callback) callback->OnFileDialogDismissed({paths.begin(), paths.end()});
+      });
+    });
+    return;
+  }
   // A dialog already open is cancelled by the new one.
   if (file_dialog_) file_dialog_->OnFileDialogDismissed({});
   file_dialog_ = callback;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "src/engine/engine.h"
+#include "src/native_ui_answers.h"
 #include "src/process_type.h"
 #include "src/request_context_impl.h"
 #include "src/runtime_log.h"
@@ -148,6 +149,7 @@ void CefShutdown() {
   // so that releasing it behaves as it would at any other time.
   ForgetContextMenu();
   ForgetDownloads();
+  native_ui::Forget();
   engine::Engine::Stop();
   ShutDownUrlRequests();
   TaskQueue::Get().Close();

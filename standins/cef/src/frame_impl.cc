@@ -1,6 +1,7 @@
 #include "src/frame_impl.h"
 
 #include "src/browser_impl.h"
+#include "src/engine/engine_page.h"
 #include "src/renderer_link.h"
 
 FrameImpl::FrameImpl(BrowserImpl* browser, std::string identifier, std::string name, bool is_main)
@@ -29,6 +30,12 @@ CefRefPtr<CefBrowser> FrameImpl::GetBrowser() { return browser_; }
 
 void FrameImpl::Record(const char* name) {
   if (IsValid()) browser_->RecordHostCall(name, {}, identifier_);
+}
+
+void FrameImpl::Edit(const char* name, const char* command) {
+  if (!IsValid()) return;
+  Record(name);
+  if (engine::EnginePage* page = browser_->engine_page()) page->Edit(this, command);
 }
 
 void FrameImpl::SendProcessMessage(CefProcessId target_process,

@@ -7,20 +7,21 @@
 
 class BrowserImpl;
 
-// A frame of a simulated page. Its browser owns it; the frame's calls are
-// recorded by the browser.
+// A frame of a page. Its browser owns it; the frame's calls are recorded by
+// the browser, and with the engine its editing commands are done in the
+// page.
 class FrameImpl : public CefFrame {
  public:
   FrameImpl(BrowserImpl* browser, std::string identifier, std::string name, bool is_main);
 
   bool IsValid() override;
-  void Undo() override { Record("Undo"); }
-  void Redo() override { Record("Redo"); }
-  void Cut() override { Record("Cut"); }
-  void Copy() override { Record("Copy"); }
-  void Paste() override { Record("Paste"); }
-  void Delete() override { Record("Delete"); }
-  void SelectAll() override { Record("SelectAll"); }
+  void Undo() override { Edit("Undo", "undo"); }
+  void Redo() override { Edit("Redo", "redo"); }
+  void Cut() override { Edit("Cut", "cut"); }
+  void Copy() override { Edit("Copy", "copy"); }
+  void Paste() override { Edit("Paste", "paste"); }
+  void Delete() override { Edit("Delete", "delete"); }
+  void SelectAll() override { Edit("SelectAll", "selectAll"); }
   void LoadURL(const CefString& url) override;
   void ExecuteJavaScript(const CefString& code, const CefString& script_url,
                          int start_line) override;
@@ -44,6 +45,9 @@ class FrameImpl : public CefFrame {
 
  private:
   void Record(const char* name);
+  // Records the editing command |name| and, with the engine, does it in the
+  // page as |command| (engine::EnginePage::Edit).
+  void Edit(const char* name, const char* command);
 
   BrowserImpl* browser_;  // owns the frame; cleared when the browser goes
   std::string identifier_;

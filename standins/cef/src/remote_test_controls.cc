@@ -4,6 +4,7 @@
 
 #include "include/cef_command_line.h"
 #include "include/test/cef_test_handlers.h"
+#include "src/remote_native_ui_controls.h"
 #include "src/runtime_tasks.h"
 
 namespace {
@@ -39,8 +40,12 @@ bool TakeRemoteTestControl(CefRefPtr<CefBrowser> browser, const COPYDATASTRUCT& 
   if (message.dwData != kRemoteTestControlTag || !message.lpData || !ControlsAllowed()) {
     return false;
   }
-  std::optional<RemotePermissionPrompt> prompt = ParseRemoteTestControl(
-      std::string_view(static_cast<const char*>(message.lpData), message.cbData));
+  const std::string_view text(static_cast<const char*>(message.lpData), message.cbData);
+  if (std::optional<native_ui::Answer> answer = ParseNativeUiControl(text)) {
+    native_ui::QueueAnswer(std::move(*answer));
+    return true;
+  }
+  std::optional<RemotePermissionPrompt> prompt = ParseRemoteTestControl(text);
   if (!prompt) return false;
   static uint64_t last_prompt_id = 0;
   const uint64_t prompt_id = ++last_prompt_id;

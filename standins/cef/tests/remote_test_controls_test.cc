@@ -9,6 +9,7 @@
 #include "include/test/cef_test_control.h"
 #include "include/views/cef_browser_view.h"
 #include "include/views/cef_window.h"
+#include "src/native_dialogs.h"
 #include "tests/handler_test_client.h"
 #include "tests/runtime_fixture.h"
 #include "tests/views_test_support.h"
@@ -113,6 +114,13 @@ TEST_F(RemoteTestControlTest, APromptReachesTheHandlerOnlyWithTheSwitch) {
   EXPECT_TRUE(recorder_->prompts.empty());
   RunPendingWork();
   EXPECT_EQ(recorder_->prompts, std::vector<std::string>{"https://b.test/ 256"});
+}
+
+TEST_F(RemoteTestControlTest, ANativeUiAnswerIsQueuedOnlyWithTheSwitch) {
+  EXPECT_EQ(Send("answer-message-box cancel"), FALSE);
+  cef_test::SetGlobalCommandLine(L"tavrin.exe --runtime-test-controls");
+  EXPECT_EQ(Send("answer-message-box ok"), TRUE);
+  EXPECT_TRUE(ShowMessageBox(window_->GetWindowHandle(), L"Başlık", L"Soru?", true));
 }
 
 }  // namespace

@@ -133,6 +133,10 @@ void EnginePage::SetUpSession() {
   CefRefPtr<CefDictionaryValue> fetch = Params();
   fetch->SetList("patterns", patterns);
   SendNow("Fetch.enable", fetch);
+  // A page's file chooser is the runtime's to show.
+  CefRefPtr<CefDictionaryValue> chooser = Params();
+  chooser->SetBool("enabled", true);
+  SendNow("Page.setInterceptFileChooserDialog", chooser);
   AddPageScripts();
 }
 
@@ -223,12 +227,9 @@ void EnginePage::Dispatch(const DevToolsMessage& event) {
   } else if (method == "Page.screencastFrame") {
     OnScreencastFrame(event);
   } else if (method == "Page.javascriptDialogOpening") {
-    // The engine shows no dialogs: an alert or a leave prompt is accepted, a
-    // question is answered no, so that the page goes on.
-    const std::string type = params->GetString("type").ToString();
-    CefRefPtr<CefDictionaryValue> answer = Params();
-    answer->SetBool("accept", type == "alert" || type == "beforeunload");
-    Send("Page.handleJavaScriptDialog", answer);
+    OnDialogOpening(params);
+  } else if (method == "Page.fileChooserOpened") {
+    OnFileChooserOpened(params);
   }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "include/cef_values.h"
+#include "include/internal/cef_types_browser.h"
 #include "include/internal/cef_types_content.h"
 #include "include/test/cef_test_navigation.h"
 #include "src/engine/devtools_message.h"
@@ -80,6 +81,10 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   BrowserImpl* browser() const { return browser_; }
   // Runs |code| in the script context |context_id| of the page.
   void RunInContext(int context_id, const std::string& code);
+  // An editing command of |frame| ("undo", "redo", "cut", "copy", "paste",
+  // "delete", "selectAll"), done in the page; copied and pasted text goes
+  // through the system clipboard (engine_page_editing.cc).
+  void Edit(FrameImpl* frame, const std::string& command);
 
  private:
   struct PendingCommand {
@@ -149,6 +154,13 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   void AddPageScripts();
   void OnWatcherReport(const std::string& payload);
 
+  // engine_page_ui.cc: context menus, page dialogs and file choosers.
+  void OnPageUiReport(const std::string& frame_id, const std::string& payload);
+  void OnDialogOpening(CefRefPtr<CefDictionaryValue> params);
+  void OnFileChooserOpened(CefRefPtr<CefDictionaryValue> params);
+  void ChooseFiles(int backend_node_id, cef_file_dialog_mode_t mode,
+                   std::vector<CefString> accept_filters);
+
   BrowserImpl* const browser_;
   Engine& engine_;
   std::string target_id_;
@@ -187,6 +199,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   std::shared_ptr<const Bitmap> frame_;  // the latest frame of the page
   int frames_shown_ = 0;
   int click_count_ = 1;
+  POINT context_click_{};  // the latest right press, in DIP
   bool mouse_move_in_flight_ = false;
   CefRefPtr<CefDictionaryValue> pending_mouse_move_;
 

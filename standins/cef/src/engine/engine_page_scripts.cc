@@ -7,6 +7,7 @@
 #include "src/engine/engine_page.h"
 #include "src/engine/engine_renderer.h"
 #include "src/engine/engine_script_context.h"
+#include "src/engine/page_ui.h"
 #include "src/engine/page_watcher.h"
 
 namespace engine {
@@ -32,6 +33,15 @@ void EnginePage::AddPageScripts() {
   watcher->SetString("worldName", kRuntimeWorld);
   watcher->SetBool("runImmediately", true);
   SendNow("Page.addScriptToEvaluateOnNewDocument", watcher);
+  CefRefPtr<CefDictionaryValue> ui_binding = Params();
+  ui_binding->SetString("name", PageUiBinding());
+  ui_binding->SetString("executionContextName", kRuntimeWorld);
+  SendNow("Runtime.addBinding", ui_binding);
+  CefRefPtr<CefDictionaryValue> ui = Params();
+  ui->SetString("source", PageUiScript());
+  ui->SetString("worldName", kRuntimeWorld);
+  ui->SetBool("runImmediately", true);
+  SendNow("Page.addScriptToEvaluateOnNewDocument", ui);
 
   for (const RouterPageSide& side : RouterPageSides()) {
     CefRefPtr<CefDictionaryValue> binding = Params();
@@ -82,6 +92,12 @@ void EnginePage::OnBindingCalled(CefRefPtr<CefDictionaryValue> params) {
   const std::string name = params->GetString("name").ToString();
   if (name == PageWatcherBinding()) {
     if (!context->second.main_world) OnWatcherReport(params->GetString("payload").ToString());
+    return;
+  }
+  if (name == PageUiBinding()) {
+    if (!context->second.main_world) {
+      OnPageUiReport(context->second.frame_id, params->GetString("payload").ToString());
+    }
     return;
   }
   if (!context->second.main_world) return;

@@ -209,6 +209,11 @@ bool EnginePage::HandleWindowMessage(HWND window, UINT message, WPARAM wparam, L
                            : message <= WM_RBUTTONDBLCLK ? "right"
                                                          : "middle";
       click_count_ = twice ? 2 : 1;
+      if (message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK) {
+        const int dpi = static_cast<int>(WindowDpi(window));
+        context_click_ = {MulDiv(PointX(lparam), USER_DEFAULT_SCREEN_DPI, dpi),
+                          MulDiv(PointY(lparam), USER_DEFAULT_SCREEN_DPI, dpi)};
+      }
       SendMouse("mousePressed", lparam, button, EngineButtons(wparam), click_count_);
       return true;
     }

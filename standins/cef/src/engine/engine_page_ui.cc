@@ -1,0 +1,151 @@
+// The page's requests for the runtime's native UI: context menus (reported
+// by the runtime's page script), dialogs and file choosers (reported by the
+// engine). Each is run in a task of its own, so that the native UI's modal
+// loop never runs inside the engine's event dispatch.
+
+#include "include/cef_parser.h"
+#include "src/browser_impl.h"
+#include "src/context_menu_runner.h"
+#include "src/engine/engine.h"
+#include "src/engine/engine_page.h"
+#include "src/file_dialog_runner.h"
+#include "src/page_dialog_runner.h"
+#include "src/runtime_tasks.h"
+
+namespace engine {
+
+namespace {
+
+CefRefPtr<CefDictionaryValue> Params() { return CefDictionaryValue::Create(); }
+
+// The top-level window of a page's render widget: the native UI's owner.
+HWND OwnerOf(HWND widget) { return widget ? GetAncestor(widget, GA_ROOT) : nullptr; }
+
+// The value of attribute |name| in a DOM node's flat list of names and
+// values.
+std::string AttributeOf(CefRefPtr<CefDictionaryValue> node, const std::string& name) {
+  CefRefPtr<CefListValue> attributes = node ? node->GetList("attributes") : nullptr;
+  for (size_t i = 0; attributes && i + 1 < attributes->GetSize(); i += 2) {
+    if (attributes->GetString(i).ToString() == name) return attributes->GetString(i + 1);
+  }
+  return "";
+}
+
+}  // namespace
+
+void EnginePage::OnPageUiReport(const std::string& frame_id, const std::string& payload) {
+  CefRefPtr<CefValue> value = CefParseJSON(payload, JSON_PARSER_RFC);
+  if (!value || value->GetType() != VTYPE_DICTIONARY) return;
+  CefRefPtr<CefDictionaryValue> report = value->GetDictionary();
+  CefRefPtr<FrameImpl> frame = FrameOf(frame_id);
+  if (report->GetString("kind") != "contextmenu" || !frame) return;
+  const bool main = frame_id == main_frame_id_;
+  cef_test::ContextMenuTarget target;
+  // A sub-frame's coordinates are its own: the menu is placed at the press
+  // that opened it, relative to the view as for the main frame.
+  target.x = main ? report->GetInt("x") : context_click_.x;
+  target.y = main ? report->GetInt("y") : context_click_.y;
+  target.link_url = FromEngine(report->GetString("link").ToString());
+  target.source_url = FromEngine(report->GetString("source").ToString());
+  target.page_url = browser_->main_frame()->url();
+  if (!main) target.frame_url = FromEngine(report->GetString("frameUrl").ToString());
+  target.media_type = static_cast<cef_context_menu_media_type_t>(report->GetInt("media"));
+  target.edit_flags = report->GetInt("flags");
+  target.editable = report->GetBool("editable");
+  target.selection_text = report->GetString("selection").ToString();
+  HWND widget = browser_->GetWindowHandle();
+  if (!widget) return;
+  const UINT window_dpi = GetDpiForWindow(widget);
+  const int dpi = static_cast<int>(window_dpi ? window_dpi : USER_DEFAULT_SCREEN_DPI);
+  POINT point{MulDiv(target.x, dpi, USER_DEFAULT_SCREEN_DPI),
+              MulDiv(target.y, dpi, USER_DEFAULT_SCREEN_DPI)};
+  ClientToScreen(widget, &point);
+  CefRefPtr<CefBrowser> browser = browser_;
+  PostRuntimeTask([browser, frame, target, widget, point] {
+    if (browser->IsValid() && IsWindow(widget)) {
+      RunPageContextMenu(browser, frame.get(), target, widget, point);
+    }
+  });
+}
+
+void EnginePage::OnDialogOpening(CefRefPtr<CefDictionaryValue> params) {
+  const std::string type = params->GetString("type").ToString();
+  PageDialog dialog;
+  dialog.type = type == "alert"     ? PageDialog::Type::kAlert
+                : type == "confirm" ? PageDialog::Type::kConfirm
+                : type == "prompt"  ? PageDialog::Type::kPrompt
+                                    : PageDialog::Type::kLeave;
+  dialog.url = FromEngine(params->GetString("url").ToString());
+  dialog.message = params->GetString("message").ToString();
+  dialog.default_prompt = params->GetString("defaultPrompt").ToString();
+  CefRefPtr<CefBrowser> browser = browser_;
+  HWND owner = OwnerOf(browser_->GetWindowHandle());
+  std::weak_ptr<EnginePage> weak = weak_from_this();
+  PostRuntimeTask([browser, owner, dialog, weak] {
+    if (!browser->IsValid()) return;
+    RunPageDialog(browser, owner, dialog, [weak](bool accepted, const std::string& text) {
+      std::shared_ptr<EnginePage> page = weak.lock();
+      if (!page) return;
+      CefRefPtr<CefDictionaryValue> answer = Params();
+      answer->SetBool("accept", accepted);
+      answer->SetString("promptText", text);
+      page->Send("Page.handleJavaScriptDialog", answer);
+    });
+  });
+}
+
+void EnginePage::OnFileChooserOpened(CefRefPtr<CefDictionaryValue> params) {
+  // Only a file input can be given files.
+  if (!params->HasKey("backendNodeId")) return;
+  const int node = params->GetInt("backendNodeId");
+  const cef_file_dialog_mode_t mode =
+      params->GetString("mode") == "selectMultiple" ? FILE_DIALOG_OPEN_MULTIPLE : FILE_DIALOG_OPEN;
+  CefRefPtr<CefDictionaryValue> describe = Params();
+  describe->SetInt("backendNodeId", node);
+  std::weak_ptr<EnginePage> weak = weak_from_this();
+  Send("DOM.describeNode", describe,
+       [weak, node, mode](CefRefPtr<CefDictionaryValue> result, const std::string&) {
+         std::shared_ptr<EnginePage> page = weak.lock();
+         if (!page) return;
+         // The input's accept list: comma-separated filters.
+         std::vector<CefString> filters;
+         const std::string accept = AttributeOf(result ? result->GetDictionary("node") : nullptr,
+                                                "accept");
+         for (size_t start = 0; start < accept.size();) {
+           const size_t end = std::min(accept.find(',', start), accept.size());
+           const std::string filter = accept.substr(start, end - start);
+           if (filter.find_first_not_of(' ') != std::string::npos) filters.push_back(filter);
+           start = end + 1;
+         }
+         page->ChooseFiles(node, mode, std::move(filters));
+       });
+}
+
+void EnginePage::ChooseFiles(int backend_node_id, cef_file_dialog_mode_t mode,
+                             std::vector<CefString> accept_filters) {
+  CefRefPtr<CefBrowser> browser = browser_;
+  HWND owner = OwnerOf(browser_->GetWindowHandle());
+  std::weak_ptr<EnginePage> weak = weak_from_this();
+  FileDialogRequest request{mode, L"", L"", std::move(accept_filters)};
+  PostRuntimeTask([browser, owner, request, weak, backend_node_id] {
+    if (!browser->IsValid()) return;
+    RunFileDialogFor(browser, owner, request,
+                     [weak, backend_node_id](std::vector<std::wstring> paths) {
+                       std::shared_ptr<EnginePage> page = weak.lock();
+                       if (!page || paths.empty()) return;
+                       // The engine reads the files by their Linux paths.
+                       CefRefPtr<CefListValue> files = CefListValue::Create();
+                       for (const std::wstring& path : paths) {
+                         const std::string file = page->engine_.files().ToEnginePath(path);
+                         if (!file.empty()) files->SetString(files->GetSize(), file);
+                       }
+                       if (files->GetSize() == 0) return;
+                       CefRefPtr<CefDictionaryValue> params = Params();
+                       params->SetList("files", files);
+                       params->SetInt("backendNodeId", backend_node_id);
+                       page->Send("DOM.setFileInputFiles", params);
+                     });
+  });
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+// Runs in a world of its own in every frame of every page in the engine and
+// tells the runtime of each context menu the page asks for: a right click
+// (or the menu key) whose contextmenu event the page did not cancel, with
+// what was under the pointer when it came. The page cannot see this world
+// or its binding.
+(function (binding) {
+  'use strict';
+  const post = window[binding];
+  if (typeof post !== 'function') return;
+  const send = (message) => Reflect.apply(post, window, [JSON.stringify(message)]);
+
+  // cef_context_menu_media_type_t and cef_context_menu_edit_state_flags_t.
+  const MEDIA = { IMG: 1, VIDEO: 2, AUDIO: 3, CANVAS: 4 };
+  const CAN_CUT = 4, CAN_COPY = 8, CAN_PASTE = 16, CAN_DELETE = 32, CAN_SELECT_ALL = 64;
+  const TEXT_INPUTS = new Set(['text', 'search', 'url', 'tel', 'email', 'password']);
+
+  function fieldOf(element) {
+    if (element instanceof HTMLTextAreaElement) return element;
+    if (element instanceof HTMLInputElement && TEXT_INPUTS.has(element.type)) return element;
+    return null;
+  }
+
+  function describe(event) {
+    let element = event.target;
+    if (element && element.nodeType !== Node.ELEMENT_NODE) element = element.parentElement;
+    const field = element && fieldOf(element);
+    const editable = field ? !field.readOnly && !field.disabled : !!(element && element.isContentEditable);
+    const selection = field ? field.value.substring(field.selectionStart, field.selectionEnd)
+                            : String(getSelection());
+    const secret = !!field && field.type === 'password';
+    const link = element && element.closest('a[href], area[href]');
+    const media = (element && MEDIA[element.tagName]) || 0;
+    const content = field ? field.value
+                          : (editable ? element.textContent : document.documentElement.textContent);
+    let flags = 0;
+    if (selection && !secret) flags |= CAN_COPY;
+    if (editable) {
+      flags |= CAN_PASTE;
+      if (selection) flags |= CAN_DELETE | (secret ? 0 : CAN_CUT);
+    }
+    if (content) flags |= CAN_SELECT_ALL;
+    return {
+      kind: 'contextmenu',
+      x: Math.round(event.clientX), y: Math.round(event.clientY),
+      link: link && typeof link.href === 'string' ? link.href : '',
+      source: media && media !== MEDIA.CANVAS ? (element.currentSrc || element.src || '') : '',
+      media, editable, selection: secret ? '' : selection, flags,
+      frameUrl: location.href,
+    };
+  }
+
+  window.addEventListener('contextmenu', (event) => {
+    if (!event.isTrusted) return;
+    const menu = describe(event);
+    // The page's listeners have run once the event is dispatched.
+    setTimeout(() => {
+      if (!event.defaultPrevented) send(menu);
+    }, 0);
+  }, true);
+})
