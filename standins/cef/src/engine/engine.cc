@@ -8,6 +8,7 @@
 #include "include/cef_path_util.h"
 #include "src/engine/engine_downloads.h"
 #include "src/engine/engine_page.h"
+#include "src/engine/page_permissions.h"
 #include "src/engine/screencast_frames.h"
 
 namespace engine {
@@ -63,6 +64,19 @@ bool Engine::Start(CefRefPtr<CefCommandLine> command_line, CefRefPtr<CefApp> app
     connection->Close();
     *failure = "the engine refused to start: " + error;
     return false;
+  }
+  // What the application's permission handler decides is denied unless it
+  // allowed it for an origin, however a page reaches it.
+  for (CefRefPtr<CefDictionaryValue> permission : HandlerDecidedPermissions()) {
+    CefRefPtr<CefDictionaryValue> deny = CefDictionaryValue::Create();
+    deny->SetDictionary("permission", permission);
+    deny->SetString("setting", "denied");
+    deny->SetString("browserContextId", context->GetString("browserContextId"));
+    if (!connection->Call("Browser.setPermission", deny, kStartTimeoutMs, &error)) {
+      connection->Close();
+      *failure = "the engine refused to start: " + error;
+      return false;
+    }
   }
   CefRefPtr<CefDictionaryValue> version;
   if (!locale.empty()) {

@@ -7,6 +7,7 @@
 #include "src/engine/engine_page.h"
 #include "src/engine/engine_renderer.h"
 #include "src/engine/engine_script_context.h"
+#include "src/engine/page_permissions.h"
 #include "src/engine/page_watcher.h"
 
 namespace engine {
@@ -32,6 +33,15 @@ void EnginePage::AddPageScripts() {
   watcher->SetString("worldName", kRuntimeWorld);
   watcher->SetBool("runImmediately", true);
   SendNow("Page.addScriptToEvaluateOnNewDocument", watcher);
+
+  // The page asks before its permission requests reach the engine.
+  CefRefPtr<CefDictionaryValue> permission_binding = Params();
+  permission_binding->SetString("name", PermissionBinding());
+  SendNow("Runtime.addBinding", permission_binding);
+  CefRefPtr<CefDictionaryValue> permissions = Params();
+  permissions->SetString("source", PermissionPageScript());
+  permissions->SetBool("runImmediately", true);
+  SendNow("Page.addScriptToEvaluateOnNewDocument", permissions);
 
   for (const RouterPageSide& side : RouterPageSides()) {
     CefRefPtr<CefDictionaryValue> binding = Params();
@@ -85,6 +95,17 @@ void EnginePage::OnBindingCalled(CefRefPtr<CefDictionaryValue> params) {
     return;
   }
   if (!context->second.main_world) return;
+  if (name == PermissionBinding()) {
+    // Asked for the page's origin, on which the engine keys its permissions
+    // (a frame's request too).
+    CefURLParts parts;
+    const std::string origin =
+        CefParseURL(browser_->main_frame()->url(), parts) ? CefString(&parts.origin).ToString()
+                                                          : std::string();
+    AskPermission(browser_, context->second.main_world, origin,
+                  params->GetString("payload").ToString());
+    return;
+  }
   for (const RouterPageSide& side : RouterPageSides()) {
     if (side.binding == name) {
       side.on_call(context->second.main_world, params->GetString("payload").ToString());
