@@ -72,6 +72,11 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   // |result| is the answer), false when the window goes on with it.
   bool HandleWindowMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                            LRESULT* result);
+  // Leaves the page's fullscreen; the page reports it.
+  void ExitFullscreen();
+  // Zooms the page as a desktop browser does: the layout in CSS pixels
+  // 1.2^|level| times as large (engine_page_view.cc).
+  void SetZoomLevel(double level);
   // Frames of the page painted so far (tests and benchmarks).
   int frames_shown() const { return frames_shown_; }
 
@@ -179,9 +184,11 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
     int width = 0;  // DIP
     int height = 0;
     int dpi = 0;
+    double zoom = 1.0;  // CSS pixels are this many DIP
     bool operator==(const ViewSize&) const = default;
   };
   ViewSize view_size_;
+  double zoom_ = 1.0;  // the page's zoom factor
   std::shared_ptr<const Bitmap> frame_;  // the latest frame of the page
   int frames_shown_ = 0;
   int click_count_ = 1;

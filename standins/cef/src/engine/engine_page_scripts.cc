@@ -133,7 +133,15 @@ void EnginePage::OnWatcherReport(const std::string& payload) {
     }
     has_regions_ = !regions.empty();
     browser_->ReportDraggableRegions(regions);
+  } else if (kind == "fullscreen") {
+    browser_->SetPageFullscreen(report->GetBool("fullscreen"));
   }
+}
+
+void EnginePage::ExitFullscreen() {
+  CefRefPtr<CefDictionaryValue> params = Params();
+  params->SetString("expression", "document.fullscreenElement && document.exitFullscreen()");
+  Send("Runtime.evaluate", params);
 }
 
 void EnginePage::RunInContext(int context_id, const std::string& code) {
