@@ -187,13 +187,13 @@ void Engine::OnEvent(const DevToolsMessage& event) {
     return;
   }
   if (event.method == "Target.targetCreated") {
-    // A window a page opened: the opener's browser decides what becomes of
-    // it (EnginePage::OnWindowOpen), so the engine's own is closed.
+    // A window a page opened, which the engine's popup blocker let through:
+    // the opener's page takes it in the order of its own events.
     CefRefPtr<CefDictionaryValue> info = event.params->GetDictionary("targetInfo");
-    if (info->GetString("type") == "page" && PageOfTarget(info->GetString("openerId"))) {
-      CefRefPtr<CefDictionaryValue> params = CefDictionaryValue::Create();
-      params->SetString("targetId", info->GetString("targetId"));
-      Send("Target.closeTarget", params);
+    if (info->GetString("type") == "page") {
+      if (std::shared_ptr<EnginePage> opener = PageOfTarget(info->GetString("openerId"))) {
+        opener->OnEvent(event);
+      }
     }
   } else if (event.method == "Target.targetInfoChanged") {
     CefRefPtr<CefDictionaryValue> info = event.params->GetDictionary("targetInfo");

@@ -106,7 +106,8 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
       const std::string& method, CefRefPtr<CefDictionaryValue> params,
       std::function<void(CefRefPtr<CefDictionaryValue>, const std::string&)> reply = nullptr);
   void Dispatch(const DevToolsMessage& event);
-  void OnWindowOpen(CefRefPtr<CefDictionaryValue> params);
+  // The engine opened a window (|target_id|) for the page.
+  void OnWindowOpened(const std::string& target_id);
   std::string ToEngine(const std::string& url) const;
   std::string FromEngine(const std::string& url) const;
   void UpdateTitle();
@@ -165,6 +166,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   bool has_regions_ = false;             // the main document declared draggable regions
   bool ready_ = false;                   // the session is set up
   std::vector<PendingCommand> pending_;  // commands sent before it was
+  CefRefPtr<CefDictionaryValue> window_open_;  // the page's latest window.open
 
   // Loads.
   std::map<std::string, CefRefPtr<FrameImpl>> sub_frames_;  // engine frame id -> frame
