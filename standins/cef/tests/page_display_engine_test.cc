@@ -14,6 +14,15 @@ using engine_test::LogHas;
 using views_test::Px;
 using views_test::Tag;
 
+// The render widget's pixel at a point in DIP, as the screen shows it: red
+// (the fixture's block) or not.
+bool RedAt(HWND widget, int x_dip, int y_dip) {
+  HDC dc = GetDC(widget);
+  const COLORREF colour = GetPixel(dc, Px(widget, x_dip), Px(widget, y_dip));
+  ReleaseDC(widget, dc);
+  return GetRValue(colour) > 0xc0 && GetGValue(colour) < 0x80 && GetBValue(colour) < 0x60;
+}
+
 void Click(HWND widget, int x_dip, int y_dip) {
   const LPARAM point = MAKELPARAM(Px(widget, x_dip), Px(widget, y_dip));
   SendMessageW(widget, WM_LBUTTONDOWN, MK_LBUTTON, point);
@@ -60,6 +69,18 @@ TEST_F(EngineTest, TheZoomLevelLaysThePageOutInLargerCssPixels) {
   EXPECT_TRUE(cef_test::RunUntil([&] { return Evaluate(browser, "innerWidth") == "800"; },
                                  kWaitMs));
   EXPECT_NEAR(std::stod(Evaluate(browser, "devicePixelRatio")), scale, 0.001);
+}
+
+TEST_F(EngineTest, AZoomedPageIsShownLarger) {
+  // A block of 100 CSS pixels: 100 DIP at zoom 0, 120 DIP at level 1.
+  CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/block.html"));
+  ASSERT_TRUE(WaitForLoad(browser));
+  HWND widget = browser->GetHost()->GetWindowHandle();
+  ASSERT_TRUE(cef_test::RunUntil([&] { return RedAt(widget, 90, 50); }, kWaitMs));
+  EXPECT_FALSE(RedAt(widget, 110, 50));
+  browser->GetHost()->SetZoomLevel(1.0);
+  EXPECT_TRUE(cef_test::RunUntil([&] { return RedAt(widget, 110, 50); }, kWaitMs));
+  EXPECT_FALSE(RedAt(widget, 130, 50));
 }
 
 TEST_F(EngineTest, ThePagesFullscreenIsReportedBothWays) {

@@ -111,11 +111,21 @@ void EnginePage::Paint(HWND window) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(
-        dc, 0, 0, static_cast<DWORD>(frame_->width), static_cast<DWORD>(frame_->height), 0, 0, 0,
-        static_cast<UINT>(frame_->height), frame_->pixels.data(), &info, DIB_RGB_COLORS);
-    covered_width = frame_->width;
-    covered_height = frame_->height;
+    if (zoom_ == 1.0) {
+      SetDIBitsToDevice(
+          dc, 0, 0, static_cast<DWORD>(frame_->width), static_cast<DWORD>(frame_->height), 0, 0,
+          0, static_cast<UINT>(frame_->height), frame_->pixels.data(), &info, DIB_RGB_COLORS);
+      covered_width = frame_->width;
+      covered_height = frame_->height;
+    } else {
+      // The engine's frames of a zoomed page come in its CSS pixels: each
+      // covers zoom times as many of the window's.
+      covered_width = static_cast<int>(std::lround(frame_->width * zoom_));
+      covered_height = static_cast<int>(std::lround(frame_->height * zoom_));
+      SetStretchBltMode(dc, HALFTONE);
+      StretchDIBits(dc, 0, 0, covered_width, covered_height, 0, 0, frame_->width, frame_->height,
+                    frame_->pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    }
   }
   // What no frame covers yet (before the first, or while the window grows).
   HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
