@@ -7,7 +7,8 @@
 # it is asked to load. Site isolation is off so that every frame of a page
 # lives in the page's one target, where the runtime's scripts reach it; the
 # back-forward cache is off so that every history move is a load that the
-# runtime can hold and report.
+# runtime can hold and report. Cameras and microphones are the engine's fake
+# devices; whether a page gets them is the permission handler's to decide.
 
 tavrin_engine_pid=""
 tavrin_engine_profile=""
@@ -25,6 +26,7 @@ tavrin_start_engine() {
     --disable-default-apps --disable-extensions --no-default-browser-check \
     --disable-site-isolation-trials \
     --disable-features=site-per-process,IsolateOrigins,BackForwardCache \
+    --use-fake-device-for-media-stream \
     --remote-debugging-address=127.0.0.1 --remote-debugging-port=0 \
     --user-data-dir="$tavrin_engine_profile" "${more_flags[@]}" about:blank \
     >"$tavrin_engine_profile.log" 2>&1 </dev/null &

@@ -153,6 +153,7 @@ void BrowserImpl::SetZoomLevel(double zoom_level) {
   std::ostringstream level;
   level << zoom_level;
   RecordHostCall("SetZoomLevel", {level.str()});
+  if (engine_page_) engine_page_->SetZoomLevel(zoom_level);
 }
 
 void BrowserImpl::RunFileDialog(FileDialogMode mode, const CefString& title,
@@ -221,7 +222,11 @@ int BrowserImpl::ExecuteDevToolsMethod(int message_id, const CefString& method,
 
 void BrowserImpl::ExitFullscreen(bool /*will_cause_resize*/) {
   RecordHostCall("ExitFullscreen", {});
-  if (fullscreen_) SetPageFullscreen(false);
+  if (engine_page_) {
+    engine_page_->ExitFullscreen();
+  } else if (fullscreen_) {
+    SetPageFullscreen(false);
+  }
 }
 
 void BrowserImpl::SetTitle(const std::string& title) {

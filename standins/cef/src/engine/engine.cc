@@ -8,6 +8,7 @@
 #include "include/cef_path_util.h"
 #include "src/engine/engine_downloads.h"
 #include "src/engine/engine_page.h"
+#include "src/engine/page_permissions.h"
 #include "src/engine/screencast_frames.h"
 
 namespace engine {
@@ -63,6 +64,19 @@ bool Engine::Start(CefRefPtr<CefCommandLine> command_line, CefRefPtr<CefApp> app
     connection->Close();
     *failure = "the engine refused to start: " + error;
     return false;
+  }
+  // What the application's permission handler decides is denied unless it
+  // allowed it for an origin, however a page reaches it.
+  for (CefRefPtr<CefDictionaryValue> permission : HandlerDecidedPermissions()) {
+    CefRefPtr<CefDictionaryValue> deny = CefDictionaryValue::Create();
+    deny->SetDictionary("permission", permission);
+    deny->SetString("setting", "denied");
+    deny->SetString("browserContextId", context->GetString("browserContextId"));
+    if (!connection->Call("Browser.setPermission", deny, kStartTimeoutMs, &error)) {
+      connection->Close();
+      *failure = "the engine refused to start: " + error;
+      return false;
+    }
   }
   CefRefPtr<CefDictionaryValue> version;
   if (!locale.empty()) {
@@ -173,13 +187,13 @@ void Engine::OnEvent(const DevToolsMessage& event) {
     return;
   }
   if (event.method == "Target.targetCreated") {
-    // A window a page opened: the opener's browser decides what becomes of
-    // it (EnginePage::OnWindowOpen), so the engine's own is closed.
+    // A window a page opened, which the engine's popup blocker let through:
+    // the opener's page takes it in the order of its own events.
     CefRefPtr<CefDictionaryValue> info = event.params->GetDictionary("targetInfo");
-    if (info->GetString("type") == "page" && PageOfTarget(info->GetString("openerId"))) {
-      CefRefPtr<CefDictionaryValue> params = CefDictionaryValue::Create();
-      params->SetString("targetId", info->GetString("targetId"));
-      Send("Target.closeTarget", params);
+    if (info->GetString("type") == "page") {
+      if (std::shared_ptr<EnginePage> opener = PageOfTarget(info->GetString("openerId"))) {
+        opener->OnEvent(event);
+      }
     }
   } else if (event.method == "Target.targetInfoChanged") {
     CefRefPtr<CefDictionaryValue> info = event.params->GetDictionary("targetInfo");

@@ -223,7 +223,11 @@ void EnginePage::Dispatch(const DevToolsMessage& event) {
       arriving_ssl_ = state;
     }
   } else if (method == "Page.windowOpen") {
-    OnWindowOpen(params);
+    // Reported for every window.open, also those the engine's popup blocker
+    // stops; the engine's new window says which got through.
+    window_open_ = params->Copy(false);
+  } else if (method == "Target.targetCreated") {
+    OnWindowOpened(params->GetDictionary("targetInfo")->GetString("targetId"));
   } else if (method == "Page.screencastFrame") {
     OnScreencastFrame(event);
   } else if (method == "Page.javascriptDialogOpening") {
@@ -233,10 +237,18 @@ void EnginePage::Dispatch(const DevToolsMessage& event) {
   }
 }
 
-void EnginePage::OnWindowOpen(CefRefPtr<CefDictionaryValue> params) {
-  // The engine opens the window itself, and the browser closes that target
-  // (Engine::OnEvent); an allowed popup is a browser of its own, which
-  // loads the URL in a new target.
+void EnginePage::OnWindowOpened(const std::string& target_id) {
+  // The engine's window for the page's latest window.open (a page's opens
+  // run one at a time, and one that was stopped opens nothing). The browser
+  // closes the engine's window and decides what becomes of the popup: an
+  // allowed popup is a browser of its own, which loads the URL in a new
+  // target.
+  CefRefPtr<CefDictionaryValue> close = Params();
+  close->SetString("targetId", target_id);
+  engine_.Send("Target.closeTarget", close);
+  CefRefPtr<CefDictionaryValue> params = std::move(window_open_);
+  window_open_ = nullptr;
+  if (!params) return;
   std::vector<std::string> window_features;
   CefRefPtr<CefListValue> list = params->GetList("windowFeatures");
   for (size_t i = 0; list && i < list->GetSize(); ++i) {

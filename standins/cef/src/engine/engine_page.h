@@ -73,6 +73,11 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   // |result| is the answer), false when the window goes on with it.
   bool HandleWindowMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                            LRESULT* result);
+  // Leaves the page's fullscreen; the page reports it.
+  void ExitFullscreen();
+  // Zooms the page as a desktop browser does: the layout in CSS pixels
+  // 1.2^|level| times as large (engine_page_view.cc).
+  void SetZoomLevel(double level);
   // Frames of the page painted so far (tests and benchmarks).
   int frames_shown() const { return frames_shown_; }
 
@@ -106,7 +111,8 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
       const std::string& method, CefRefPtr<CefDictionaryValue> params,
       std::function<void(CefRefPtr<CefDictionaryValue>, const std::string&)> reply = nullptr);
   void Dispatch(const DevToolsMessage& event);
-  void OnWindowOpen(CefRefPtr<CefDictionaryValue> params);
+  // The engine opened a window (|target_id|) for the page.
+  void OnWindowOpened(const std::string& target_id);
   std::string ToEngine(const std::string& url) const;
   std::string FromEngine(const std::string& url) const;
   void UpdateTitle();
@@ -174,6 +180,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   bool has_regions_ = false;             // the main document declared draggable regions
   bool ready_ = false;                   // the session is set up
   std::vector<PendingCommand> pending_;  // commands sent before it was
+  CefRefPtr<CefDictionaryValue> window_open_;  // the page's latest window.open
 
   // Loads.
   std::map<std::string, CefRefPtr<FrameImpl>> sub_frames_;  // engine frame id -> frame
@@ -193,9 +200,11 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
     int width = 0;  // DIP
     int height = 0;
     int dpi = 0;
+    double zoom = 1.0;  // CSS pixels are this many DIP
     bool operator==(const ViewSize&) const = default;
   };
   ViewSize view_size_;
+  double zoom_ = 1.0;  // the page's zoom factor
   std::shared_ptr<const Bitmap> frame_;  // the latest frame of the page
   int frames_shown_ = 0;
   int click_count_ = 1;

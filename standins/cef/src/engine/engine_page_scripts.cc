@@ -8,6 +8,7 @@
 #include "src/engine/engine_renderer.h"
 #include "src/engine/engine_script_context.h"
 #include "src/engine/page_ui.h"
+#include "src/engine/page_permissions.h"
 #include "src/engine/page_watcher.h"
 
 namespace engine {
@@ -42,6 +43,15 @@ void EnginePage::AddPageScripts() {
   ui->SetString("worldName", kRuntimeWorld);
   ui->SetBool("runImmediately", true);
   SendNow("Page.addScriptToEvaluateOnNewDocument", ui);
+
+  // The page asks before its permission requests reach the engine.
+  CefRefPtr<CefDictionaryValue> permission_binding = Params();
+  permission_binding->SetString("name", PermissionBinding());
+  SendNow("Runtime.addBinding", permission_binding);
+  CefRefPtr<CefDictionaryValue> permissions = Params();
+  permissions->SetString("source", PermissionPageScript());
+  permissions->SetBool("runImmediately", true);
+  SendNow("Page.addScriptToEvaluateOnNewDocument", permissions);
 
   for (const RouterPageSide& side : RouterPageSides()) {
     CefRefPtr<CefDictionaryValue> binding = Params();
@@ -101,6 +111,17 @@ void EnginePage::OnBindingCalled(CefRefPtr<CefDictionaryValue> params) {
     return;
   }
   if (!context->second.main_world) return;
+  if (name == PermissionBinding()) {
+    // Asked for the page's origin, on which the engine keys its permissions
+    // (a frame's request too).
+    CefURLParts parts;
+    const std::string origin =
+        CefParseURL(browser_->main_frame()->url(), parts) ? CefString(&parts.origin).ToString()
+                                                          : std::string();
+    AskPermission(browser_, context->second.main_world, origin,
+                  params->GetString("payload").ToString());
+    return;
+  }
   for (const RouterPageSide& side : RouterPageSides()) {
     if (side.binding == name) {
       side.on_call(context->second.main_world, params->GetString("payload").ToString());
@@ -128,7 +149,15 @@ void EnginePage::OnWatcherReport(const std::string& payload) {
     }
     has_regions_ = !regions.empty();
     browser_->ReportDraggableRegions(regions);
+  } else if (kind == "fullscreen") {
+    browser_->SetPageFullscreen(report->GetBool("fullscreen"));
   }
+}
+
+void EnginePage::ExitFullscreen() {
+  CefRefPtr<CefDictionaryValue> params = Params();
+  params->SetString("expression", "document.fullscreenElement && document.exitFullscreen()");
+  Send("Runtime.evaluate", params);
 }
 
 void EnginePage::RunInContext(int context_id, const std::string& code) {

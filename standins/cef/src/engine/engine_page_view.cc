@@ -3,6 +3,7 @@
 // and focus handed to the page.
 
 #include <algorithm>
+#include <cmath>
 
 #include "include/cef_client.h"
 #include "src/browser_impl.h"
@@ -64,15 +65,23 @@ void EnginePage::ApplySize() {
   if (area.right <= 0 || area.bottom <= 0) return;
   const ViewSize size{MulDiv(area.right, USER_DEFAULT_SCREEN_DPI, static_cast<int>(dpi)),
                       MulDiv(area.bottom, USER_DEFAULT_SCREEN_DPI, static_cast<int>(dpi)),
-                      static_cast<int>(dpi)};
+                      static_cast<int>(dpi), zoom_};
   if (size == view_size_) return;
   view_size_ = size;
+  // Zoom lays the page out in larger CSS pixels: fewer of them fill the
+  // view, each covering more device pixels, as a desktop browser's zoom does.
   CefRefPtr<CefDictionaryValue> params = Params();
-  params->SetInt("width", std::max(size.width, 1));
-  params->SetInt("height", std::max(size.height, 1));
-  params->SetDouble("deviceScaleFactor", static_cast<double>(dpi) / USER_DEFAULT_SCREEN_DPI);
+  params->SetInt("width", std::max(static_cast<int>(std::lround(size.width / zoom_)), 1));
+  params->SetInt("height", std::max(static_cast<int>(std::lround(size.height / zoom_)), 1));
+  params->SetDouble("deviceScaleFactor",
+                    static_cast<double>(dpi) / USER_DEFAULT_SCREEN_DPI * zoom_);
   params->SetBool("mobile", false);
   Send("Emulation.setDeviceMetricsOverride", params);
+}
+
+void EnginePage::SetZoomLevel(double level) {
+  zoom_ = std::pow(1.2, level);
+  ApplySize();
 }
 
 void EnginePage::OnScreencastFrame(const DevToolsMessage& event) {
@@ -102,11 +111,21 @@ void EnginePage::Paint(HWND window) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(
-        dc, 0, 0, static_cast<DWORD>(frame_->width), static_cast<DWORD>(frame_->height), 0, 0, 0,
-        static_cast<UINT>(frame_->height), frame_->pixels.data(), &info, DIB_RGB_COLORS);
-    covered_width = frame_->width;
-    covered_height = frame_->height;
+    if (zoom_ == 1.0) {
+      SetDIBitsToDevice(
+          dc, 0, 0, static_cast<DWORD>(frame_->width), static_cast<DWORD>(frame_->height), 0, 0,
+          0, static_cast<UINT>(frame_->height), frame_->pixels.data(), &info, DIB_RGB_COLORS);
+      covered_width = frame_->width;
+      covered_height = frame_->height;
+    } else {
+      // The engine's frames of a zoomed page come in its CSS pixels: each
+      // covers zoom times as many of the window's.
+      covered_width = static_cast<int>(std::lround(frame_->width * zoom_));
+      covered_height = static_cast<int>(std::lround(frame_->height * zoom_));
+      SetStretchBltMode(dc, HALFTONE);
+      StretchDIBits(dc, 0, 0, covered_width, covered_height, 0, 0, frame_->width, frame_->height,
+                    frame_->pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    }
   }
   // What no frame covers yet (before the first, or while the window grows).
   HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
@@ -123,8 +142,9 @@ void EnginePage::SendMouse(const char* type, LPARAM point, const char* button, i
   const int dpi = static_cast<int>(WindowDpi(window));
   CefRefPtr<CefDictionaryValue> params = Params();
   params->SetString("type", type);
-  params->SetDouble("x", PointX(point) * double{USER_DEFAULT_SCREEN_DPI} / dpi);
-  params->SetDouble("y", PointY(point) * double{USER_DEFAULT_SCREEN_DPI} / dpi);
+  // The page's CSS pixels: DIP divided by the zoom.
+  params->SetDouble("x", PointX(point) * double{USER_DEFAULT_SCREEN_DPI} / dpi / zoom_);
+  params->SetDouble("y", PointY(point) * double{USER_DEFAULT_SCREEN_DPI} / dpi / zoom_);
   params->SetInt("modifiers", EngineModifiers(CurrentModifiers()));
   params->SetString("button", button);
   params->SetInt("buttons", buttons);

@@ -1,8 +1,8 @@
 // Runs in a world of its own in the main frame of every page in the engine
 // and tells the runtime what the engine's protocol does not: the document's
-// title whenever it changes, and the page's draggable regions (app-region:
-// drag and no-drag) whenever they change. The page cannot see this world or
-// its binding.
+// title whenever it changes, the page's draggable regions (app-region:
+// drag and no-drag) whenever they change, and its fullscreen entered or
+// left. The page cannot see this world or its binding.
 (function (binding) {
   'use strict';
   const post = window[binding];
@@ -78,6 +78,10 @@
     window.addEventListener('load', changed);
     changed();
   }
+  document.addEventListener('fullscreenchange', () => {
+    send({ kind: 'fullscreen', fullscreen: document.fullscreenElement !== null });
+  });
+
   if (document.readyState === 'loading') {
     document.addEventListener('DOMContentLoaded', watch, { once: true });
   } else {
