@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Tavrin as scripts/run.sh starts it without arguments, with the interface
-# page it ships: the page's "hello" goes through the engine and the bridge
+# page it ships, beside the loopback fixture pages: the page's "hello" goes
+# through the engine and the bridge, and back and forward repaint its toolbar
 # (shipped_page.mjs); closing the main window then ends run.sh and chromium.
 # Usage: shipped_page_test.sh LIVE_DRIVER_EXE (from ctest, with WINEPREFIX,
 # DISPLAY and TAVRIN_BUILD_DIR set).
@@ -8,7 +9,11 @@ set -euo pipefail
 source "$(dirname "$0")/live_env.sh"
 driver=$1
 
+live_start_server web
+export LIVE_WEB_ORIGIN="http://127.0.0.1:$server_port"
+
 live_prefix
 live_start_run
+export LIVE_DRIVER="/usr/lib/wine/wine64 $driver"
 live_check_then_close shipped_page.mjs "$driver"
-echo "live: the shipped interface page reached the bridge"
+echo "live: the shipped interface page reached the bridge and repainted its toolbar"

@@ -218,8 +218,6 @@ void EnginePage::Dispatch(const DevToolsMessage& event) {
     }
   } else if (method == "Page.windowOpen") {
     OnWindowOpen(params);
-  } else if (method == "Page.screencastFrame") {
-    OnScreencastFrame(event);
   } else if (method == "Page.javascriptDialogOpening") {
     // The engine shows no dialogs: an alert or a leave prompt is accepted, a
     // question is answered no, so that the page goes on.

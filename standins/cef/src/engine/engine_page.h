@@ -15,6 +15,7 @@
 #include "include/cef_values.h"
 #include "include/internal/cef_types_content.h"
 #include "include/test/cef_test_navigation.h"
+#include "src/bitmap.h"
 #include "src/engine/devtools_message.h"
 #include "src/engine/page_navigation.h"
 
@@ -72,6 +73,10 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   // |result| is the answer), false when the window goes on with it.
   bool HandleWindowMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                            LRESULT* result);
+  // A frame of the page, decoded (null when it could not be), standing for
+  // |frames_received| frames of the engine (those the decoder dropped for it
+  // included).
+  void OnScreencastFrame(std::shared_ptr<const Bitmap> frame, int frames_received);
   // Frames of the page painted so far (tests and benchmarks).
   int frames_shown() const { return frames_shown_; }
 
@@ -108,8 +113,8 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
 
   // engine_page_view.cc
   void StartScreencast();
+  void OnFramesSettled(int serial);
   void ApplySize();
-  void OnScreencastFrame(const DevToolsMessage& event);
   void Paint(HWND window);
   void SendMouse(const char* type, LPARAM point, const char* button, int buttons, int click_count,
                  double delta_x = 0, double delta_y = 0);
@@ -184,6 +189,8 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   ViewSize view_size_;
   std::shared_ptr<const Bitmap> frame_;  // the latest frame of the page
   int frames_shown_ = 0;
+  int burst_frames_ = 0;  // frames received since the frames last settled
+  int frame_serial_ = 0;  // counts deliveries, to tell when none came for a while
   int click_count_ = 1;
   bool mouse_move_in_flight_ = false;
   CefRefPtr<CefDictionaryValue> pending_mouse_move_;
