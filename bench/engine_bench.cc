@@ -1,9 +1,11 @@
 // Measures the engine behind a whole browser process (the runtime with
 // Debian's chromium, the main window and an interface page of the
 // benchmark's own): "hello" round trips per second from the page's own
-// JavaScript through the bridge, and the frames per second painted into the
-// interface browser's render widget at 1280x800 while the page changes every
-// frame. scripts/bench-engine.sh starts the engine and the page's server.
+// JavaScript through the bridge; the frames per second painted into the
+// interface browser's render widget at 1280x800 while the page changes its
+// colour every frame, and while it scrolls a long page of text; and the
+// time from a load asked for to its page painted, for a small and a heavy
+// page. scripts/bench-engine.sh starts the engine and the page's server.
 //
 //   engine_bench ENGINE_URL PAGE_URL [ROUNDS]   (default 2000 round trips)
 
@@ -57,16 +59,41 @@ int main(int argc, char** argv) {
   HWND widget = ui->GetHost()->GetWindowHandle();
   RECT area = {};
   GetClientRect(widget, &area);
-  Evaluate(ui, "window.bench.animate(), true");
-  // The first frames of the animation settle the screencast's pace.
-  const int settled = cef_test::EngineFramesShown(ui) + 10;
-  cef_test::RunUntil([&] { return cef_test::EngineFramesShown(ui) >= settled; }, kWaitMs);
-  const int first = cef_test::EngineFramesShown(ui);
-  const Clock::time_point start = Clock::now();
-  cef_test::RunUntil([] { return false; }, kPaintSeconds * 1000);
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  std::printf("frames painted at %ldx%ld             %10.1f /s\n", area.right, area.bottom,
-              (cef_test::EngineFramesShown(ui) - first) / seconds);
+  // The frames painted per second while the page runs |start|.
+  const auto paint_rate = [&](const std::string& start) {
+    Evaluate(ui, start + ", true");
+    // The first frames settle the screencast's pace.
+    const int settled = cef_test::EngineFramesShown(ui) + 10;
+    cef_test::RunUntil([&] { return cef_test::EngineFramesShown(ui) >= settled; }, kWaitMs);
+    const int first = cef_test::EngineFramesShown(ui);
+    const Clock::time_point begin = Clock::now();
+    cef_test::RunUntil([] { return false; }, kPaintSeconds * 1000);
+    const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    return (cef_test::EngineFramesShown(ui) - first) / seconds;
+  };
+  std::printf("frames painted at %ldx%ld, animating   %10.1f /s\n", area.right, area.bottom,
+              paint_rate("window.bench.animate()"));
+  std::printf("frames painted at %ldx%ld, scrolling   %10.1f /s\n", area.right, area.bottom,
+              paint_rate("window.bench.scroll()"));
+
+  // From the load asked for to the first frame painted after its end.
+  const std::string base = std::string(argv[2]).substr(0, std::string(argv[2]).rfind('/') + 1);
+  for (const char* page : {"small.html", "heavy.html"}) {
+    const Clock::time_point begin = Clock::now();
+    ui->GetMainFrame()->LoadURL(base + page);
+    int frames_at_end = -1;
+    cef_test::RunUntil(
+        [&] {
+          if (frames_at_end < 0 && !ui->IsLoading() &&
+              ui->GetMainFrame()->GetURL().ToString() == base + page) {
+            frames_at_end = cef_test::EngineFramesShown(ui);
+          }
+          return frames_at_end >= 0 && cef_test::EngineFramesShown(ui) > frames_at_end;
+        },
+        kWaitMs);
+    std::printf("load to painted, %-10s              %10.0f ms\n", page,
+                std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+  }
 
   ui = nullptr;
   const bool ended = process.CloseAsUserAndRunLoop();

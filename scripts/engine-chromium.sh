@@ -18,6 +18,14 @@ TAVRIN_ENGINE_URL=""
 # sets TAVRIN_ENGINE_URL to its DevTools WebSocket URL. Further arguments are
 # more flags for chromium (the tests' own).
 tavrin_start_engine() {
+  tavrin_launch_engine "$@" && tavrin_await_engine
+}
+
+# The two halves of tavrin_start_engine, for a script that has other work to
+# do while chromium starts: tavrin_launch_engine starts it and returns at
+# once; tavrin_await_engine waits until its endpoint listens and sets
+# TAVRIN_ENGINE_URL.
+tavrin_launch_engine() {
   local parent=${1:-/tmp}
   local more_flags=("${@:2}")
   tavrin_engine_profile=$(mktemp -d "$parent/tavrin-engine.XXXXXX")
@@ -31,6 +39,9 @@ tavrin_start_engine() {
     --user-data-dir="$tavrin_engine_profile" "${more_flags[@]}" about:blank \
     >"$tavrin_engine_profile.log" 2>&1 </dev/null &
   tavrin_engine_pid=$!
+}
+
+tavrin_await_engine() {
   local active="$tavrin_engine_profile/DevToolsActivePort"
   # Chromium writes the file once its endpoint listens; a busy machine may
   # take a while, a dead chromium never will.

@@ -10,8 +10,6 @@
 # start needs no engine and starts none.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-# Only what the run needs is built (the tests are not).
-bash "$root/scripts/build.sh" tavrin_run
 build="${TAVRIN_BUILD_DIR:-$root/build}"
 
 source "$root/scripts/wine-env.sh"
@@ -30,11 +28,19 @@ trap cleanup EXIT
 
 tavrin_display
 tavrin_wine_prefix
-tavrin_wineserver
+tavrin_wineserver_start
+# A browser that runs from this prefix runs on the prefix's Wine server, so
+# when this script had to start that server, this start needs an engine: it
+# starts now, beside Wine's desktop and the build check, instead of after them.
+if [[ -n "$tavrin_started_wineserver" ]]; then tavrin_launch_engine; fi
+tavrin_keep_desktop
+# Only what the run needs is built (the tests are not).
+bash "$root/scripts/build.sh" tavrin_run
 
 engine=()
 if ! "$WINE" "$build/tools/running_browser_check.exe" "$@" </dev/null; then
-  tavrin_start_engine
+  if [[ -z "$tavrin_engine_pid" ]]; then tavrin_launch_engine; fi
+  tavrin_await_engine
   echo "run: engine chromium $tavrin_engine_pid, profile $tavrin_engine_profile" >&2
   engine=("--engine-devtools-url=$TAVRIN_ENGINE_URL")
 fi

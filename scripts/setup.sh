@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build python3 openssl procps curl iproute2
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  googletest
+  googletest libstb-dev
   wine64 xvfb xauth xdotool
   chromium
 )

@@ -78,11 +78,19 @@ tavrin_display() {
 # A persistent wineserver makes every later process start in tens of
 # milliseconds instead of half a second. A server that already runs for the
 # prefix (the browser started earlier from it) is used as it is and left
-# running at the end: `wineserver -p` then answers 2.
-# Wine's own services start with the first program; starting them here, with
-# their output sent nowhere, keeps them from holding a test's output open.
-# The desktop is kept for the script's whole run (tavrin_keep_desktop).
+# running at the end: `wineserver -p` then answers 2; tavrin_started_wineserver
+# tells whether this script started it.
+# Wine's own services start with the first program; the desktop keeper and
+# the desktop's start (tavrin_keep_desktop) are the first, with their output
+# sent nowhere, which keeps the services from holding a test's output open.
+# The prefix was booted when it was made (tavrin_wine_prefix): booting it
+# again on every start would only repeat that, for seconds.
 tavrin_wineserver() {
+  tavrin_wineserver_start
+  tavrin_keep_desktop
+}
+
+tavrin_wineserver_start() {
   local status=0
   "$WINESERVER" -p >/dev/null 2>&1 || status=$?
   case $status in
@@ -93,8 +101,6 @@ tavrin_wineserver() {
       return 1
       ;;
   esac
-  tavrin_keep_desktop
-  "$WINE" wineboot >/dev/null 2>&1 </dev/null
 }
 
 # Wine closes the prefix's desktop (explorer.exe /desktop) a moment after the

@@ -2,7 +2,9 @@
 // user uses it through the X display: the keys go where the keyboard focus
 // is (xdotool types into the display, Wine hands the keys to the focused
 // window), the title bar is dragged with the pointer, a download link is
-// clicked, and further `run.sh URL` starts hand their URLs over. Once its
+// clicked, back and forward repaint the toolbar on screen by themselves
+// (with nothing else moving on the page), and further `run.sh URL` starts
+// hand their URLs over. Once its
 // "hello" has been answered through the bridge the page says so on its
 // root element (data-bridge="ready"; "unavailable" when the bridge failed).
 // shipped_page_test.sh starts Tavrin and sets the environment read here.
@@ -15,6 +17,9 @@ import { DevTools, waitFor } from './cdp.mjs';
 import { drive } from './driver.mjs';
 
 const WEB = process.env.LIVE_WEB_ORIGIN;
+// Far above the few frames a repaint takes on a loaded machine, and far
+// below forever, which is how long a lost frame stayed on screen.
+const REPAINT_BOUND_MS = 30000;
 const RUN_SCRIPT = path.resolve(import.meta.dirname ?? path.dirname(new URL(import.meta.url).pathname),
   '../../scripts/run.sh');
 
@@ -155,6 +160,86 @@ test("a download link's tab stops loading once its file is saved", async () => {
     (item) => item.fileName.startsWith('fixture') && item.state === 'completed'));
   await waitFor('the tab to stop loading', async () => (await activeTabBusy()) === 'false');
   assert.equal(await address(), page);
+});
+
+// Where a toolbar button lies on screen, in the main window's client pixels:
+// a point on its arrow's line (the middle of its icon) and a point of its
+// own background beside the icon.
+const buttonPoints = (id) => inUi(`(() => {
+  const button = document.getElementById('${id}');
+  const icon = button.querySelector('svg').getBoundingClientRect();
+  const box = button.getBoundingClientRect();
+  const scale = window.devicePixelRatio;
+  const at = (x, y) => [Math.round(x * scale), Math.round(y * scale)];
+  return { line: at(icon.left + icon.width / 2, icon.top + icon.height / 2),
+           background: at(box.left + 3, box.top + box.height / 2) };
+})()`);
+
+// How far the arrow stands out from its button on screen: the largest
+// difference of colour along a short upright run across its line. A
+// disabled button is drawn faint (opacity .38).
+async function contrastOnScreen(points) {
+  const [x, y] = points.line;
+  const reads = [];
+  for (let dy = -2; dy <= 2; ++dy) reads.push('pixel', String(x), String(y + dy));
+  reads.push('pixel', ...points.background.map(String));
+  const lines = await drive(...reads);
+  const colours = lines.filter((line) => /^[0-9a-f]{6}$/.test(line))
+    .map((colour) => colour.match(/../g).map((pair) => parseInt(pair, 16)));
+  const background = colours.pop();
+  return Math.max(...colours.map((colour) =>
+    Math.max(...colour.map((channel, i) => Math.abs(channel - background[i])))));
+}
+
+// Waits, with nothing else moving on the page or the mouse, until the screen
+// shows |bright| clearly stronger than |faint|.
+async function screenShows(what, bright, faint) {
+  const deadline = Date.now() + REPAINT_BOUND_MS;
+  let seen;
+  for (;;) {
+    const strong = await contrastOnScreen(bright);
+    const weak = await contrastOnScreen(faint);
+    seen = `${strong} against ${weak}`;
+    if (strong > 1.6 * weak && strong > 40) return;
+    if (Date.now() > deadline) assert.fail(`the screen never showed ${what}; last seen ${seen}`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+const toolbarIs = (canGoBack, canGoForward) => waitFor(
+  `the toolbar's own state: back ${canGoBack}, forward ${canGoForward}, not loading`,
+  () => inUi(`document.getElementById('back').disabled === ${!canGoBack} &&
+    document.getElementById('forward').disabled === ${!canGoForward} &&
+    !document.getElementById('reload').classList.contains('stopping')`));
+
+test('back and forward repaint the toolbar by themselves', async () => {
+  const first = `${WEB}/echo?title=bir&body=bir`;
+  const second = `${WEB}/echo?title=iki&body=iki`;
+  // A new tab, with no history of its own.
+  const tabs = await inUi("document.querySelectorAll('.tab').length");
+  await pressKeys('ctrl+t');
+  await waitFor('the new tab', async () =>
+    (await inUi("document.querySelectorAll('.tab').length")) === tabs + 1);
+  const tab = await typeAddress(first);
+  // A page that moves on before its load has ended replaces its entry.
+  await waitFor(`the tab at ${first} loaded`, () =>
+    devtools.evaluate(tab, "document.readyState === 'complete'").catch(() => false));
+  await toolbarIs(false, false);
+  await devtools.evaluate(tab, `location.href = ${JSON.stringify(second)}`);
+  await waitFor(`the tab at ${second}`, () =>
+    inUi(`document.getElementById('address').value === ${JSON.stringify(second)}`));
+  await toolbarIs(true, false);
+  const back = await buttonPoints('back');
+  const forward = await buttonPoints('forward');
+  await screenShows('back enabled and forward disabled', back, forward);
+
+  await drive('click', ...back.background.map(String));
+  await toolbarIs(false, true);
+  await screenShows('forward enabled and back disabled after going back', forward, back);
+
+  await drive('click', ...forward.background.map(String));
+  await toolbarIs(true, false);
+  await screenShows('back enabled and forward disabled after going forward', back, forward);
 });
 
 // The first start as a user runs it; the others straight through the

@@ -3,9 +3,10 @@
 # page it ships, used through the X display as a user uses it
 # (shipped_page.mjs): the page's "hello" goes through the engine and the
 # bridge, the keyboard goes where the page puts its caret, the title bar
-# drags the window, a download link's tab ends its load, and URLs handed
-# over by further run.sh starts open tabs; the tabs show the loopback
-# fixture pages. Closing the main window then ends run.sh and chromium.
+# drags the window, a download link's tab ends its load, back and forward
+# repaint the toolbar, and URLs handed over by further run.sh starts open
+# tabs; the tabs show the loopback fixture pages. Closing the main window
+# then ends run.sh and chromium.
 # Usage: shipped_page_test.sh LIVE_DRIVER_EXE (from ctest, with WINEPREFIX,
 # DISPLAY and TAVRIN_BUILD_DIR set).
 set -euo pipefail
@@ -19,4 +20,4 @@ live_prefix
 live_start_run
 export LIVE_DRIVER="/usr/lib/wine/wine64 $driver"
 live_check_then_close shipped_page.mjs "$driver"
-echo "live: the shipped interface page took the keyboard, the pointer and handed-over URLs"
+echo "live: the shipped interface page took the keyboard, the pointer and handed-over URLs, and repainted its toolbar"

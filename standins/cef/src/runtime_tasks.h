@@ -7,5 +7,7 @@
 // CefPostTask task. The runtime's own asynchronous steps (loads, closing) go
 // through here.
 void PostRuntimeTask(std::function<void()> task);
+// The same, |delay_ms| later.
+void PostDelayedRuntimeTask(std::function<void()> task, int delay_ms);
 
 #endif  // CEF_SRC_RUNTIME_TASKS_H_

@@ -9,6 +9,7 @@
 #include "src/browser_impl.h"
 #include "src/engine/engine.h"
 #include "src/engine/engine_page.h"
+#include "src/engine/screencast_frames.h"
 
 namespace cef_test {
 
@@ -50,6 +51,8 @@ int EngineFramesShown(CefRefPtr<CefBrowser> browser) {
   BrowserImpl* impl = ImplOf(browser);
   return impl && impl->engine_page() ? impl->engine_page()->frames_shown() : 0;
 }
+
+void SetEngineFrameAckDelay(int delay_ms) { engine::FrameAckDelayMs() = delay_ms; }
 
 std::optional<std::string> EvaluateInPage(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                                           const std::string& expression, int timeout_ms) {

@@ -1,17 +1,21 @@
 // The engine backend's pure parts: file URLs between the program and the
-// engine, error names, Base64 frames, how navigations are classed, and the
+// engine, error names, Base64 frames, screencast frames taken out of their
+// messages and decoded, how navigations are classed, and the
 // engine's security state as an entry's connection state.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "include/cef_parser.h"
 #include "src/base64_decode.h"
 #include "src/engine/file_url_mapping.h"
+#include "src/engine/jpeg_decoder.h"
 #include "src/engine/key_events.h"
 #include "src/engine/net_error_names.h"
 #include "src/engine/page_navigation.h"
+#include "src/engine/screencast_frames.h"
 #include "src/engine/security_state.h"
 
 namespace {
@@ -127,6 +131,100 @@ TEST(Base64DecodeTest, ReadsWhatTheEncoderWrites) {
   EXPECT_EQ(Base64Decode("YWI"), "ab");  // without padding
   EXPECT_EQ(Base64Decode("YW*="), std::nullopt);
   EXPECT_EQ(Base64Decode("Y"), std::nullopt);
+}
+
+TEST(ScreencastFramesTest, AFrameIsTakenOutOfItsMessageWithoutReadingItsImage) {
+  const std::string frame =
+      R"({"method":"Page.screencastFrame","params":{"data":"/9j/4AAQ+Sk==","metadata":)"
+      R"({"offsetTop":0,"pageScaleFactor":1,"deviceWidth":780},"sessionId":7},)"
+      R"("sessionId":"6C06845166E3"})";
+  const std::optional<engine::ScreencastFrame> taken = engine::TakeScreencastFrame(frame);
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(taken->session, "6C06845166E3");
+  EXPECT_EQ(taken->screencast_session, 7);
+  EXPECT_EQ(taken->data, "/9j/4AAQ+Sk==");
+
+  // Anything else is read as JSON, as every other message is.
+  const char* const others[] = {
+      R"({"method":"Page.frameNavigated","params":{"data":"x","sessionId":1}})",
+      R"({"id":3,"result":{"data":"/9j/"}})",
+      // Another layout, or an escaped image, or no number to acknowledge.
+      R"({"params":{"data":"/9j/","sessionId":1},"method":"Page.screencastFrame"})",
+      R"({"method":"Page.screencastFrame","params":{"data":"\/9j\/","sessionId":1}})",
+      R"({"method":"Page.screencastFrame","params":{"data":"/9j/","metadata":{}}})",
+      R"({"method":"Page.screencastFrame","params":{"data":"/9j/)",
+  };
+  for (const char* other : others) EXPECT_FALSE(engine::TakeScreencastFrame(other)) << other;
+
+  DevToolsMessage event;
+  event.method = "Page.screencastFrame";
+  event.session = "AB";
+  event.params = CefDictionaryValue::Create();
+  event.params->SetString("data", "/9j/");
+  event.params->SetInt("sessionId", 4);
+  const std::optional<engine::ScreencastFrame> read = engine::ScreencastFrameOf(event);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->session, "AB");
+  EXPECT_EQ(read->screencast_session, 4);
+  EXPECT_EQ(read->data, "/9j/");
+  event.method = "Page.loadEventFired";
+  EXPECT_FALSE(engine::ScreencastFrameOf(event));
+}
+
+// A 32x16 JPEG (quality 90, chroma halved both ways, as the engine's frames
+// are): its left half #e2402a, its right half #2a7ae2.
+constexpr unsigned char kTwoColours[] = {
+    0xff, 0xd8, 0xff, 0xe0, 0x00, 0x10, 0x4a, 0x46, 0x49, 0x46, 0x00, 0x01,
+    0x01, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0xff, 0xdb, 0x00, 0x43,
+    0x00, 0x03, 0x02, 0x02, 0x03, 0x02, 0x02, 0x03, 0x03, 0x03, 0x03, 0x04,
+    0x03, 0x03, 0x04, 0x05, 0x08, 0x05, 0x05, 0x04, 0x04, 0x05, 0x0a, 0x07,
+    0x07, 0x06, 0x08, 0x0c, 0x0a, 0x0c, 0x0c, 0x0b, 0x0a, 0x0b, 0x0b, 0x0d,
+    0x0e, 0x12, 0x10, 0x0d, 0x0e, 0x11, 0x0e, 0x0b, 0x0b, 0x10, 0x16, 0x10,
+    0x11, 0x13, 0x14, 0x15, 0x15, 0x15, 0x0c, 0x0f, 0x17, 0x18, 0x16, 0x14,
+    0x18, 0x12, 0x14, 0x15, 0x14, 0xff, 0xdb, 0x00, 0x43, 0x01, 0x03, 0x04,
+    0x04, 0x05, 0x04, 0x05, 0x09, 0x05, 0x05, 0x09, 0x14, 0x0d, 0x0b, 0x0d,
+    0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14,
+    0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14,
+    0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14,
+    0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14,
+    0x14, 0x14, 0xff, 0xc0, 0x00, 0x11, 0x08, 0x00, 0x10, 0x00, 0x20, 0x03,
+    0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01, 0xff, 0xc4, 0x00,
+    0x15, 0x00, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x06, 0xff, 0xc4, 0x00, 0x14,
+    0x10, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xff, 0xc4, 0x00, 0x16, 0x01, 0x01,
+    0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x09, 0x07, 0x08, 0xff, 0xc4, 0x00, 0x14, 0x11, 0x01,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0xff, 0xda, 0x00, 0x0c, 0x03, 0x01, 0x00, 0x02,
+    0x11, 0x03, 0x11, 0x00, 0x3f, 0x00, 0x8f, 0x01, 0x1a, 0x6d, 0xd0, 0x02,
+    0x24, 0x28, 0x9f, 0xff, 0xd9
+};
+
+TEST(JpegDecoderTest, AFrameBecomesTopDownOpaqueBgraPixels) {
+  const std::optional<Bitmap> bitmap = DecodeJpeg(kTwoColours, sizeof(kTwoColours));
+  ASSERT_TRUE(bitmap);
+  ASSERT_EQ(bitmap->width, 32);
+  ASSERT_EQ(bitmap->height, 16);
+  ASSERT_EQ(bitmap->pixels.size(), 32u * 16u * 4u);
+  const auto looks_like = [&](int x, int y, int red, int green, int blue) {
+    const uint8_t* pixel = &bitmap->pixels[(y * 32 + x) * 4];
+    return std::abs(pixel[0] - blue) <= 8 && std::abs(pixel[1] - green) <= 8 &&
+           std::abs(pixel[2] - red) <= 8 && pixel[3] == 0xff;
+  };
+  for (const int y : {0, 8, 15}) {
+    EXPECT_TRUE(looks_like(2, y, 0xe2, 0x40, 0x2a)) << y;
+    EXPECT_TRUE(looks_like(29, y, 0x2a, 0x7a, 0xe2)) << y;
+  }
+}
+
+TEST(JpegDecoderTest, BytesThatAreNoWholeJpegAreRefused) {
+  EXPECT_FALSE(DecodeJpeg(kTwoColours, sizeof(kTwoColours) / 2));
+  EXPECT_FALSE(DecodeJpeg(kTwoColours + 2, sizeof(kTwoColours) - 2));
+  EXPECT_FALSE(DecodeJpeg(kTwoColours, 0));
+  EXPECT_FALSE(DecodeJpeg(nullptr, 10));
+  const std::string png = "\x89PNG\r\n\x1a\n";
+  EXPECT_FALSE(DecodeJpeg(png.data(), png.size()));
 }
 
 TEST(PageNavigationTest, TransitionsFollowWhoAskedAndHow) {

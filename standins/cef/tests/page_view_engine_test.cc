@@ -87,6 +87,33 @@ TEST_F(ViewTest, APageGoesOnPaintingOnceAnotherPageIsOpened) {
       << std::hex << PixelAt(widget, 200, 150);
 }
 
+// The engine skips frames while three wait for their acknowledgement and
+// never sends the skipped picture: on a machine too slow to answer, the last
+// change of a burst would stay off the screen of a page that then stands
+// still.
+TEST_F(ViewTest, TheLastChangeOfABurstReachesTheScreenWhenAcknowledgementsLag) {
+  CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/colour.html"), CefSize(400, 300));
+  ASSERT_TRUE(WaitForLoad(browser));
+  HWND widget = browser->GetHost()->GetWindowHandle();
+  ASSERT_TRUE(cef_test::RunUntil([&] { return Near(PixelAt(widget, 200, 150), 0x2a, 0x7a, 0xe2); },
+                                 kWaitMs));
+  cef_test::SetEngineFrameAckDelay(300);
+  // A change on every animation frame, then the page stands still.
+  browser->GetMainFrame()->ExecuteJavaScript(R"(
+    let step = 0;
+    const next = () => {
+      document.body.style.background = `rgb(${step * 8}, 0, 0)`;
+      if (++step < 30) requestAnimationFrame(next);
+      else document.body.style.background = '#e2402a';
+    };
+    next();)",
+                                             "", 0);
+  const bool shown = cef_test::RunUntil(
+      [&] { return Near(PixelAt(widget, 200, 150), 0xe2, 0x40, 0x2a); }, kWaitMs);
+  cef_test::SetEngineFrameAckDelay(0);
+  EXPECT_TRUE(shown) << std::hex << PixelAt(widget, 200, 150);
+}
+
 TEST_F(ViewTest, ThePageHasTheViewsSizeAtTheWindowsDpi) {
   CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/colour.html"), CefSize(640, 480));
   ASSERT_TRUE(WaitForLoad(browser));

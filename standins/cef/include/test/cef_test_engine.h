@@ -32,6 +32,11 @@ std::optional<std::string> EvaluateInPage(CefRefPtr<CefBrowser> browser, CefRefP
 // render widget.
 int EngineFramesShown(CefRefPtr<CefBrowser> browser);
 
+// Plays a machine too busy to answer the engine at once: every screencast
+// frame is acknowledged |delay_ms| later (0, the default, at once). Kept
+// until set again, also across CefShutdown. Any thread.
+void SetEngineFrameAckDelay(int delay_ms);
+
 // The URLs (as the engine names them) of the engine's page targets in this
 // runtime's browser context, in the engine's order; nothing on error.
 std::vector<std::string> EngineTargets(int timeout_ms);

@@ -119,6 +119,10 @@ CefRefPtr<CefDictionaryValue> DevToolsConnection::Call(const std::string& method
 void DevToolsConnection::ReadLoop() {
   std::string text;
   while (socket_->Receive(text)) {
+    if (std::optional<engine::ScreencastFrame> frame = engine::TakeScreencastFrame(text)) {
+      TakeFrame(std::move(*frame));
+      continue;
+    }
     std::optional<DevToolsMessage> message = ReadMessage(text);
     if (!message) continue;
     if (message->id != 0) {
@@ -130,8 +134,9 @@ void DevToolsConnection::ReadLoop() {
         waiter_signal_.notify_all();
         continue;
       }
-    } else if (sinks_.prepare_event) {
-      sinks_.prepare_event(*message);
+    } else if (std::optional<engine::ScreencastFrame> frame = engine::ScreencastFrameOf(*message)) {
+      TakeFrame(std::move(*frame));
+      continue;
     }
     Queue(std::move(*message));
   }
@@ -145,6 +150,24 @@ void DevToolsConnection::ReadLoop() {
   PostRuntimeTask([weak] {
     if (auto connection = weak.lock()) connection->DeliverClosed();
   });
+}
+
+void DevToolsConnection::TakeFrame(engine::ScreencastFrame frame) {
+  CefRefPtr<CefDictionaryValue> ack = CefDictionaryValue::Create();
+  ack->SetInt("sessionId", frame.screencast_session);
+  if (const int delay = engine::FrameAckDelayMs(); delay > 0) {
+    std::weak_ptr<DevToolsConnection> weak = weak_from_this();
+    PostDelayedRuntimeTask(
+        [weak, ack, session = frame.session] {
+          if (auto connection = weak.lock()) {
+            connection->Send("Page.screencastFrameAck", ack, session);
+          }
+        },
+        delay);
+  } else {
+    Send("Page.screencastFrameAck", ack, frame.session);
+  }
+  if (sinks_.on_frame) sinks_.on_frame(std::move(frame));
 }
 
 void DevToolsConnection::Queue(DevToolsMessage message) {

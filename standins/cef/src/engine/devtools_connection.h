@@ -14,13 +14,17 @@
 
 #include "include/cef_values.h"
 #include "src/engine/devtools_message.h"
+#include "src/engine/screencast_frames.h"
 #include "src/engine/web_socket.h"
 
 // One connection to the engine's DevTools endpoint. Commands are sent from
 // any thread; a reader thread takes the engine's messages and hands them to
 // the UI thread in the order they came: each reply to its command's
-// callback, each event to the event sink. When the connection ends, the
-// callbacks still waiting get an error and the closed sink runs, once.
+// callback, each event to the event sink. Screencast frames take a way of
+// their own: the reader acknowledges each at once, so the engine goes on
+// with the next while this one is decoded and drawn, and hands it to the
+// frame sink. When the connection ends, the callbacks still waiting get an
+// error and the closed sink runs, once.
 class DevToolsConnection : public std::enable_shared_from_this<DevToolsConnection> {
  public:
   using ReplyCallback =
@@ -28,9 +32,7 @@ class DevToolsConnection : public std::enable_shared_from_this<DevToolsConnectio
   struct Sinks {
     std::function<void(const DevToolsMessage& event)> on_event;  // UI thread
     std::function<void()> on_closed;                             // UI thread
-    // Reader thread: works on an event before it is queued (decoding
-    // screencast frames there keeps the UI thread free).
-    std::function<void(DevToolsMessage& event)> prepare_event;
+    std::function<void(engine::ScreencastFrame frame)> on_frame;  // reader thread
   };
 
   // Connects to a ws:// URL and starts reading; null when no connection
@@ -62,6 +64,8 @@ class DevToolsConnection : public std::enable_shared_from_this<DevToolsConnectio
 
   DevToolsConnection(std::unique_ptr<WebSocket> socket, Sinks sinks);
   void ReadLoop();
+  // Reader thread: acknowledges |frame| and hands it on.
+  void TakeFrame(engine::ScreencastFrame frame);
   void Queue(DevToolsMessage message);
   void DeliverQueued();
   void DeliverClosed();

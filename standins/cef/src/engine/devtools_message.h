@@ -1,11 +1,9 @@
 #ifndef CEF_SRC_ENGINE_DEVTOOLS_MESSAGE_H_
 #define CEF_SRC_ENGINE_DEVTOOLS_MESSAGE_H_
 
-#include <memory>
 #include <string>
 
 #include "include/cef_values.h"
-#include "src/bitmap.h"
 
 // One message from the engine: a command's reply or an event. |params| (an
 // event's parameters or a reply's result) refers into |root|, which keeps it
@@ -17,8 +15,6 @@ struct DevToolsMessage {
   std::string error;    // a failed command's error message
   CefRefPtr<CefValue> root;
   CefRefPtr<CefDictionaryValue> params;
-  // A screencast frame, decoded on the way in.
-  std::shared_ptr<const Bitmap> frame;
 };
 
 #endif  // CEF_SRC_ENGINE_DEVTOOLS_MESSAGE_H_

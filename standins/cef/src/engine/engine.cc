@@ -45,7 +45,13 @@ bool Engine::Start(CefRefPtr<CefCommandLine> command_line, CefRefPtr<CefApp> app
   sinks.on_closed = [] {
     if (Engine* engine = Get()) engine->OnClosed();
   };
-  sinks.prepare_event = &DecodeScreencastFrame;
+  auto frame_decoder = std::make_shared<FrameDecoder>(
+      [](const std::string& session, std::shared_ptr<const Bitmap> frame, int frames_received) {
+        if (Engine* engine = Get()) engine->OnFrame(session, std::move(frame), frames_received);
+      });
+  sinks.on_frame = [frame_decoder](ScreencastFrame frame) {
+    frame_decoder->Add(std::move(frame));
+  };
   std::shared_ptr<DevToolsConnection> connection = DevToolsConnection::Open(url, std::move(sinks));
   if (!connection) {
     *failure = "the engine at " + url + " cannot be reached";
@@ -89,7 +95,8 @@ bool Engine::Start(CefRefPtr<CefCommandLine> command_line, CefRefPtr<CefApp> app
       return false;
     }
   }
-  Current().reset(new Engine(connection, context->GetString("browserContextId").ToString(), app));
+  Current().reset(new Engine(connection, frame_decoder,
+                             context->GetString("browserContextId").ToString(), app));
   if (version) {
     Current()->user_agent_ = version->GetString("userAgent").ToString();
     Current()->accept_language_ = AcceptLanguageOf(locale);
@@ -127,12 +134,15 @@ void Engine::Stop() {
   std::unique_ptr<Engine> engine = std::move(Current());
   if (!engine) return;
   engine->connection_->Close();
+  engine->frame_decoder_.reset();
   engine->downloads_.reset();
 }
 
-Engine::Engine(std::shared_ptr<DevToolsConnection> connection, std::string browser_context,
+Engine::Engine(std::shared_ptr<DevToolsConnection> connection,
+               std::shared_ptr<FrameDecoder> frame_decoder, std::string browser_context,
                CefRefPtr<CefApp> app)
     : connection_(std::move(connection)),
+      frame_decoder_(std::move(frame_decoder)),
       browser_context_(std::move(browser_context)),
       app_(app),
       files_(FileUrlMapping::FromWine()) {}
@@ -217,6 +227,15 @@ void Engine::OnEvent(const DevToolsMessage& event) {
                                               : TS_PROCESS_CRASHED,
                            event.params->GetInt("errorCode"), status);
     }
+  }
+}
+
+void Engine::OnFrame(const std::string& session, std::shared_ptr<const Bitmap> frame,
+                     int frames_received) {
+  const auto found = sessions_.find(session);
+  if (found == sessions_.end()) return;
+  if (std::shared_ptr<EnginePage> page = found->second.lock()) {
+    page->OnScreencastFrame(std::move(frame), frames_received);
   }
 }
 

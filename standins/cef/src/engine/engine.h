@@ -10,6 +10,7 @@
 #include "include/cef_command_line.h"
 #include "src/engine/devtools_connection.h"
 #include "src/engine/file_url_mapping.h"
+#include "src/engine/frame_decoder.h"
 
 namespace engine {
 
@@ -68,12 +69,16 @@ class Engine {
   bool SetUpDownloads();
 
  private:
-  Engine(std::shared_ptr<DevToolsConnection> connection, std::string browser_context,
+  Engine(std::shared_ptr<DevToolsConnection> connection,
+         std::shared_ptr<FrameDecoder> frame_decoder, std::string browser_context,
          CefRefPtr<CefApp> app);
   void OnEvent(const DevToolsMessage& event);
+  void OnFrame(const std::string& session, std::shared_ptr<const Bitmap> frame,
+               int frames_received);
   void OnClosed();
 
   std::shared_ptr<DevToolsConnection> connection_;
+  std::shared_ptr<FrameDecoder> frame_decoder_;
   std::string browser_context_;
   CefRefPtr<CefApp> app_;
   std::string user_agent_;

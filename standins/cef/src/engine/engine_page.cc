@@ -228,8 +228,6 @@ void EnginePage::Dispatch(const DevToolsMessage& event) {
     window_open_ = params->Copy(false);
   } else if (method == "Target.targetCreated") {
     OnWindowOpened(params->GetDictionary("targetInfo")->GetString("targetId"));
-  } else if (method == "Page.screencastFrame") {
-    OnScreencastFrame(event);
   } else if (method == "Page.javascriptDialogOpening") {
     OnDialogOpening(params);
   } else if (method == "Page.fileChooserOpened") {

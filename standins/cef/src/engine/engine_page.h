@@ -16,6 +16,7 @@
 #include "include/internal/cef_types_browser.h"
 #include "include/internal/cef_types_content.h"
 #include "include/test/cef_test_navigation.h"
+#include "src/bitmap.h"
 #include "src/engine/devtools_message.h"
 #include "src/engine/page_navigation.h"
 
@@ -78,6 +79,10 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   // Zooms the page as a desktop browser does: the layout in CSS pixels
   // 1.2^|level| times as large (engine_page_view.cc).
   void SetZoomLevel(double level);
+  // A frame of the page, decoded (null when it could not be), standing for
+  // |frames_received| frames of the engine (those the decoder dropped for it
+  // included).
+  void OnScreencastFrame(std::shared_ptr<const Bitmap> frame, int frames_received);
   // Frames of the page painted so far (tests and benchmarks).
   int frames_shown() const { return frames_shown_; }
 
@@ -119,8 +124,8 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
 
   // engine_page_view.cc
   void StartScreencast();
+  void OnFramesSettled(int serial);
   void ApplySize();
-  void OnScreencastFrame(const DevToolsMessage& event);
   void Paint(HWND window);
   void SendMouse(const char* type, LPARAM point, const char* button, int buttons, int click_count,
                  double delta_x = 0, double delta_y = 0);
@@ -207,6 +212,8 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   double zoom_ = 1.0;  // the page's zoom factor
   std::shared_ptr<const Bitmap> frame_;  // the latest frame of the page
   int frames_shown_ = 0;
+  int burst_frames_ = 0;  // frames received since the frames last settled
+  int frame_serial_ = 0;  // counts deliveries, to tell when none came for a while
   int click_count_ = 1;
   POINT context_click_{};  // the latest right press, in DIP
   bool mouse_move_in_flight_ = false;

@@ -10,6 +10,7 @@
 #include "src/engine/engine.h"
 #include "src/engine/engine_page.h"
 #include "src/engine/key_events.h"
+#include "src/runtime_tasks.h"
 
 namespace engine {
 
@@ -22,6 +23,15 @@ CefRefPtr<CefDictionaryValue> Params() { return CefDictionaryValue::Create(); }
 constexpr char kFrameFormat[] = "jpeg";
 constexpr int kFrameQuality = 90;
 constexpr int kLargestFrame = 16384;
+// The engine captures no frame while three of its frames wait for their
+// acknowledgement, and never captures the skipped picture later: the last
+// change of a burst (a spinner that stops, a page drawn after a jump) can be
+// lost, and a page that then stands still would show an older picture until
+// something else changed. So once no frame has come for this long after a
+// burst of two or more, the screencast starts again, which captures the page
+// as it stands. A lone frame needs none: a skip takes three frames in
+// flight, all of which arrive.
+constexpr int kFramesSettleMs = 200;
 
 // The signed coordinates of a mouse message's point.
 int PointX(LPARAM point) { return static_cast<short>(LOWORD(point)); }
@@ -84,16 +94,28 @@ void EnginePage::SetZoomLevel(double level) {
   ApplySize();
 }
 
-void EnginePage::OnScreencastFrame(const DevToolsMessage& event) {
-  // Each frame is taken before the engine sends the next, so frames never
-  // pile up behind a busy window.
-  CefRefPtr<CefDictionaryValue> ack = Params();
-  ack->SetInt("sessionId", event.params->GetInt("sessionId"));
-  Send("Page.screencastFrameAck", ack);
-  if (!event.frame) return;
-  frame_ = event.frame;
+void EnginePage::OnScreencastFrame(std::shared_ptr<const Bitmap> frame, int frames_received) {
+  burst_frames_ += frames_received;
+  const int serial = ++frame_serial_;
+  std::weak_ptr<EnginePage> weak = weak_from_this();
+  PostDelayedRuntimeTask(
+      [weak, serial] {
+        if (std::shared_ptr<EnginePage> page = weak.lock()) page->OnFramesSettled(serial);
+      },
+      kFramesSettleMs);
+  if (!frame) return;
+  frame_ = std::move(frame);
   ++frames_shown_;
   if (HWND window = browser_->GetWindowHandle()) InvalidateRect(window, nullptr, FALSE);
+}
+
+void EnginePage::OnFramesSettled(int serial) {
+  if (closed_ || serial != frame_serial_) return;
+  const bool maybe_skipped = burst_frames_ >= 2;
+  burst_frames_ = 0;
+  if (!maybe_skipped) return;
+  Send("Page.stopScreencast", Params());
+  StartScreencast();
 }
 
 void EnginePage::Paint(HWND window) {
