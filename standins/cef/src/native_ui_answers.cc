@@ -67,14 +67,18 @@ struct Work {
   int step = 0;
   // A menu key on its way: the highlight it was sent from.
   std::optional<int> key_sent_at;
+  // The menu was told to end: it is answered once it is gone.
+  bool menu_told = false;
 };
 
 // Moves the menu's highlight to the answer's item with the arrow keys, one
 // key at a time (the next once the menu has moved), and takes it with Enter;
-// a menu without that item as an enabled command is closed. True once done.
+// a menu without that item as an enabled command is closed. True once the
+// menu is gone: a menu can be on screen before its loop takes input, and
+// an end or a key that comes before that is lost, so it is told again.
 bool AnswerMenu(Work& work) {
   HWND window = ThreadWindow(L"#32768");
-  if (!window) return false;
+  if (!window) return work.menu_told;
   HMENU menu = reinterpret_cast<HMENU>(SendMessageW(window, kGetMenuHandle, 0, 0));
   const int count = GetMenuItemCount(menu);
   int wanted = -1;
@@ -90,13 +94,15 @@ bool AnswerMenu(Work& work) {
   }
   if (wanted < 0) {
     EndMenu();
-    return true;
+    work.menu_told = true;
+    return false;
   }
-  if (work.key_sent_at == lit) return false;  // the menu has not moved yet
   if (lit == wanted) {
     PostMessageW(window, WM_KEYDOWN, VK_RETURN, 0);
-    return true;
+    work.menu_told = true;
+    return false;
   }
+  if (work.key_sent_at == lit) return false;  // the menu has not moved yet
   work.key_sent_at = lit;
   PostMessageW(window, WM_KEYDOWN, VK_DOWN, 0);
   return false;
