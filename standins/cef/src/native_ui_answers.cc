@@ -74,8 +74,9 @@ struct Work {
 // Moves the menu's highlight to the answer's item with the arrow keys, one
 // key at a time (the next once the menu has moved), and takes it with Enter;
 // a menu without that item as an enabled command is closed. True once the
-// menu is gone: a menu can be on screen before its loop takes input, and
-// an end or a key that comes before that is lost, so it is told again.
+// menu is gone: a menu can be on screen before its loop takes input, and an
+// end that comes before that is lost, so the menu is told to end again (a
+// key waits in the queue, and is sent once).
 bool AnswerMenu(Work& work) {
   HWND window = ThreadWindow(L"#32768");
   if (!window) return work.menu_told;
@@ -97,12 +98,13 @@ bool AnswerMenu(Work& work) {
     work.menu_told = true;
     return false;
   }
+  if (work.menu_told) return false;            // Enter is on its way
+  if (work.key_sent_at == lit) return false;  // the menu has not moved yet
   if (lit == wanted) {
     PostMessageW(window, WM_KEYDOWN, VK_RETURN, 0);
     work.menu_told = true;
     return false;
   }
-  if (work.key_sent_at == lit) return false;  // the menu has not moved yet
   work.key_sent_at = lit;
   PostMessageW(window, WM_KEYDOWN, VK_DOWN, 0);
   return false;
