@@ -4,11 +4,12 @@
 
 #include <algorithm>
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
 
-#include "include/cef_task.h"
+#include "include/internal/cef_string.h"
 #include "src/recent_records.h"
 
 namespace native_ui {
@@ -164,28 +165,33 @@ bool Step(Work& work) {
   return true;
 }
 
-class PollTask : public CefTask {
- public:
-  explicit PollTask(std::shared_ptr<Work> work) : work_(std::move(work)) {}
-  void Execute() override {
-    if (Step(*work_)) return;
-    if (++work_->polls < kPollLimit) {
-      CefPostDelayedTask(TID_UI, new PollTask(work_), kPollMs);
-      return;
-    }
+// Answers being given, by the id of the thread timer that polls for them.
+// A timer rather than a task: the UI's modal loop dispatches its messages
+// whatever the runtime's task queue is waiting for.
+std::map<UINT_PTR, std::shared_ptr<Work>>& Polling() {
+  static std::map<UINT_PTR, std::shared_ptr<Work>> polling;
+  return polling;
+}
+
+void CALLBACK Poll(HWND, UINT, UINT_PTR timer, DWORD) {
+  auto found = Polling().find(timer);
+  if (found == Polling().end()) return;
+  std::shared_ptr<Work> work = found->second;
+  bool done = Step(*work);
+  if (!done && ++work->polls >= kPollLimit) {
     // An answer that could not be given closes the UI, so that a test
     // fails instead of waiting for a person.
-    if (work_->answer.kind == Kind::kMenu) {
+    if (work->answer.kind == Kind::kMenu) {
       EndMenu();
     } else if (HWND dialog = ThreadWindow(L"#32770")) {
       Click(dialog, IDCANCEL);
     }
+    done = true;
   }
-
- private:
-  std::shared_ptr<Work> work_;
-  IMPLEMENT_REFCOUNTING(PollTask);
-};
+  if (!done) return;
+  KillTimer(nullptr, timer);
+  Polling().erase(timer);
+}
 
 }  // namespace
 
@@ -200,10 +206,12 @@ void WillShow(cef_test::ShownNativeUi shown) {
   auto work = std::make_shared<Work>();
   work->answer = std::move(*found);
   Queued().erase(found);
-  CefPostDelayedTask(TID_UI, new PollTask(std::move(work)), kPollMs);
+  if (UINT_PTR timer = SetTimer(nullptr, 0, kPollMs, Poll)) Polling().emplace(timer, std::move(work));
 }
 
 void Forget() {
+  for (const auto& [timer, work] : Polling()) KillTimer(nullptr, timer);
+  Polling().clear();
   Queued().clear();
   Shown() = {};
 }
