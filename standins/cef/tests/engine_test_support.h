@@ -42,6 +42,13 @@ inline std::string FixtureFileUrl(const std::string& name) {
   return "file:///" + path + "/" + name;
 }
 
+// A left click at a point of the render widget, in DIP.
+inline void Click(HWND widget, int x_dip, int y_dip) {
+  const LPARAM point = MAKELPARAM(views_test::Px(widget, x_dip), views_test::Px(widget, y_dip));
+  SendMessageW(widget, WM_LBUTTONDOWN, MK_LBUTTON, point);
+  SendMessageW(widget, WM_LBUTTONUP, 0, point);
+}
+
 inline bool LogHas(const std::vector<std::string>& log, const std::string& entry) {
   return std::find(log.begin(), log.end(), entry) != log.end();
 }

@@ -11,6 +11,7 @@
 
 namespace {
 
+using engine_test::Click;
 using engine_test::EngineTest;
 using engine_test::Environment;
 using engine_test::FixtureUrl;
@@ -22,12 +23,6 @@ void RightClick(HWND widget, int x_dip, int y_dip) {
   const LPARAM point = MAKELPARAM(Px(widget, x_dip), Px(widget, y_dip));
   SendMessageW(widget, WM_RBUTTONDOWN, MK_RBUTTON, point);
   SendMessageW(widget, WM_RBUTTONUP, 0, point);
-}
-
-void Click(HWND widget, int x_dip, int y_dip) {
-  const LPARAM point = MAKELPARAM(Px(widget, x_dip), Px(widget, y_dip));
-  SendMessageW(widget, WM_LBUTTONDOWN, MK_LBUTTON, point);
-  SendMessageW(widget, WM_LBUTTONUP, 0, point);
 }
 
 // A fixture file's Windows path (UTF-8).

@@ -7,6 +7,7 @@
 
 namespace {
 
+using engine_test::Click;
 using engine_test::EngineTest;
 using engine_test::FixtureUrl;
 using engine_test::kWaitMs;
@@ -21,12 +22,6 @@ bool RedAt(HWND widget, int x_dip, int y_dip) {
   const COLORREF colour = GetPixel(dc, Px(widget, x_dip), Px(widget, y_dip));
   ReleaseDC(widget, dc);
   return GetRValue(colour) > 0xc0 && GetGValue(colour) < 0x80 && GetBValue(colour) < 0x60;
-}
-
-void Click(HWND widget, int x_dip, int y_dip) {
-  const LPARAM point = MAKELPARAM(Px(widget, x_dip), Px(widget, y_dip));
-  SendMessageW(widget, WM_LBUTTONDOWN, MK_LBUTTON, point);
-  SendMessageW(widget, WM_LBUTTONUP, 0, point);
 }
 
 TEST_F(EngineTest, TheZoomLevelLaysThePageOutInLargerCssPixels) {

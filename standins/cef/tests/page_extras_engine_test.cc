@@ -6,20 +6,14 @@
 
 namespace {
 
+using engine_test::Click;
 using engine_test::EngineTest;
 using engine_test::Environment;
 using engine_test::FixtureUrl;
 using engine_test::kWaitMs;
 using engine_test::LogHas;
 using engine_test::Only;
-using views_test::Px;
 using views_test::Tag;
-
-void Click(HWND widget, int x_dip, int y_dip) {
-  const LPARAM point = MAKELPARAM(Px(widget, x_dip), Px(widget, y_dip));
-  SendMessageW(widget, WM_LBUTTONDOWN, MK_LBUTTON, point);
-  SendMessageW(widget, WM_LBUTTONUP, 0, point);
-}
 
 TEST_F(EngineTest, APopupIsAskedForAndCancelledOrMadeABrowser) {
   CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/popup.html"));
