@@ -1,18 +1,36 @@
 # Sourced by the run, test and benchmark scripts: starts Debian's chromium as
 # the engine behind Tavrin's browsers and stops it again.
 #
-# Chromium runs natively (not under Wine), headless, with its DevTools
-# endpoint on loopback only, at a port of its own choosing read from its
-# throwaway profile. Its flags keep it off the network except for the pages
-# it is asked to load. Site isolation is off so that every frame of a page
-# lives in the page's one target, where the runtime's scripts reach it; the
+# Chromium runs natively (not under Wine), with its DevTools endpoint on
+# loopback only, at a port of its own choosing read from its throwaway
+# profile. Its flags keep it off the network except for the pages it is
+# asked to load. Site isolation is off so that every frame of a page lives in
+# the page's one target, where the runtime's scripts reach it; the
 # back-forward cache is off so that every history move is a load that the
 # runtime can hold and report. Cameras and microphones are the engine's fake
 # devices; whether a page gets them is the permission handler's to decide.
+#
+# Two ways to get the pages' pixels:
+# - headless (the default): the runtime paints the engine's screencast;
+# - with TAVRIN_ENGINE_PIXELS=1: chromium runs headful on an X display of its
+#   own (Xvfb, started here), one window per page, and the pixel helper
+#   (build/pixel_helper/tavrin_pixel_helper, scripts/build.sh) publishes
+#   those windows' pixels in a shared file, TAVRIN_ENGINE_PIXEL_FILE, which
+#   the runtime maps (--engine-pixels). TAVRIN_TEST_DPI gives that chromium
+#   its device scale.
 
 tavrin_engine_pid=""
 tavrin_engine_profile=""
+tavrin_engine_xvfb=""
+tavrin_pixel_helper_pid=""
 TAVRIN_ENGINE_URL=""
+TAVRIN_ENGINE_PIXEL_FILE=""
+tavrin_engine_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# The engine's own X screen: room for a window of a 1920 x 1080 view beside
+# the places the runtime gives page windows (scripts' display is 1920 x 1080).
+tavrin_engine_screen=3072x1536
+# Pixel slots: a window each (pages, and popups such as a <select>'s list).
+tavrin_engine_slots=64
 
 # Starts chromium with a profile in a new folder below $1 (default /tmp) and
 # sets TAVRIN_ENGINE_URL to its DevTools WebSocket URL. Further arguments are
@@ -29,16 +47,53 @@ tavrin_launch_engine() {
   local parent=${1:-/tmp}
   local more_flags=("${@:2}")
   tavrin_engine_profile=$(mktemp -d "$parent/tavrin-engine.XXXXXX")
-  /usr/bin/chromium --headless --no-sandbox --disable-gpu --no-first-run \
+  local mode=(--headless)
+  local disabled=site-per-process,IsolateOrigins,BackForwardCache
+  local display=${DISPLAY:-}
+  if [[ -n "${TAVRIN_ENGINE_PIXELS:-}" ]]; then
+    tavrin_start_pixel_helper || return 1
+    display=$tavrin_engine_display
+    # Chromium's own bubbles (translation, saved passwords, downloads) would
+    # be drawn over the page in its window: the runtime has its own.
+    mode=(--disable-backgrounding-occluded-windows --no-startup-window)
+    disabled+=,Translate,DownloadBubble,DownloadBubbleV2
+    mkdir -p "$tavrin_engine_profile/Default"
+    echo '{"credentials_enable_service": false, "translate": {"enabled": false}}' \
+      >"$tavrin_engine_profile/Default/Preferences"
+    if [[ -n "${TAVRIN_TEST_DPI:-}" ]]; then
+      mode+=(--force-device-scale-factor="$(awk "BEGIN { print ${TAVRIN_TEST_DPI} / 96 }")")
+    fi
+  fi
+  DISPLAY=$display /usr/bin/chromium "${mode[@]}" --no-sandbox --disable-gpu --no-first-run \
     --disable-background-networking --disable-component-update --disable-sync \
     --disable-default-apps --disable-extensions --no-default-browser-check \
     --disable-site-isolation-trials \
-    --disable-features=site-per-process,IsolateOrigins,BackForwardCache \
+    --disable-features="$disabled" \
     --use-fake-device-for-media-stream \
     --remote-debugging-address=127.0.0.1 --remote-debugging-port=0 \
     --user-data-dir="$tavrin_engine_profile" "${more_flags[@]}" about:blank \
     >"$tavrin_engine_profile.log" 2>&1 </dev/null &
   tavrin_engine_pid=$!
+}
+
+# The pixel path's X display (Xvfb, the chosen number read back from it)
+# and the helper on it.
+tavrin_start_pixel_helper() {
+  local helper="${TAVRIN_BUILD_DIR:-$tavrin_engine_root/build}/pixel_helper/tavrin_pixel_helper"
+  Xvfb -displayfd 3 -screen 0 "${tavrin_engine_screen}x24" -nolisten tcp \
+    3>"$tavrin_engine_profile.display" >"$tavrin_engine_profile.xvfb.log" 2>&1 </dev/null &
+  tavrin_engine_xvfb=$!
+  for _ in $(seq 100); do
+    [[ -s "$tavrin_engine_profile.display" ]] && break
+    sleep 0.1
+  done
+  tavrin_engine_display=":$(head -n1 "$tavrin_engine_profile.display")"
+  TAVRIN_ENGINE_PIXEL_FILE="/dev/shm/$(basename "$tavrin_engine_profile").pixels"
+  local width=${tavrin_engine_screen%x*} height=${tavrin_engine_screen#*x}
+  DISPLAY=$tavrin_engine_display "$helper" "$TAVRIN_ENGINE_PIXEL_FILE" "$tavrin_engine_slots" \
+    "$width" "$height" >"$tavrin_engine_profile.helper.log" 2>&1 </dev/null &
+  tavrin_pixel_helper_pid=$!
+  export TAVRIN_ENGINE_PIXEL_FILE
 }
 
 tavrin_await_engine() {
@@ -50,7 +105,8 @@ tavrin_await_engine() {
       # The port, then the browser's path (written without a line break).
       local port path
       { read -r port && read -r path; } <"$active" || true
-      if [[ -n "$port" && -n "$path" ]]; then
+      if [[ -n "$port" && -n "$path" &&
+            ( -z "$TAVRIN_ENGINE_PIXEL_FILE" || -s "$TAVRIN_ENGINE_PIXEL_FILE" ) ]]; then
         TAVRIN_ENGINE_URL="ws://127.0.0.1:$port$path"
         export TAVRIN_ENGINE_URL
         return 0
@@ -82,8 +138,19 @@ tavrin_stop_engine() {
       sleep 0.1
     done
   fi
+  local pid
+  for pid in "$tavrin_pixel_helper_pid" "$tavrin_engine_xvfb"; do
+    if [[ -n "$pid" ]]; then
+      kill "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+    fi
+  done
+  tavrin_pixel_helper_pid=""
+  tavrin_engine_xvfb=""
+  if [[ -n "$TAVRIN_ENGINE_PIXEL_FILE" ]]; then rm -f "$TAVRIN_ENGINE_PIXEL_FILE"; fi
+  TAVRIN_ENGINE_PIXEL_FILE=""
   if [[ -n "$tavrin_engine_profile" ]]; then
-    rm -rf "$tavrin_engine_profile" "$tavrin_engine_profile.log"
+    rm -rf "$tavrin_engine_profile" "$tavrin_engine_profile".*
     tavrin_engine_profile=""
   fi
 }

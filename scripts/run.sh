@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds Tavrin (the product, not its tests) and starts it under Wine (and
 # Xvfb when no display is set), with Debian's chromium as the engine behind
-# its pages (scripts/engine-chromium.sh): headless, on loopback only, with a
-# throwaway profile, stopped when Tavrin ends or the script is interrupted.
+# its pages (scripts/engine-chromium.sh): on loopback only, with a throwaway
+# profile, stopped when Tavrin ends or the script is interrupted. The pages'
+# pixels come the quickest way there is: from chromium's own windows on an X
+# display of the engine's, through the pixel helper, once the build has made
+# it (else from the headless engine's screencast).
 # The Wine prefix in build/wineprefix (TAVRIN_RUN_PREFIX names another) is
 # kept between runs, like a user's profile. Extra arguments go to the browser
 # (a URL or a file, switches). Run again while the browser runs, it starts a
@@ -27,12 +30,16 @@ cleanup() {
 trap cleanup EXIT
 
 tavrin_display
+# The pixel path needs the helper that the build makes; a first start on a
+# fresh machine builds it before it starts the engine.
+helper="$build/pixel_helper/tavrin_pixel_helper"
+export TAVRIN_ENGINE_PIXELS=1
 tavrin_wine_prefix
 tavrin_wineserver_start
 # A browser that runs from this prefix runs on the prefix's Wine server, so
 # when this script had to start that server, this start needs an engine: it
 # starts now, beside Wine's desktop and the build check, instead of after them.
-if [[ -n "$tavrin_started_wineserver" ]]; then tavrin_launch_engine; fi
+if [[ -n "$tavrin_started_wineserver" && -x "$helper" ]]; then tavrin_launch_engine; fi
 tavrin_keep_desktop
 # Only what the run needs is built (the tests are not).
 bash "$root/scripts/build.sh" tavrin_run
@@ -42,7 +49,8 @@ if ! "$WINE" "$build/tools/running_browser_check.exe" "$@" </dev/null; then
   if [[ -z "$tavrin_engine_pid" ]]; then tavrin_launch_engine; fi
   tavrin_await_engine
   echo "run: engine chromium $tavrin_engine_pid, profile $tavrin_engine_profile" >&2
-  engine=("--engine-devtools-url=$TAVRIN_ENGINE_URL")
+  engine=("--engine-devtools-url=$TAVRIN_ENGINE_URL"
+          "--engine-pixels=$(winepath_of "$TAVRIN_ENGINE_PIXEL_FILE")")
 fi
 
 # In the background, so that the EXIT trap runs as soon as a signal comes.

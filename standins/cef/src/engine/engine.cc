@@ -16,6 +16,10 @@ namespace {
 
 // How long start-up waits for each of the engine's first answers.
 constexpr int kStartTimeoutMs = 30000;
+// Where pages' windows go on the engine's screen (DIP of the engine).
+constexpr int kFirstWindowLeft = 8;
+constexpr int kWindowPlaces = 1000;
+constexpr int kWindowTop = 4;
 
 // The Accept-Language list for |locale|: the locale, then its language alone
 // ("tr-TR" gives "tr-TR,tr").
@@ -38,6 +42,15 @@ bool Engine::Start(CefRefPtr<CefCommandLine> command_line, CefRefPtr<CefApp> app
                    const std::string& locale, std::string* failure) {
   if (!command_line || !command_line->HasSwitch(kEngineSwitch)) return true;
   const std::string url = command_line->GetSwitchValue(kEngineSwitch).ToString();
+  std::unique_ptr<PixelFileReader> pixel_file;
+  if (command_line->HasSwitch(kPixelsSwitch)) {
+    const std::wstring path = command_line->GetSwitchValue(kPixelsSwitch).ToWString();
+    pixel_file = PixelFileReader::Open(path);
+    if (!pixel_file) {
+      *failure = "the engine's pixel file cannot be read";
+      return false;
+    }
+  }
   DevToolsConnection::Sinks sinks;
   sinks.on_event = [](const DevToolsMessage& event) {
     if (Engine* engine = Get()) engine->OnEvent(event);
@@ -97,6 +110,13 @@ bool Engine::Start(CefRefPtr<CefCommandLine> command_line, CefRefPtr<CefApp> app
   }
   Current().reset(new Engine(connection, frame_decoder,
                              context->GetString("browserContextId").ToString(), app));
+  if (pixel_file) {
+    Current()->pictures_ = std::make_unique<WindowPictures>(
+        std::move(pixel_file),
+        [](std::uint32_t slot, std::shared_ptr<const WindowPicture> picture) {
+          if (Engine* engine = Get()) engine->OnWindowPicture(slot, std::move(picture));
+        });
+  }
   if (version) {
     Current()->user_agent_ = version->GetString("userAgent").ToString();
     Current()->accept_language_ = AcceptLanguageOf(locale);
@@ -135,6 +155,7 @@ void Engine::Stop() {
   if (!engine) return;
   engine->connection_->Close();
   engine->frame_decoder_.reset();
+  engine->pictures_.reset();
   engine->downloads_.reset();
 }
 
@@ -236,6 +257,50 @@ void Engine::OnFrame(const std::string& session, std::shared_ptr<const Bitmap> f
   if (found == sessions_.end()) return;
   if (std::shared_ptr<EnginePage> page = found->second.lock()) {
     page->OnScreencastFrame(std::move(frame), frames_received);
+  }
+}
+
+POINT Engine::NextWindowPlace() {
+  // Every window lies on the engine's screen, where the engine places a
+  // popup of a page as it would on a real display; the places repeat after
+  // a thousand windows.
+  return POINT{kFirstWindowLeft + window_places_++ % kWindowPlaces, kWindowTop};
+}
+
+std::shared_ptr<const WindowPicture> Engine::WindowAt(POINT place) const {
+  for (const auto& [slot, picture] : windows_) {
+    if (picture->kind == pixel_file::kPageWindow && picture->x == place.x &&
+        picture->y == place.y) {
+      return picture;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<std::shared_ptr<const WindowPicture>> Engine::Popups() const {
+  std::vector<std::shared_ptr<const WindowPicture>> popups;
+  for (const auto& [slot, picture] : windows_) {
+    if (picture->kind == pixel_file::kPopupWindow) popups.push_back(picture);
+  }
+  return popups;
+}
+
+void Engine::OnWindowPicture(std::uint32_t slot, std::shared_ptr<const WindowPicture> picture) {
+  const bool popup = picture->kind == pixel_file::kPopupWindow ||
+                     (windows_.contains(slot) && windows_[slot]->kind == pixel_file::kPopupWindow);
+  if (picture->kind == pixel_file::kNoWindow) {
+    windows_.erase(slot);
+  } else {
+    windows_[slot] = picture;
+  }
+  if (popup) {
+    if (std::shared_ptr<EnginePage> page = input_page_.lock()) page->OnWindowPicture();
+    return;
+  }
+  if (picture->kind != pixel_file::kPageWindow) return;
+  for (const auto& [target, weak] : targets_) {
+    std::shared_ptr<EnginePage> page = weak.lock();
+    if (page && page->ShowsWindowAt(picture->x, picture->y)) page->OnWindowPicture();
   }
 }
 

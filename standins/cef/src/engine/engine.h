@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "include/cef_app.h"
 #include "include/cef_browser.h"
@@ -11,6 +12,7 @@
 #include "src/engine/devtools_connection.h"
 #include "src/engine/file_url_mapping.h"
 #include "src/engine/frame_decoder.h"
+#include "src/engine/window_pictures.h"
 
 namespace engine {
 
@@ -20,6 +22,10 @@ class EngineDownloads;
 // The switch that names the engine's DevTools endpoint (the browser
 // target's ws:// URL). Without it the runtime's browsers are simulated.
 inline constexpr char kEngineSwitch[] = "engine-devtools-url";
+// The switch that names the pixel helper's shared file (a Windows path).
+// With it pages are painted from the helper's pictures of their engine
+// windows; without it, from the engine's screencast.
+inline constexpr char kPixelsSwitch[] = "engine-pixels";
 // The error text of a renderer that went with the engine.
 inline constexpr char kEngineGone[] = "the engine has gone";
 
@@ -54,6 +60,20 @@ class Engine {
   const std::string& accept_language() const { return accept_language_; }
   CefRefPtr<CefApp> app() const { return app_; }
 
+  // Whether pages are painted from their engine windows' pictures.
+  bool paints_windows() const { return pictures_ != nullptr; }
+  // The next page window's place on the engine's screen, in its DIP: each
+  // page's window has a place of its own, by which its pictures are known.
+  POINT NextWindowPlace();
+  // The newest picture of the page window at |place| (in pixels of the
+  // engine's screen), if there is one.
+  std::shared_ptr<const WindowPicture> WindowAt(POINT place) const;
+  // The popups the engine shows (a <select>'s list): drawn over the page
+  // that last had the user's mouse or keyboard.
+  std::vector<std::shared_ptr<const WindowPicture>> Popups() const;
+  void SetInputPage(std::weak_ptr<EnginePage> page) { input_page_ = std::move(page); }
+  bool IsInputPage(const EnginePage* page) const { return input_page_.lock().get() == page; }
+
   // Downloads |url| for |browser|, as its StartDownload asks.
   void StartDownload(CefRefPtr<CefBrowser> browser, const std::string& url);
 
@@ -76,6 +96,7 @@ class Engine {
   void OnFrame(const std::string& session, std::shared_ptr<const Bitmap> frame,
                int frames_received);
   void OnClosed();
+  void OnWindowPicture(std::uint32_t slot, std::shared_ptr<const WindowPicture> picture);
 
   std::shared_ptr<DevToolsConnection> connection_;
   std::shared_ptr<FrameDecoder> frame_decoder_;
@@ -88,6 +109,11 @@ class Engine {
   std::map<std::string, std::weak_ptr<EnginePage>> targets_;
   std::map<std::string, std::weak_ptr<EnginePage>> sessions_;
   bool dead_ = false;
+  // Pictures of the engine's windows, by the helper's slot.
+  std::unique_ptr<WindowPictures> pictures_;
+  std::map<std::uint32_t, std::shared_ptr<const WindowPicture>> windows_;
+  int window_places_ = 0;
+  std::weak_ptr<EnginePage> input_page_;
 };
 
 }  // namespace engine

@@ -100,7 +100,11 @@ void EnginePage::OnReady() {
             }
           });
   ready_ = true;
-  StartScreencast();
+  if (engine_.paints_windows()) {
+    StartWindow();
+  } else {
+    StartScreencast();
+  }
   std::vector<PendingCommand> pending = std::move(pending_);
   for (PendingCommand& command : pending) {
     Send(command.method, command.params, std::move(command.reply));

@@ -83,6 +83,13 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   // |frames_received| frames of the engine (those the decoder dropped for it
   // included).
   void OnScreencastFrame(std::shared_ptr<const Bitmap> frame, int frames_received);
+  // The engine's window of the page has a new picture (pixel path).
+  void OnWindowPicture();
+  // A popup the engine shows over the page changed.
+  void OnPopupChanged();
+  // Whether the page's engine window is the one at |x|,|y| (pixels of the
+  // engine's screen).
+  bool ShowsWindowAt(int x, int y) const;
   // Frames of the page painted so far (tests and benchmarks).
   int frames_shown() const { return frames_shown_; }
 
@@ -124,6 +131,12 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
 
   // engine_page_view.cc
   void StartScreencast();
+  // The pixel path: the page's engine window is placed and measured, then
+  // sized with the view.
+  void StartWindow();
+  void MeasureWindow();
+  POINT WindowPixelPlace() const;
+  void PaintWindow(HDC dc, int* covered_width, int* covered_height);
   void OnFramesSettled(int serial);
   void ApplySize();
   void Paint(HWND window);
@@ -209,6 +222,15 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
     bool operator==(const ViewSize&) const = default;
   };
   ViewSize view_size_;
+  // The page's window in the engine (pixel path).
+  struct EngineWindow {
+    int id = 0;          // the engine's id of the window, 0 until known
+    POINT place{};       // its place on the engine's screen, in the engine's DIP
+    double scale = 0;    // the engine's device scale, 0 until measured
+    SIZE chrome{};       // the engine's own tab strip and toolbar, in its DIP
+    SIZE page{};         // the CSS size the page is laid out at
+  };
+  EngineWindow window_;
   double zoom_ = 1.0;  // the page's zoom factor
   std::shared_ptr<const Bitmap> frame_;  // the latest frame of the page
   int frames_shown_ = 0;

@@ -73,6 +73,9 @@ void EnginePage::ApplySize() {
   // An empty window (minimised, not laid out yet) keeps the last size: an
   // empty size would end the override.
   if (area.right <= 0 || area.bottom <= 0) return;
+  // The pixel path sizes the page's window once it is measured.
+  const bool paints_window = engine_.paints_windows();
+  if (paints_window && !window_.scale) return;
   const ViewSize size{MulDiv(area.right, USER_DEFAULT_SCREEN_DPI, static_cast<int>(dpi)),
                       MulDiv(area.bottom, USER_DEFAULT_SCREEN_DPI, static_cast<int>(dpi)),
                       static_cast<int>(dpi), zoom_};
@@ -80,13 +83,32 @@ void EnginePage::ApplySize() {
   view_size_ = size;
   // Zoom lays the page out in larger CSS pixels: fewer of them fill the
   // view, each covering more device pixels, as a desktop browser's zoom does.
+  const int width = std::max(static_cast<int>(std::lround(size.width / zoom_)), 1);
+  const int height = std::max(static_cast<int>(std::lround(size.height / zoom_)), 1);
   CefRefPtr<CefDictionaryValue> params = Params();
-  params->SetInt("width", std::max(static_cast<int>(std::lround(size.width / zoom_)), 1));
-  params->SetInt("height", std::max(static_cast<int>(std::lround(size.height / zoom_)), 1));
+  params->SetInt("width", width);
+  params->SetInt("height", height);
+  // The headful engine draws a page at its own device scale whatever is
+  // asked; the pixel path stretches its pictures to the window's DPI and zoom.
   params->SetDouble("deviceScaleFactor",
-                    static_cast<double>(dpi) / USER_DEFAULT_SCREEN_DPI * zoom_);
+                    paints_window ? window_.scale
+                                  : static_cast<double>(dpi) / USER_DEFAULT_SCREEN_DPI * zoom_);
   params->SetBool("mobile", false);
   Send("Emulation.setDeviceMetricsOverride", params);
+  if (!paints_window) return;
+  // The window holds the page at that size below the engine's own bars
+  // (the engine keeps a window no smaller than its least size; the page
+  // is laid out at the size above all the same).
+  window_.page = {width, height};
+  CefRefPtr<CefDictionaryValue> bounds = Params();
+  bounds->SetInt("left", window_.place.x);
+  bounds->SetInt("top", window_.place.y);
+  bounds->SetInt("width", width + window_.chrome.cx);
+  bounds->SetInt("height", height + window_.chrome.cy);
+  CefRefPtr<CefDictionaryValue> window_bounds = Params();
+  window_bounds->SetInt("windowId", window_.id);
+  window_bounds->SetDictionary("bounds", bounds);
+  engine_.Send("Browser.setWindowBounds", window_bounds);
 }
 
 void EnginePage::SetZoomLevel(double level) {
@@ -125,7 +147,9 @@ void EnginePage::Paint(HWND window) {
   GetClientRect(window, &area);
   int covered_width = 0;
   int covered_height = 0;
-  if (frame_) {
+  if (engine_.paints_windows()) {
+    PaintWindow(dc, &covered_width, &covered_height);
+  } else if (frame_) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
     info.bmiHeader.biWidth = frame_->width;
@@ -244,6 +268,7 @@ bool EnginePage::HandleWindowMessage(HWND window, UINT message, WPARAM wparam, L
     case WM_MBUTTONDBLCLK: {
       // A click gives the page the keyboard, as the engine's own windows do.
       if (GetFocus() != window) ::SetFocus(window);
+      engine_.SetInputPage(weak_from_this());
       SetCapture(window);
       const bool twice =
           message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
@@ -283,6 +308,8 @@ bool EnginePage::HandleWindowMessage(HWND window, UINT message, WPARAM wparam, L
       return true;
     }
     case WM_KEYDOWN:
+      engine_.SetInputPage(weak_from_this());
+      return SendKey(window, message, wparam, lparam);
     case WM_KEYUP:
     case WM_CHAR:
       return SendKey(window, message, wparam, lparam);

@@ -1,0 +1,82 @@
+#ifndef CEF_PIXEL_HELPER_PIXEL_FILE_LAYOUT_H_
+#define CEF_PIXEL_HELPER_PIXEL_FILE_LAYOUT_H_
+
+// The shared-memory file through which the pixel helper (a native Linux
+// program) hands the engine's window pixels to the runtime (under Wine).
+// Both sides include this header; it holds only fixed-size types.
+//
+// The file is a header, then |slot_count| slots, then the pixels: each slot
+// has two buffers of |max_width| x |max_height| BGRA pixels. The helper writes
+// a window's new picture into the buffer that is not published, then
+// publishes it. Each buffer is guarded by a sequence number (a seqlock): odd
+// while the helper writes it. A reader copies a buffer and keeps the copy only
+// when the sequence number was even before and unchanged after, so a picture
+// that was being written is never shown.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+namespace pixel_file {
+
+inline constexpr std::uint32_t kMagic = 0x54504958;  // "XIPT"
+inline constexpr std::uint32_t kVersion = 1;
+
+// What a slot's window is.
+enum WindowKind : std::uint32_t {
+  kNoWindow = 0,    // the slot is free, or its window has gone
+  kPageWindow = 1,  // an engine window holding one page
+  kPopupWindow = 2, // a window the engine draws over another (a <select>'s list)
+};
+
+struct Header {
+  std::uint32_t magic;
+  std::uint32_t version;
+  std::uint32_t slot_count;
+  std::uint32_t max_width;
+  std::uint32_t max_height;
+  std::uint32_t reserved[3];
+};
+
+// One picture of a window, as it stood when the helper read it.
+struct BufferHeader {
+  std::atomic<std::uint32_t> sequence;  // odd while being written
+  std::uint32_t kind;                   // WindowKind
+  std::uint32_t window;                 // the X window
+  std::uint32_t owner;                  // a popup's page window (0 for others)
+  std::int32_t x;                       // the window's place on the X screen
+  std::int32_t y;
+  std::uint32_t width;  // the picture's size, at most max_width x max_height
+  std::uint32_t height;
+};
+
+struct Slot {
+  std::atomic<std::uint32_t> published;  // the buffer (0 or 1) to read
+  std::uint32_t reserved;
+  BufferHeader buffers[2];
+};
+
+static_assert(std::atomic<std::uint32_t>::is_always_lock_free);
+static_assert(sizeof(Header) == 32);
+static_assert(sizeof(BufferHeader) == 32);
+static_assert(sizeof(Slot) == 72);
+
+inline std::size_t BufferBytes(const Header& header) {
+  return std::size_t{header.max_width} * header.max_height * 4;
+}
+inline std::size_t SlotsOffset() { return sizeof(Header); }
+inline std::size_t PixelsOffset(std::uint32_t slot_count) {
+  // Pixels start on a page boundary.
+  const std::size_t end = sizeof(Header) + std::size_t{slot_count} * sizeof(Slot);
+  return (end + 4095) / 4096 * 4096;
+}
+inline std::size_t PixelOffset(const Header& header, std::uint32_t slot, std::uint32_t buffer) {
+  return PixelsOffset(header.slot_count) + (std::size_t{slot} * 2 + buffer) * BufferBytes(header);
+}
+inline std::size_t FileBytes(const Header& header) {
+  return PixelOffset(header, header.slot_count, 0);
+}
+
+}  // namespace pixel_file
+
+#endif  // CEF_PIXEL_HELPER_PIXEL_FILE_LAYOUT_H_

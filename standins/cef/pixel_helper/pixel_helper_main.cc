@@ -1,0 +1,199 @@
+// The pixel helper: a native Linux program beside the engine's headful
+// chromium on its own X display. It redirects every top-level window of that
+// display off the screen (Composite), learns when each changes (Damage),
+// reads its pixels through X shared memory and publishes them in a shared
+// file that the runtime under Wine maps (pixel_file_layout.h).
+//
+// Usage: tavrin_pixel_helper FILE SLOTS MAX_WIDTH MAX_HEIGHT
+// (the X display is $DISPLAY). Runs until SIGTERM or SIGINT, or until the
+// display goes; the file is removed when it ends.
+
+#include <X11/Xlib.h>
+#include <X11/extensions/Xcomposite.h>
+#include <X11/extensions/Xdamage.h>
+#include <X11/extensions/XShm.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "pixel_file_writer.h"
+#include "window_capture.h"
+#include "x_resources.h"
+
+namespace pixel_helper {
+namespace {
+
+// Errors about windows that went while we read them are expected.
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+class Helper {
+ public:
+  Helper(Display* display, PixelFileWriter& file, int damage_event)
+      : display_(display), file_(file), damage_event_(damage_event) {}
+
+  void AddExisting() {
+    XGrabServer(display_);
+    Window root_return = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display_, DefaultRootWindow(display_), &root_return, &parent, &children,
+                   &count)) {
+      for (unsigned i = 0; i < count; ++i) Add(children[i]);
+      XFree(children);
+    }
+    XUngrabServer(display_);
+  }
+
+  void Handle(const XEvent& event) {
+    switch (event.type) {
+      case MapNotify:
+        Add(event.xmap.window);
+        break;
+      case UnmapNotify:
+        Remove(event.xunmap.window);
+        break;
+      case DestroyNotify:
+        Remove(event.xdestroywindow.window);
+        break;
+      case ConfigureNotify:
+        if (auto found = windows_.find(event.xconfigure.window); found != windows_.end()) {
+          found->second->Configure(event.xconfigure.x, event.xconfigure.y, event.xconfigure.width,
+                                   event.xconfigure.height);
+          changed_.insert(event.xconfigure.window);
+        }
+        break;
+      default:
+        if (event.type == damage_event_ + XDamageNotify) {
+          const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
+          XDamageSubtract(display_, damage.damage, None, None);
+          if (windows_.contains(damage.drawable)) changed_.insert(damage.drawable);
+        }
+    }
+  }
+
+  // Publishes every window that changed since the last call.
+  void CaptureChanged() {
+    for (Window window : changed_) {
+      if (auto found = windows_.find(window); found != windows_.end()) {
+        found->second->Capture(file_);
+      }
+    }
+    changed_.clear();
+  }
+
+ private:
+  void Add(Window window) {
+    if (windows_.contains(window)) return;
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display_, window, &attributes)) return;
+    // Only what is drawn: mapped windows with pixels (chromium keeps a few
+    // tiny or input-only ones).
+    if (attributes.c_class != InputOutput || attributes.map_state != IsViewable ||
+        attributes.width < 2 || attributes.height < 2) {
+      return;
+    }
+    const std::uint32_t slot = FreeSlot();
+    if (slot == file_.slot_count()) return;
+    windows_[window] = std::make_unique<WindowCapture>(display_, window, slot);
+    changed_.insert(window);
+  }
+
+  void Remove(Window window) {
+    auto found = windows_.find(window);
+    if (found == windows_.end()) return;
+    file_.Clear(found->second->slot());
+    windows_.erase(found);
+    changed_.erase(window);
+  }
+
+  std::uint32_t FreeSlot() const {
+    std::set<std::uint32_t> used;
+    for (const auto& [window, capture] : windows_) used.insert(capture->slot());
+    std::uint32_t slot = 0;
+    while (slot < file_.slot_count() && used.contains(slot)) ++slot;
+    return slot;
+  }
+
+  Display* display_;
+  PixelFileWriter& file_;
+  const int damage_event_;
+  std::map<Window, std::unique_ptr<WindowCapture>> windows_;
+  std::set<Window> changed_;
+};
+
+int Run(const std::string& path, std::uint32_t slots, std::uint32_t max_width,
+        std::uint32_t max_height) {
+  DisplayConnection display(XOpenDisplay(nullptr));
+  if (!display) {
+    std::fprintf(stderr, "pixel helper: cannot open the display\n");
+    return 1;
+  }
+  int event_base = 0, error_base = 0, major = 0, minor = 0;
+  int damage_event = 0;
+  Bool shared_pixmaps = False;
+  if (!XCompositeQueryExtension(display.get(), &event_base, &error_base) ||
+      !XDamageQueryExtension(display.get(), &damage_event, &error_base) ||
+      !XShmQueryVersion(display.get(), &major, &minor, &shared_pixmaps)) {
+    std::fprintf(stderr, "pixel helper: the display lacks Composite, Damage or MIT-SHM\n");
+    return 1;
+  }
+  std::optional<PixelFileWriter> file = PixelFileWriter::Create(path, slots, max_width, max_height);
+  if (!file) {
+    std::fprintf(stderr, "pixel helper: cannot make %s\n", path.c_str());
+    return 1;
+  }
+  XSetErrorHandler(IgnoreError);
+  const Window root = DefaultRootWindow(display.get());
+  // Every top-level window draws into a pixmap of its own, and none onto
+  // the screen: nobody looks at this display but this helper.
+  XCompositeRedirectSubwindows(display.get(), root, CompositeRedirectManual);
+  XSelectInput(display.get(), root, SubstructureNotifyMask);
+  Helper helper(display.get(), *file, damage_event);
+  helper.AddExisting();
+
+  sigset_t stops;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGTERM);
+  sigaddset(&stops, SIGINT);
+  sigprocmask(SIG_BLOCK, &stops, nullptr);
+  const int stop = signalfd(-1, &stops, SFD_CLOEXEC);
+  pollfd waits[2] = {{ConnectionNumber(display.get()), POLLIN, 0}, {stop, POLLIN, 0}};
+  for (;;) {
+    while (XPending(display.get())) {
+      XEvent event;
+      XNextEvent(display.get(), &event);
+      helper.Handle(event);
+    }
+    helper.CaptureChanged();
+    XFlush(display.get());
+    if (XPending(display.get())) continue;
+    if (poll(waits, 2, -1) < 0) continue;
+    if (waits[1].revents) break;
+    if (waits[0].revents & (POLLHUP | POLLERR)) break;
+  }
+  close(stop);
+  return 0;
+}
+
+}  // namespace
+}  // namespace pixel_helper
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: %s FILE SLOTS MAX_WIDTH MAX_HEIGHT\n", argv[0]);
+    return 2;
+  }
+  const auto number = [](const char* text) {
+    return static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10));
+  };
+  return pixel_helper::Run(argv[1], number(argv[2]), number(argv[3]), number(argv[4]));
+}

@@ -1,0 +1,139 @@
+// The pixel path of a page on screen: the page's own window in the headful
+// engine, placed where its pictures are known by, sized with the view, and
+// painted from the pixel helper's pictures of it (only the page's part, not
+// the engine's tab strip and toolbar), with the engine's popups over it.
+
+#include <algorithm>
+#include <cmath>
+
+#include "src/browser_impl.h"
+#include "src/engine/engine.h"
+#include "src/engine/engine_page.h"
+
+namespace engine {
+namespace {
+
+// What the engine's window holds around the page, and its device scale,
+// read from the blank page the target starts with.
+constexpr char kMeasureWindow[] =
+    "[outerWidth - innerWidth, outerHeight - innerHeight, devicePixelRatio]";
+
+BITMAPINFO TopDownInfo(int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top-down rows
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
+
+// Draws the rows |top|.. of |picture|, from column |left|, |width| x
+// |height| pixels of it, into |dc| at |x|,|y| stretched to |dest_width| x
+// |dest_height|.
+void DrawPart(HDC dc, const Bitmap& picture, int left, int top, int width, int height, int x, int y,
+              int dest_width, int dest_height) {
+  if (width <= 0 || height <= 0) return;
+  // The picture from row |top| on, as a bitmap of exactly |height| rows.
+  const BITMAPINFO info = TopDownInfo(picture.width, height);
+  const uint8_t* rows = picture.pixels.data() + std::size_t{4} * picture.width * top;
+  if (dest_width == width && dest_height == height) {
+    SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(width), static_cast<DWORD>(height), left, 0, 0,
+                      static_cast<UINT>(height), rows, &info, DIB_RGB_COLORS);
+    return;
+  }
+  SetStretchBltMode(dc, HALFTONE);
+  StretchDIBits(dc, x, y, dest_width, dest_height, left, 0, width, height, rows, &info,
+                DIB_RGB_COLORS, SRCCOPY);
+}
+
+}  // namespace
+
+void EnginePage::StartWindow() {
+  window_.place = engine_.NextWindowPlace();
+  CefRefPtr<CefDictionaryValue> params = CefDictionaryValue::Create();
+  params->SetString("targetId", target_id_);
+  std::weak_ptr<EnginePage> weak = weak_from_this();
+  engine_.Send("Browser.getWindowForTarget", params, std::string(),
+               [weak](CefRefPtr<CefDictionaryValue> result, const std::string& error) {
+                 std::shared_ptr<EnginePage> page = weak.lock();
+                 if (!page || !error.empty()) return;
+                 page->window_.id = result->GetInt("windowId");
+                 page->MeasureWindow();
+               });
+}
+
+void EnginePage::MeasureWindow() {
+  CefRefPtr<CefDictionaryValue> params = CefDictionaryValue::Create();
+  params->SetString("expression", kMeasureWindow);
+  params->SetBool("returnByValue", true);
+  std::weak_ptr<EnginePage> weak = weak_from_this();
+  Send("Runtime.evaluate", params,
+       [weak](CefRefPtr<CefDictionaryValue> result, const std::string& error) {
+         std::shared_ptr<EnginePage> page = weak.lock();
+         if (!page || !error.empty() || !result) return;
+         CefRefPtr<CefDictionaryValue> value = result->GetDictionary("result");
+         CefRefPtr<CefListValue> sizes = value ? value->GetList("value") : nullptr;
+         if (!sizes || sizes->GetSize() != 3 || sizes->GetDouble(2) <= 0) return;
+         page->window_.chrome = {static_cast<LONG>(sizes->GetDouble(0)),
+                                 static_cast<LONG>(sizes->GetDouble(1))};
+         page->window_.scale = sizes->GetDouble(2);
+         page->view_size_ = {};  // sized anew, now with its window
+         page->ApplySize();
+       });
+}
+
+POINT EnginePage::WindowPixelPlace() const {
+  return POINT{static_cast<LONG>(std::lround(window_.place.x * window_.scale)),
+               static_cast<LONG>(std::lround(window_.place.y * window_.scale))};
+}
+
+bool EnginePage::ShowsWindowAt(int x, int y) const {
+  if (!window_.scale) return false;
+  const POINT place = WindowPixelPlace();
+  return place.x == x && place.y == y;
+}
+
+void EnginePage::OnWindowPicture() {
+  ++frames_shown_;
+  if (HWND window = browser_->GetWindowHandle()) InvalidateRect(window, nullptr, FALSE);
+}
+
+void EnginePage::OnPopupChanged() {
+  if (HWND window = browser_->GetWindowHandle()) InvalidateRect(window, nullptr, FALSE);
+}
+
+void EnginePage::PaintWindow(HDC dc, int* covered_width, int* covered_height) {
+  if (!window_.scale) return;
+  const POINT place = WindowPixelPlace();
+  std::shared_ptr<const WindowPicture> picture = engine_.WindowAt(place);
+  if (!picture) return;
+  const Bitmap& pixels = picture->pixels;
+  // The page's part: below the engine's own bars, the CSS size it is laid
+  // out at, in the engine's pixels.
+  const int left = static_cast<int>(std::lround(window_.chrome.cx * window_.scale)) / 2;
+  const int top = static_cast<int>(std::lround(window_.chrome.cy * window_.scale));
+  const int width =
+      std::min(static_cast<int>(std::lround(window_.page.cx * window_.scale)), pixels.width - left);
+  const int height =
+      std::min(static_cast<int>(std::lround(window_.page.cy * window_.scale)), pixels.height - top);
+  if (width <= 0 || height <= 0) return;
+  // The window's pixels for each of the engine's: its DPI and the zoom.
+  const double factor = view_size_.dpi * zoom_ / USER_DEFAULT_SCREEN_DPI / window_.scale;
+  *covered_width = static_cast<int>(std::lround(width * factor));
+  *covered_height = static_cast<int>(std::lround(height * factor));
+  DrawPart(dc, pixels, left, top, width, height, 0, 0, *covered_width, *covered_height);
+  if (!engine_.IsInputPage(this)) return;
+  for (const std::shared_ptr<const WindowPicture>& popup : engine_.Popups()) {
+    const Bitmap& popup_pixels = popup->pixels;
+    const double x = (popup->x - picture->x - left) * factor;
+    const double y = (popup->y - picture->y - top) * factor;
+    DrawPart(dc, popup_pixels, 0, 0, popup_pixels.width, popup_pixels.height,
+             static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
+             static_cast<int>(std::lround(popup_pixels.width * factor)),
+             static_cast<int>(std::lround(popup_pixels.height * factor)));
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#include "src/engine/pixel_file_reader.h"
+
+#include <atomic>
+#include <cstring>
+#include <utility>
+
+namespace engine {
+
+std::unique_ptr<PixelFileReader> PixelFileReader::Open(const std::wstring& path) {
+  // The helper writes the file while we read it, and removes it at its end.
+  UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file.get() == INVALID_HANDLE_VALUE) {
+    (void)file.release();
+    return nullptr;
+  }
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file.get(), &size) ||
+      size.QuadPart < static_cast<LONGLONG>(sizeof(pixel_file::Header))) {
+    return nullptr;
+  }
+  UniqueFile mapping(CreateFileMappingW(file.get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
+  if (!mapping) return nullptr;
+  UniqueView view(MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0));
+  if (!view) return nullptr;
+  pixel_file::Header header{};
+  std::memcpy(&header, view.get(), sizeof(header));
+  if (header.magic != pixel_file::kMagic || header.version != pixel_file::kVersion ||
+      pixel_file::FileBytes(header) > static_cast<std::size_t>(size.QuadPart)) {
+    return nullptr;
+  }
+  return std::unique_ptr<PixelFileReader>(
+      new PixelFileReader(std::move(file), std::move(mapping), std::move(view), header));
+}
+
+PixelFileReader::PixelFileReader(UniqueFile file, UniqueFile mapping, UniqueView view,
+                                 const pixel_file::Header& header)
+    : file_(std::move(file)), mapping_(std::move(mapping)), view_(std::move(view)),
+      header_(header) {}
+
+const pixel_file::Slot& PixelFileReader::slot_at(std::uint32_t slot) const {
+  return reinterpret_cast<const pixel_file::Slot*>(static_cast<const char*>(view_.get()) +
+                                                   pixel_file::SlotsOffset())[slot];
+}
+
+std::uint32_t PixelFileReader::Version(std::uint32_t slot) const {
+  const pixel_file::Slot& source = slot_at(slot);
+  return source.buffers[0].sequence.load(std::memory_order_acquire) +
+         source.buffers[1].sequence.load(std::memory_order_acquire);
+}
+
+std::optional<WindowPicture> PixelFileReader::Read(std::uint32_t slot) const {
+  if (slot >= header_.slot_count) return std::nullopt;
+  const pixel_file::Slot& source = slot_at(slot);
+  const std::uint32_t index = source.published.load(std::memory_order_acquire) & 1;
+  const pixel_file::BufferHeader& buffer = source.buffers[index];
+  const std::uint32_t before = buffer.sequence.load(std::memory_order_acquire);
+  if (before & 1) return std::nullopt;  // being written
+  WindowPicture picture;
+  const std::uint32_t kind = buffer.kind;
+  const std::uint32_t width = buffer.width;
+  const std::uint32_t height = buffer.height;
+  picture.x = buffer.x;
+  picture.y = buffer.y;
+  if (kind == pixel_file::kPageWindow || kind == pixel_file::kPopupWindow) {
+    picture.kind = static_cast<pixel_file::WindowKind>(kind);
+    // A size read while the buffer changes may be any number: never read
+    // beyond the buffer.
+    if (width > header_.max_width || height > header_.max_height) return std::nullopt;
+    picture.pixels.width = static_cast<int>(width);
+    picture.pixels.height = static_cast<int>(height);
+    picture.pixels.pixels.resize(std::size_t{width} * height * 4);
+    std::memcpy(picture.pixels.pixels.data(),
+                static_cast<const char*>(view_.get()) +
+                    pixel_file::PixelOffset(header_, slot, index),
+                picture.pixels.pixels.size());
+  }
+  std::atomic_thread_fence(std::memory_order_acquire);
+  if (buffer.sequence.load(std::memory_order_relaxed) != before) return std::nullopt;
+  return picture;
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#ifndef CEF_SRC_ENGINE_PIXEL_FILE_READER_H_
+#define CEF_SRC_ENGINE_PIXEL_FILE_READER_H_
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "pixel_helper/pixel_file_layout.h"
+#include "src/bitmap.h"
+#include "src/win_handles.h"
+
+namespace engine {
+
+// A picture of one of the engine's windows, as the pixel helper published it.
+struct WindowPicture {
+  pixel_file::WindowKind kind = pixel_file::kNoWindow;  // kNoWindow: the window has gone
+  std::int32_t x = 0;  // the window's place on the engine's X screen
+  std::int32_t y = 0;
+  Bitmap pixels;
+};
+
+// The reading side of the pixel helper's shared file (pixel_file_layout.h),
+// mapped read-only. Any thread; reads never block the writer.
+class PixelFileReader {
+ public:
+  // Null when |path| is not a pixel file.
+  static std::unique_ptr<PixelFileReader> Open(const std::wstring& path);
+  PixelFileReader(const PixelFileReader&) = delete;
+  PixelFileReader& operator=(const PixelFileReader&) = delete;
+
+  std::uint32_t slot_count() const { return header_.slot_count; }
+  // Changes whenever the helper writes to |slot|.
+  std::uint32_t Version(std::uint32_t slot) const;
+  // A copy of |slot|'s published picture; nothing when the helper wrote that
+  // picture while it was copied, so a torn picture is never handed on.
+  std::optional<WindowPicture> Read(std::uint32_t slot) const;
+
+ private:
+  using UniqueFile = UniqueHandle<HANDLE, CloseHandle>;
+  using UniqueView = UniqueHandle<LPCVOID, UnmapViewOfFile>;
+  PixelFileReader(UniqueFile file, UniqueFile mapping, UniqueView view,
+                  const pixel_file::Header& header);
+  const pixel_file::Slot& slot_at(std::uint32_t slot) const;
+
+  UniqueFile file_;
+  UniqueFile mapping_;
+  UniqueView view_;
+  const pixel_file::Header header_;
+};
+
+}  // namespace engine
+
+#endif  // CEF_SRC_ENGINE_PIXEL_FILE_READER_H_

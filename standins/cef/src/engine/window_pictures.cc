@@ -1,0 +1,66 @@
+#include "src/engine/window_pictures.h"
+
+#include <chrono>
+#include <utility>
+#include <vector>
+
+#include "src/runtime_tasks.h"
+
+namespace engine {
+namespace {
+
+// How often the file is looked at: four times per frame of a 60 Hz display.
+// The helper cannot wake a Windows thread, so the reader looks.
+constexpr std::chrono::milliseconds kLookEvery{4};
+
+}  // namespace
+
+WindowPictures::WindowPictures(std::unique_ptr<PixelFileReader> file, Deliver deliver)
+    : file_(std::move(file)), deliver_(std::move(deliver)), thread_([this] { Run(); }) {}
+
+WindowPictures::~WindowPictures() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  thread_.join();
+}
+
+void WindowPictures::Run() {
+  std::vector<std::uint32_t> read(file_->slot_count(), 0);  // versions handed on
+  for (;;) {
+    {
+      std::unique_lock lock(mutex_);
+      if (wake_.wait_for(lock, kLookEvery, [this] { return stopping_; })) return;
+    }
+    for (std::uint32_t slot = 0; slot < file_->slot_count(); ++slot) {
+      const std::uint32_t version = file_->Version(slot);
+      if (version == read[slot]) continue;
+      std::optional<WindowPicture> picture = file_->Read(slot);
+      // Torn: the next look reads it again.
+      if (!picture) continue;
+      read[slot] = version;
+      Hand(slot, std::make_shared<const WindowPicture>(std::move(*picture)));
+    }
+  }
+}
+
+void WindowPictures::Hand(std::uint32_t slot, std::shared_ptr<const WindowPicture> picture) {
+  std::lock_guard lock(waiting_->mutex);
+  waiting_->pictures[slot] = std::move(picture);
+  if (waiting_->delivery_posted) return;
+  waiting_->delivery_posted = true;
+  PostRuntimeTask([waiting = waiting_, deliver = deliver_] {
+    std::map<std::uint32_t, std::shared_ptr<const WindowPicture>> pictures;
+    {
+      std::lock_guard taken(waiting->mutex);
+      pictures = std::move(waiting->pictures);
+      waiting->pictures.clear();
+      waiting->delivery_posted = false;
+    }
+    for (auto& [which, newest] : pictures) deliver(which, std::move(newest));
+  });
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#ifndef CEF_SRC_ENGINE_WINDOW_PICTURES_H_
+#define CEF_SRC_ENGINE_WINDOW_PICTURES_H_
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "src/engine/pixel_file_reader.h"
+
+namespace engine {
+
+// Watches the pixel helper's file on a thread of its own and hands every
+// new picture of a window to the UI thread. Only the newest picture of a
+// slot waits for the UI thread; a torn read is tried again at the next look.
+class WindowPictures {
+ public:
+  // |deliver| runs on the UI thread with a slot and its newest picture.
+  using Deliver =
+      std::function<void(std::uint32_t slot, std::shared_ptr<const WindowPicture> picture)>;
+  WindowPictures(std::unique_ptr<PixelFileReader> file, Deliver deliver);
+  // Stops the thread; pictures not yet delivered are dropped.
+  ~WindowPictures();
+  WindowPictures(const WindowPictures&) = delete;
+  WindowPictures& operator=(const WindowPictures&) = delete;
+
+ private:
+  // Pictures read and not yet delivered, by slot, shared with the task
+  // that delivers them.
+  struct Waiting {
+    std::mutex mutex;
+    std::map<std::uint32_t, std::shared_ptr<const WindowPicture>> pictures;
+    bool delivery_posted = false;
+  };
+  void Run();
+  void Hand(std::uint32_t slot, std::shared_ptr<const WindowPicture> picture);
+
+  const std::unique_ptr<PixelFileReader> file_;
+  const Deliver deliver_;
+  const std::shared_ptr<Waiting> waiting_ = std::make_shared<Waiting>();
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stopping_ = false;  // under mutex_
+  std::thread thread_;
+};
+
+}  // namespace engine
+
+#endif  // CEF_SRC_ENGINE_WINDOW_PICTURES_H_
