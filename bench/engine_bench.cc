@@ -6,8 +6,11 @@
 // colour every frame, and while it scrolls a long page of text; and the
 // time from a load asked for to its page painted, for a small and a heavy
 // page. scripts/bench-engine.sh starts the engine and the page's server.
+// With a pixel file (the pixel helper's, as a Windows path) pages are
+// painted from the engine's windows instead of its screencast.
 //
-//   engine_bench ENGINE_URL PAGE_URL [ROUNDS]   (default 2000 round trips)
+//   engine_bench ENGINE_URL PAGE_URL [ROUNDS [PIXEL_FILE]]
+//   (default 2000 round trips)
 
 #include <windows.h>
 
@@ -38,9 +41,11 @@ int main(int argc, char** argv) {
   if (argc < 3) return 2;
   const int rounds = argc > 3 ? std::atoi(argv[3]) : 2000;
   if (rounds <= 0) return 2;
+  std::wstring switches = L"--tavrin-test-window-size=1280x800 --engine-devtools-url=" +
+                         Utf8ToWide(argv[1]) + L" --tavrin-ui-url=" + Utf8ToWide(argv[2]);
+  if (argc > 4) switches += L" --engine-pixels=" + Utf8ToWide(argv[4]);
   TestBrowserProcess process;
-  if (!process.Start(L"--tavrin-test-window-size=1280x800 --engine-devtools-url=" +
-                     Utf8ToWide(argv[1]) + L" --tavrin-ui-url=" + Utf8ToWide(argv[2]))) {
+  if (!process.Start(switches)) {
     std::fprintf(stderr, "engine_bench: the browser did not start\n");
     return 1;
   }

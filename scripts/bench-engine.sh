@@ -11,6 +11,9 @@
 # - the memory (proportional set size, at its highest) of each whole process
 #   tree: Tavrin's Wine processes and its engine's chromium processes, and
 #   the headful chromium's processes;
+# - engine_bench again with the pages painted from the engine's own windows
+#   (headful chromium on an X display of its own, through the pixel helper:
+#   TAVRIN_ENGINE_PIXELS, scripts/engine-chromium.sh), the path run.sh takes;
 # - frame_bench: the steps of one frame (the heavy page, captured from
 #   chromium as JPEG at 1280x800) from its message to pixels.
 # Starts its own chromiums (scripts/engine-chromium.sh) and a loopback server
@@ -30,6 +33,7 @@ start_fixture "$work/ready" python3 "$root/tests/engine/fixture_server.py" \
   --ready-file "$work/ready" --root "$root/bench/engine_page"
 read -r port _ <"$work/ready"
 page="http://127.0.0.1:$port/index.html"
+rounds=${1:-2000}
 tavrin_start_engine "$work"
 
 # Pss in kB of the processes whose pids are given, summed.
@@ -57,6 +61,10 @@ sample_memory() {
 }
 tavrin_processes() {
   pgrep -f -- "--user-data-dir=$tavrin_engine_profile" || true
+  local helper
+  for helper in "$tavrin_pixel_helper_pid" "$tavrin_engine_xvfb"; do
+    if [[ -n "$helper" ]]; then echo "$helper"; fi
+  done
   local pid
   for pid in $(pgrep -u "$(id -u)"); do
     if grep -qz "^WINEPREFIX=$WINEPREFIX\$" "/proc/$pid/environ" 2>/dev/null; then echo "$pid"; fi
@@ -66,12 +74,17 @@ tavrin_processes() {
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "simulated router:"
 "$WINE" "$build/bin/bridge_bench.exe" 2000 | grep '^hello (interface)'
-echo "Tavrin with the engine ($(/usr/bin/chromium --version 2>/dev/null), headless):"
-sample_memory "$work/tavrin.pss" tavrin_processes &
-sampler=$!
-"$WINE" "$build/bin/engine_bench.exe" "$TAVRIN_ENGINE_URL" "$page" "$@"
-kill "$sampler"
-printf '%-41s%10d MB\n' "memory, the whole process tree" $(($(cat "$work/tavrin.pss") / 1024))
+# engine_bench with the engine started, then its memory. Further arguments
+# go to engine_bench after the round trips.
+bench_tavrin() {
+  sample_memory "$work/tavrin.pss" tavrin_processes &
+  local sampler=$!
+  "$WINE" "$build/bin/engine_bench.exe" "$TAVRIN_ENGINE_URL" "$page" "$rounds" "$@"
+  kill "$sampler"
+  printf '%-41s%10d MB\n' "memory, the whole process tree" $(($(cat "$work/tavrin.pss") / 1024))
+}
+echo "Tavrin with the engine ($(/usr/bin/chromium --version 2>/dev/null), headless, screencast):"
+bench_tavrin
 
 # One frame as the engine sends it: the heavy page at 1280x800.
 node --input-type=module -e "
@@ -91,6 +104,11 @@ node --input-type=module -e "
                                        sessionId);
   writeFileSync('$work/frame.jpg', Buffer.from(data, 'base64'));
   devtools.close();"
+tavrin_stop_engine
+
+echo "Tavrin with the engine headful, its windows' pixels through the pixel helper:"
+TAVRIN_ENGINE_PIXELS=1 tavrin_start_engine "$work"
+bench_tavrin "$(winepath_of "$TAVRIN_ENGINE_PIXEL_FILE")"
 tavrin_stop_engine
 
 echo "headful chromium on the same display:"

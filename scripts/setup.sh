@@ -9,6 +9,9 @@ packages=(
   googletest libstb-dev
   wine64 xvfb xauth xdotool
   chromium
+  # the pixel helper beside the engine: the host's compiler and X's
+  # Composite, Damage and shared-memory libraries
+  g++ libx11-dev libxext-dev libxcomposite-dev libxdamage-dev
 )
 # Node may come from elsewhere (its own npm included); Debian's packages are
 # installed only when the commands are missing.

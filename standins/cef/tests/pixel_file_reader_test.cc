@@ -1,0 +1,202 @@
+// The runtime's side of the pixel helper's shared file: pictures are read
+// whole or not at all, whatever the helper does meanwhile.
+
+#include "src/engine/pixel_file_reader.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <new>
+#include <thread>
+
+#include "src/win_handles.h"
+
+namespace {
+
+using engine::PixelFileReader;
+using engine::WindowPicture;
+using UniqueFile = UniqueHandle<HANDLE, CloseHandle>;
+using UniqueView = UniqueHandle<LPCVOID, UnmapViewOfFile>;
+
+constexpr std::uint32_t kSlots = 2;
+constexpr std::uint32_t kMaxWidth = 256;
+constexpr std::uint32_t kMaxHeight = 256;
+
+// A pixel file written as the helper writes it, in a temporary file.
+class PixelFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    path_ = std::filesystem::path(folder) /
+            (L"pixel-file-test-" + std::to_wstring(GetCurrentProcessId()) + L".bin");
+    header_ = {pixel_file::kMagic, pixel_file::kVersion, kSlots, kMaxWidth, kMaxHeight, {}};
+    file_ = UniqueFile(CreateFileW(path_.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_NE(file_.get(), INVALID_HANDLE_VALUE);
+    const auto bytes = static_cast<ULONGLONG>(pixel_file::FileBytes(header_));
+    mapping_ = UniqueFile(CreateFileMappingW(file_.get(), nullptr, PAGE_READWRITE,
+                                             static_cast<DWORD>(bytes >> 32),
+                                             static_cast<DWORD>(bytes), nullptr));
+    ASSERT_TRUE(mapping_);
+    view_ = UniqueView(MapViewOfFile(mapping_.get(), FILE_MAP_WRITE, 0, 0, 0));
+    ASSERT_TRUE(view_);
+    for (std::uint32_t i = 0; i < kSlots; ++i) new (&slot(i)) pixel_file::Slot{};
+    std::memcpy(memory(), &header_, sizeof(header_));
+  }
+  void TearDown() override {
+    view_.reset();
+    mapping_.reset();
+    file_.reset();
+    DeleteFileW(path_.c_str());
+  }
+
+  char* memory() const { return static_cast<char*>(const_cast<void*>(view_.get())); }
+  pixel_file::Slot& slot(std::uint32_t i) const {
+    return reinterpret_cast<pixel_file::Slot*>(memory() + pixel_file::SlotsOffset())[i];
+  }
+  // The buffer the helper writes next, its sequence number made odd.
+  std::uint32_t BeginWrite(std::uint32_t i) {
+    const std::uint32_t index = 1 - slot(i).published.load();
+    slot(i).buffers[index].sequence.fetch_add(1);
+    return index;
+  }
+  void EndWrite(std::uint32_t i, std::uint32_t index) {
+    slot(i).buffers[index].sequence.fetch_add(1);
+    slot(i).published.store(index);
+  }
+  // Publishes a |width| x |height| picture whose every byte is |value|.
+  void Publish(std::uint32_t i, pixel_file::WindowKind kind, int x, int y, std::uint32_t width,
+               std::uint32_t height, std::uint8_t value) {
+    const std::uint32_t index = BeginWrite(i);
+    pixel_file::BufferHeader& buffer = slot(i).buffers[index];
+    buffer.kind = kind;
+    buffer.x = x;
+    buffer.y = y;
+    buffer.width = width;
+    buffer.height = height;
+    std::memset(memory() + pixel_file::PixelOffset(header_, i, index), value,
+                std::size_t{width} * height * 4);
+    EndWrite(i, index);
+  }
+  std::unique_ptr<PixelFileReader> Reader() const { return PixelFileReader::Open(path_.wstring()); }
+
+  std::filesystem::path path_;
+  pixel_file::Header header_{};
+  UniqueFile file_;
+  UniqueFile mapping_;
+  UniqueView view_;
+};
+
+bool AllBytesAre(const WindowPicture& picture, std::uint8_t value) {
+  for (const std::uint8_t byte : picture.pixels.pixels) {
+    if (byte != value) return false;
+  }
+  return true;
+}
+
+TEST_F(PixelFileTest, APublishedPictureIsReadWithItsPlaceAndSize) {
+  std::unique_ptr<PixelFileReader> reader = Reader();
+  ASSERT_TRUE(reader);
+  EXPECT_EQ(reader->slot_count(), kSlots);
+  Publish(1, pixel_file::kPopupWindow, 30, 40, 5, 3, 0x7a);
+  const std::optional<WindowPicture> picture = reader->Read(1);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->kind, pixel_file::kPopupWindow);
+  EXPECT_EQ(picture->x, 30);
+  EXPECT_EQ(picture->y, 40);
+  EXPECT_EQ(picture->pixels.width, 5);
+  EXPECT_EQ(picture->pixels.height, 3);
+  EXPECT_EQ(picture->pixels.pixels.size(), 5u * 3 * 4);
+  EXPECT_TRUE(AllBytesAre(*picture, 0x7a));
+  // The other slot holds no window.
+  const std::optional<WindowPicture> free_slot = reader->Read(0);
+  ASSERT_TRUE(free_slot);
+  EXPECT_EQ(free_slot->kind, pixel_file::kNoWindow);
+}
+
+TEST_F(PixelFileTest, APictureBeingWrittenIsNotRead) {
+  std::unique_ptr<PixelFileReader> reader = Reader();
+  ASSERT_TRUE(reader);
+  Publish(0, pixel_file::kPageWindow, 0, 0, 4, 4, 1);
+  // The helper starts the next picture in the other buffer and publishes it
+  // half written: the reader must not take it.
+  const std::uint32_t index = BeginWrite(0);
+  slot(0).published.store(index);
+  EXPECT_FALSE(reader->Read(0));
+  slot(0).buffers[index].sequence.fetch_add(1);
+  EXPECT_TRUE(reader->Read(0));
+}
+
+TEST_F(PixelFileTest, EachPictureHasItsOwnSize) {
+  std::unique_ptr<PixelFileReader> reader = Reader();
+  ASSERT_TRUE(reader);
+  const struct {
+    std::uint32_t width, height;
+    std::uint8_t value;
+  } pictures[] = {{4, 3, 10}, {6, 2, 20}, {kMaxWidth, kMaxHeight, 30}, {1, 7, 40}};
+  std::uint32_t version = reader->Version(0);
+  for (const auto& expected : pictures) {
+    Publish(0, pixel_file::kPageWindow, 8, 4, expected.width, expected.height, expected.value);
+    EXPECT_NE(reader->Version(0), version);
+    version = reader->Version(0);
+    const std::optional<WindowPicture> picture = reader->Read(0);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->pixels.width, static_cast<int>(expected.width));
+    EXPECT_EQ(picture->pixels.height, static_cast<int>(expected.height));
+    EXPECT_EQ(picture->pixels.pixels.size(), std::size_t{expected.width} * expected.height * 4);
+    EXPECT_TRUE(AllBytesAre(*picture, expected.value));
+  }
+  // A size larger than a buffer holds is never read.
+  Publish(0, pixel_file::kPageWindow, 8, 4, kMaxWidth + 1, 1, 50);
+  EXPECT_FALSE(reader->Read(0));
+}
+
+TEST_F(PixelFileTest, AWindowThatWentReadsAsNoWindow) {
+  std::unique_ptr<PixelFileReader> reader = Reader();
+  ASSERT_TRUE(reader);
+  Publish(0, pixel_file::kPageWindow, 8, 4, 4, 4, 1);
+  Publish(0, pixel_file::kNoWindow, 0, 0, 0, 0, 0);
+  const std::optional<WindowPicture> picture = reader->Read(0);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->kind, pixel_file::kNoWindow);
+}
+
+TEST_F(PixelFileTest, PicturesWrittenWhileTheyAreReadAreNeverHandedOnTorn) {
+  std::unique_ptr<PixelFileReader> reader = Reader();
+  ASSERT_TRUE(reader);
+  Publish(0, pixel_file::kPageWindow, 0, 0, kMaxWidth, kMaxHeight, 0);
+  std::atomic<bool> stop{false};
+  // The helper at its fastest: a new picture, each of one value, as soon as
+  // the last is published.
+  std::thread writer([&] {
+    for (std::uint8_t value = 1; !stop.load(); ++value) {
+      Publish(0, pixel_file::kPageWindow, 0, 0, kMaxWidth, kMaxHeight, value);
+    }
+  });
+  int whole = 0;
+  int torn = 0;
+  for (int read = 0; read < 3000 && whole < 300; ++read) {
+    const std::optional<WindowPicture> picture = reader->Read(0);
+    if (!picture) continue;
+    ++whole;
+    if (!AllBytesAre(*picture, picture->pixels.pixels.front())) ++torn;
+  }
+  stop = true;
+  writer.join();
+  EXPECT_EQ(torn, 0);
+  EXPECT_GT(whole, 0);
+}
+
+TEST_F(PixelFileTest, AFileThatIsNotAPixelFileIsRefused) {
+  header_.magic = 0;
+  std::memcpy(memory(), &header_, sizeof(header_));
+  EXPECT_FALSE(Reader());
+  EXPECT_FALSE(PixelFileReader::Open(path_.wstring() + L".missing"));
+}
+
+}  // namespace
