@@ -104,19 +104,19 @@ TEST_F(PixelFileTest, APublishedPictureIsReadWithItsPlaceAndSize) {
   ASSERT_TRUE(reader);
   EXPECT_EQ(reader->slot_count(), kSlots);
   Publish(1, pixel_file::kPopupWindow, 30, 40, 5, 3, 0x7a);
-  const std::optional<WindowPicture> picture = reader->Read(1);
-  ASSERT_TRUE(picture);
-  EXPECT_EQ(picture->kind, pixel_file::kPopupWindow);
-  EXPECT_EQ(picture->x, 30);
-  EXPECT_EQ(picture->y, 40);
-  EXPECT_EQ(picture->pixels.width, 5);
-  EXPECT_EQ(picture->pixels.height, 3);
-  EXPECT_EQ(picture->pixels.pixels.size(), 5u * 3 * 4);
-  EXPECT_TRUE(AllBytesAre(*picture, 0x7a));
-  // The other slot holds no window.
-  const std::optional<WindowPicture> free_slot = reader->Read(0);
-  ASSERT_TRUE(free_slot);
-  EXPECT_EQ(free_slot->kind, pixel_file::kNoWindow);
+  WindowPicture picture;
+  ASSERT_TRUE(reader->Read(1, &picture));
+  EXPECT_EQ(picture.kind, pixel_file::kPopupWindow);
+  EXPECT_EQ(picture.x, 30);
+  EXPECT_EQ(picture.y, 40);
+  EXPECT_EQ(picture.pixels.width, 5);
+  EXPECT_EQ(picture.pixels.height, 3);
+  EXPECT_EQ(picture.pixels.pixels.size(), 5u * 3 * 4);
+  EXPECT_TRUE(AllBytesAre(picture, 0x7a));
+  // The other slot holds no window; what the picture held is gone.
+  ASSERT_TRUE(reader->Read(0, &picture));
+  EXPECT_EQ(picture.kind, pixel_file::kNoWindow);
+  EXPECT_TRUE(picture.pixels.pixels.empty());
 }
 
 TEST_F(PixelFileTest, APictureBeingWrittenIsNotRead) {
@@ -127,9 +127,10 @@ TEST_F(PixelFileTest, APictureBeingWrittenIsNotRead) {
   // half written: the reader must not take it.
   const std::uint32_t index = BeginWrite(0);
   slot(0).published.store(index);
-  EXPECT_FALSE(reader->Read(0));
+  WindowPicture picture;
+  EXPECT_FALSE(reader->Read(0, &picture));
   slot(0).buffers[index].sequence.fetch_add(1);
-  EXPECT_TRUE(reader->Read(0));
+  EXPECT_TRUE(reader->Read(0, &picture));
 }
 
 TEST_F(PixelFileTest, EachPictureHasItsOwnSize) {
@@ -140,20 +141,21 @@ TEST_F(PixelFileTest, EachPictureHasItsOwnSize) {
     std::uint8_t value;
   } pictures[] = {{4, 3, 10}, {6, 2, 20}, {kMaxWidth, kMaxHeight, 30}, {1, 7, 40}};
   std::uint32_t version = reader->Version(0);
+  // One picture read into again and again, as the runtime does.
+  WindowPicture picture;
   for (const auto& expected : pictures) {
     Publish(0, pixel_file::kPageWindow, 8, 4, expected.width, expected.height, expected.value);
     EXPECT_NE(reader->Version(0), version);
     version = reader->Version(0);
-    const std::optional<WindowPicture> picture = reader->Read(0);
-    ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->pixels.width, static_cast<int>(expected.width));
-    EXPECT_EQ(picture->pixels.height, static_cast<int>(expected.height));
-    EXPECT_EQ(picture->pixels.pixels.size(), std::size_t{expected.width} * expected.height * 4);
-    EXPECT_TRUE(AllBytesAre(*picture, expected.value));
+    ASSERT_TRUE(reader->Read(0, &picture));
+    EXPECT_EQ(picture.pixels.width, static_cast<int>(expected.width));
+    EXPECT_EQ(picture.pixels.height, static_cast<int>(expected.height));
+    EXPECT_EQ(picture.pixels.pixels.size(), std::size_t{expected.width} * expected.height * 4);
+    EXPECT_TRUE(AllBytesAre(picture, expected.value));
   }
   // A size larger than a buffer holds is never read.
   Publish(0, pixel_file::kPageWindow, 8, 4, kMaxWidth + 1, 1, 50);
-  EXPECT_FALSE(reader->Read(0));
+  EXPECT_FALSE(reader->Read(0, &picture));
 }
 
 TEST_F(PixelFileTest, AWindowThatWentReadsAsNoWindow) {
@@ -161,9 +163,9 @@ TEST_F(PixelFileTest, AWindowThatWentReadsAsNoWindow) {
   ASSERT_TRUE(reader);
   Publish(0, pixel_file::kPageWindow, 8, 4, 4, 4, 1);
   Publish(0, pixel_file::kNoWindow, 0, 0, 0, 0, 0);
-  const std::optional<WindowPicture> picture = reader->Read(0);
-  ASSERT_TRUE(picture);
-  EXPECT_EQ(picture->kind, pixel_file::kNoWindow);
+  WindowPicture picture;
+  ASSERT_TRUE(reader->Read(0, &picture));
+  EXPECT_EQ(picture.kind, pixel_file::kNoWindow);
 }
 
 TEST_F(PixelFileTest, PicturesWrittenWhileTheyAreReadAreNeverHandedOnTorn) {
@@ -180,11 +182,11 @@ TEST_F(PixelFileTest, PicturesWrittenWhileTheyAreReadAreNeverHandedOnTorn) {
   });
   int whole = 0;
   int torn = 0;
+  WindowPicture picture;
   for (int read = 0; read < 3000 && whole < 300; ++read) {
-    const std::optional<WindowPicture> picture = reader->Read(0);
-    if (!picture) continue;
+    if (!reader->Read(0, &picture)) continue;
     ++whole;
-    if (!AllBytesAre(*picture, picture->pixels.pixels.front())) ++torn;
+    if (!AllBytesAre(picture, picture.pixels.pixels.front())) ++torn;
   }
   stop = true;
   writer.join();

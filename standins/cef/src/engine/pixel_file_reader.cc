@@ -50,35 +50,37 @@ std::uint32_t PixelFileReader::Version(std::uint32_t slot) const {
          source.buffers[1].sequence.load(std::memory_order_acquire);
 }
 
-std::optional<WindowPicture> PixelFileReader::Read(std::uint32_t slot) const {
-  if (slot >= header_.slot_count) return std::nullopt;
+bool PixelFileReader::Read(std::uint32_t slot, WindowPicture* picture) const {
+  if (slot >= header_.slot_count) return false;
   const pixel_file::Slot& source = slot_at(slot);
   const std::uint32_t index = source.published.load(std::memory_order_acquire) & 1;
   const pixel_file::BufferHeader& buffer = source.buffers[index];
   const std::uint32_t before = buffer.sequence.load(std::memory_order_acquire);
-  if (before & 1) return std::nullopt;  // being written
-  WindowPicture picture;
+  if (before & 1) return false;  // being written
   const std::uint32_t kind = buffer.kind;
   const std::uint32_t width = buffer.width;
   const std::uint32_t height = buffer.height;
-  picture.x = buffer.x;
-  picture.y = buffer.y;
+  picture->x = buffer.x;
+  picture->y = buffer.y;
+  picture->kind = pixel_file::kNoWindow;
+  picture->pixels.width = 0;
+  picture->pixels.height = 0;
+  picture->pixels.pixels.clear();
   if (kind == pixel_file::kPageWindow || kind == pixel_file::kPopupWindow) {
-    picture.kind = static_cast<pixel_file::WindowKind>(kind);
     // A size read while the buffer changes may be any number: never read
     // beyond the buffer.
-    if (width > header_.max_width || height > header_.max_height) return std::nullopt;
-    picture.pixels.width = static_cast<int>(width);
-    picture.pixels.height = static_cast<int>(height);
-    picture.pixels.pixels.resize(std::size_t{width} * height * 4);
-    std::memcpy(picture.pixels.pixels.data(),
+    if (width > header_.max_width || height > header_.max_height) return false;
+    picture->kind = static_cast<pixel_file::WindowKind>(kind);
+    picture->pixels.width = static_cast<int>(width);
+    picture->pixels.height = static_cast<int>(height);
+    picture->pixels.pixels.resize(std::size_t{width} * height * 4);
+    std::memcpy(picture->pixels.pixels.data(),
                 static_cast<const char*>(view_.get()) +
                     pixel_file::PixelOffset(header_, slot, index),
-                picture.pixels.pixels.size());
+                picture->pixels.pixels.size());
   }
   std::atomic_thread_fence(std::memory_order_acquire);
-  if (buffer.sequence.load(std::memory_order_relaxed) != before) return std::nullopt;
-  return picture;
+  return buffer.sequence.load(std::memory_order_relaxed) == before;
 }
 
 }  // namespace engine

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "pixel_helper/pixel_file_layout.h"
@@ -34,9 +33,11 @@ class PixelFileReader {
   std::uint32_t slot_count() const { return header_.slot_count; }
   // Changes whenever the helper writes to |slot|.
   std::uint32_t Version(std::uint32_t slot) const;
-  // A copy of |slot|'s published picture; nothing when the helper wrote that
-  // picture while it was copied, so a torn picture is never handed on.
-  std::optional<WindowPicture> Read(std::uint32_t slot) const;
+  // Copies |slot|'s published picture into |picture|, whose pixel memory is
+  // kept and reused when it is large enough (allocating a picture's worth
+  // under Wine costs many times the copy). False when the helper wrote that
+  // picture while it was copied: a torn |picture| is never to be shown.
+  bool Read(std::uint32_t slot, WindowPicture* picture) const;
 
  private:
   using UniqueFile = UniqueHandle<HANDLE, CloseHandle>;

@@ -29,6 +29,7 @@ WindowPictures::~WindowPictures() {
 
 void WindowPictures::Run() {
   std::vector<std::uint32_t> read(file_->slot_count(), 0);  // versions handed on
+  pictures_.resize(file_->slot_count());
   for (;;) {
     {
       std::unique_lock lock(mutex_);
@@ -37,13 +38,23 @@ void WindowPictures::Run() {
     for (std::uint32_t slot = 0; slot < file_->slot_count(); ++slot) {
       const std::uint32_t version = file_->Version(slot);
       if (version == read[slot]) continue;
-      std::optional<WindowPicture> picture = file_->Read(slot);
+      std::shared_ptr<WindowPicture> picture = FreePicture(slot);
       // Torn: the next look reads it again.
-      if (!picture) continue;
+      if (!file_->Read(slot, picture.get())) continue;
       read[slot] = version;
-      Hand(slot, std::make_shared<const WindowPicture>(std::move(*picture)));
+      Hand(slot, std::move(picture));
     }
   }
+}
+
+std::shared_ptr<WindowPicture> WindowPictures::FreePicture(std::uint32_t slot) {
+  std::vector<std::shared_ptr<WindowPicture>>& made = pictures_[slot];
+  for (const std::shared_ptr<WindowPicture>& picture : made) {
+    // Held here alone: the UI thread has let it go and cannot get it back.
+    if (picture.use_count() == 1) return picture;
+  }
+  made.push_back(std::make_shared<WindowPicture>());
+  return made.back();
 }
 
 void WindowPictures::Hand(std::uint32_t slot, std::shared_ptr<const WindowPicture> picture) {

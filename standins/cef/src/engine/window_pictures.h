@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "src/engine/pixel_file_reader.h"
 
@@ -36,11 +37,16 @@ class WindowPictures {
     bool delivery_posted = false;
   };
   void Run();
+  // A picture of |slot| to read into: one that nobody holds any more, whose
+  // memory is reused, else a new one.
+  std::shared_ptr<WindowPicture> FreePicture(std::uint32_t slot);
   void Hand(std::uint32_t slot, std::shared_ptr<const WindowPicture> picture);
 
   const std::unique_ptr<PixelFileReader> file_;
   const Deliver deliver_;
   const std::shared_ptr<Waiting> waiting_ = std::make_shared<Waiting>();
+  // The pictures made for each slot, by the reader thread alone.
+  std::vector<std::vector<std::shared_ptr<WindowPicture>>> pictures_;
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stopping_ = false;  // under mutex_
