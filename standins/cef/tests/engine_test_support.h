@@ -75,7 +75,14 @@ class EngineTest : public testing::Test {
     client = new views_test::TestClient(&log);
     const std::string url = Environment("TAVRIN_ENGINE_URL");
     ASSERT_FALSE(url.empty()) << "run the engine tests with tests/engine/run_with_engine.sh";
-    cef_test::SetGlobalCommandLine(CefString("test.exe --engine-devtools-url=" + url));
+    std::string command_line = "test.exe --engine-devtools-url=" + url;
+    // The pixel path, when the engine was started with the pixel helper.
+    std::string pixel_file = Environment("TAVRIN_ENGINE_PIXEL_FILE");
+    if (!pixel_file.empty()) {
+      std::replace(pixel_file.begin(), pixel_file.end(), '/', '\\');
+      command_line += " --engine-pixels=Z:" + pixel_file;
+    }
+    cef_test::SetGlobalCommandLine(CefString(command_line));
     CefSettings settings;
     CefString(&settings.locale) = locale;
     ASSERT_TRUE(CefInitialize(CefMainArgs(GetModuleHandleW(nullptr)), settings, app_, nullptr));
