@@ -18,7 +18,7 @@ namespace {
 constexpr int kStartTimeoutMs = 30000;
 // Where pages' windows go on the engine's screen (DIP of the engine).
 constexpr int kFirstWindowLeft = 8;
-constexpr int kWindowPlaces = 1000;
+constexpr int kWindowPlaces = 500;
 constexpr int kWindowTop = 4;
 
 // The Accept-Language list for |locale|: the locale, then its language alone
@@ -263,14 +263,15 @@ void Engine::OnFrame(const std::string& session, std::shared_ptr<const Bitmap> f
 POINT Engine::NextWindowPlace() {
   // Every window lies on the engine's screen, where the engine places a
   // popup of a page as it would on a real display; the places repeat after
-  // a thousand windows.
-  return POINT{kFirstWindowLeft + window_places_++ % kWindowPlaces, kWindowTop};
+  // five hundred windows. They are two DIP apart, so that at any device
+  // scale of at least 1 their pixels differ by more than the engine's
+  // rounding.
+  return POINT{kFirstWindowLeft + 2 * (window_places_++ % kWindowPlaces), kWindowTop};
 }
 
-std::shared_ptr<const WindowPicture> Engine::WindowAt(POINT place) const {
+std::shared_ptr<const WindowPicture> Engine::WindowOf(const EnginePage& page) const {
   for (const auto& [slot, picture] : windows_) {
-    if (picture->kind == pixel_file::kPageWindow && picture->x == place.x &&
-        picture->y == place.y) {
+    if (picture->kind == pixel_file::kPageWindow && page.ShowsWindowAt(picture->x, picture->y)) {
       return picture;
     }
   }

@@ -135,7 +135,6 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   // sized with the view.
   void StartWindow();
   void MeasureWindow();
-  POINT WindowPixelPlace() const;
   void PaintWindow(HDC dc, int* covered_width, int* covered_height);
   void OnFramesSettled(int serial);
   void ApplySize();

@@ -84,15 +84,10 @@ void EnginePage::MeasureWindow() {
        });
 }
 
-POINT EnginePage::WindowPixelPlace() const {
-  return POINT{static_cast<LONG>(std::lround(window_.place.x * window_.scale)),
-               static_cast<LONG>(std::lround(window_.place.y * window_.scale))};
-}
-
 bool EnginePage::ShowsWindowAt(int x, int y) const {
-  if (!window_.scale) return false;
-  const POINT place = WindowPixelPlace();
-  return place.x == x && place.y == y;
+  // The engine rounds its DIP to pixels its own way (up or down).
+  return window_.scale && std::abs(x - window_.place.x * window_.scale) < 1 &&
+         std::abs(y - window_.place.y * window_.scale) < 1;
 }
 
 void EnginePage::OnWindowPicture() {
@@ -106,8 +101,7 @@ void EnginePage::OnPopupChanged() {
 
 void EnginePage::PaintWindow(HDC dc, int* covered_width, int* covered_height) {
   if (!window_.scale) return;
-  const POINT place = WindowPixelPlace();
-  std::shared_ptr<const WindowPicture> picture = engine_.WindowAt(place);
+  std::shared_ptr<const WindowPicture> picture = engine_.WindowOf(*this);
   if (!picture) return;
   const Bitmap& pixels = picture->pixels;
   // The page's part: below the engine's own bars, the CSS size it is laid
