@@ -42,8 +42,6 @@ struct Header {
 struct BufferHeader {
   std::atomic<std::uint32_t> sequence;  // odd while being written
   std::uint32_t kind;                   // WindowKind
-  std::uint32_t window;                 // the X window
-  std::uint32_t owner;                  // a popup's page window (0 for others)
   std::int32_t x;                       // the window's place on the X screen
   std::int32_t y;
   std::uint32_t width;  // the picture's size, at most max_width x max_height
@@ -58,8 +56,8 @@ struct Slot {
 
 static_assert(std::atomic<std::uint32_t>::is_always_lock_free);
 static_assert(sizeof(Header) == 32);
-static_assert(sizeof(BufferHeader) == 32);
-static_assert(sizeof(Slot) == 72);
+static_assert(sizeof(BufferHeader) == 24);
+static_assert(sizeof(Slot) == 56);
 
 inline std::size_t BufferBytes(const Header& header) {
   return std::size_t{header.max_width} * header.max_height * 4;

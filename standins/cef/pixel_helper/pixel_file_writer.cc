@@ -70,8 +70,6 @@ void PixelFileWriter::Publish(std::uint32_t slot, const WindowPicture& picture) 
   const std::uint32_t width = std::min(picture.width, header()->max_width);
   const std::uint32_t height = std::min(picture.height, header()->max_height);
   buffer.kind = picture.kind;
-  buffer.window = picture.window;
-  buffer.owner = picture.owner;
   buffer.x = picture.x;
   buffer.y = picture.y;
   buffer.width = width;
@@ -86,7 +84,7 @@ void PixelFileWriter::Publish(std::uint32_t slot, const WindowPicture& picture) 
 }
 
 void PixelFileWriter::Clear(std::uint32_t slot) {
-  Publish(slot, WindowPicture{pixel_file::kNoWindow, 0, 0, 0, 0, 0, 0, nullptr, 0});
+  Publish(slot, WindowPicture{pixel_file::kNoWindow, 0, 0, 0, 0, nullptr, 0});
 }
 
 }  // namespace pixel_helper

@@ -12,8 +12,6 @@ namespace pixel_helper {
 // What a picture shows: a window, where it stands, and its pixels.
 struct WindowPicture {
   pixel_file::WindowKind kind;
-  std::uint32_t window;
-  std::uint32_t owner;
   std::int32_t x;
   std::int32_t y;
   std::uint32_t width;

@@ -1,6 +1,5 @@
 #include "window_capture.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 
@@ -11,13 +10,6 @@ XWindowAttributes AttributesOf(Display* display, Window window) {
   XWindowAttributes attributes{};
   XGetWindowAttributes(display, window, &attributes);
   return attributes;
-}
-
-// The window a popup belongs to, as the engine declares it.
-Window OwnerOf(Display* display, Window window) {
-  Window owner = 0;
-  XGetTransientForHint(display, window, &owner);
-  return owner;
 }
 
 }  // namespace
@@ -45,21 +37,17 @@ void WindowCapture::Configure(int x, int y, int width, int height) {
   }
 }
 
-bool WindowCapture::Capture(PixelFileWriter& file) {
-  if (width_ <= 0 || height_ <= 0) return false;
+void WindowCapture::Capture(PixelFileWriter& file) {
+  if (width_ <= 0 || height_ <= 0) return;
   if (!pixmap_) pixmap_ = std::make_unique<WindowPixmap>(display_, window_);
   if (!image_) image_ = std::make_unique<SharedImage>(display_, visual_, depth_, width_, height_);
   XImage* image = image_->get();
-  if (!image || image->bits_per_pixel != 32) return false;
-  if (!XShmGetImage(display_, pixmap_->get(), image, 0, 0, AllPlanes)) return false;
-  const Window owner = kind_ == pixel_file::kPopupWindow ? OwnerOf(display_, window_) : 0;
-  file.Publish(slot_, WindowPicture{kind_, static_cast<std::uint32_t>(window_),
-                                    static_cast<std::uint32_t>(owner), x_, y_,
-                                    static_cast<std::uint32_t>(width_),
+  if (!image || image->bits_per_pixel != 32) return;
+  if (!XShmGetImage(display_, pixmap_->get(), image, 0, 0, AllPlanes)) return;
+  file.Publish(slot_, WindowPicture{kind_, x_, y_, static_cast<std::uint32_t>(width_),
                                     static_cast<std::uint32_t>(height_),
                                     reinterpret_cast<const std::uint8_t*>(image->data),
                                     static_cast<std::size_t>(image->bytes_per_line)});
-  return true;
 }
 
 }  // namespace pixel_helper

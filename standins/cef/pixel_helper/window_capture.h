@@ -24,9 +24,9 @@ class WindowCapture {
   Damage damage() const { return damage_.get(); }
   // The window moved or changed its size.
   void Configure(int x, int y, int width, int height);
-  // Reads the window's pixels and publishes them; false when the window
-  // could not be read (it is going).
-  bool Capture(PixelFileWriter& file);
+  // Reads the window's pixels and publishes them. A window that cannot be
+  // read (it is going) publishes nothing; its unmapping frees its slot.
+  void Capture(PixelFileWriter& file);
 
  private:
   Display* display_;
