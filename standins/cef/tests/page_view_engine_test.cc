@@ -179,4 +179,38 @@ TEST_F(ViewTest, TheWheelScrollsThePage) {
       << Evaluate(browser, "scrollY");
 }
 
+// The engine shows a <select>'s list as a window of its own, which only the
+// pixel path reads: the list is drawn over the page that opened it, and its
+// choice is made with the keys, which go to the page.
+TEST_F(ViewTest, ASelectsListIsShownOverItsPage) {
+  if (engine_test::Environment("TAVRIN_ENGINE_PIXEL_FILE").empty()) {
+    GTEST_SKIP() << "the headless engine shows no list windows";
+  }
+  CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/select.html"), CefSize(400, 300));
+  ASSERT_TRUE(WaitForLoad(browser));
+  HWND widget = browser->GetHost()->GetWindowHandle();
+  // Below the select, where its list opens.
+  const auto list_shown = [&] {
+    const COLORREF colour = PixelAt(widget, 60, 90);
+    return !Near(colour, 0x2a, 0x7a, 0xe2) && GetRValue(colour) > 0xc0 &&
+           GetGValue(colour) > 0xc0 && GetBValue(colour) > 0xc0;
+  };
+  ASSERT_TRUE(cef_test::RunUntil([&] { return Near(PixelAt(widget, 60, 90), 0x2a, 0x7a, 0xe2); },
+                                 kWaitMs));
+  Mouse(widget, WM_LBUTTONDOWN, 60, 20, MK_LBUTTON);
+  Mouse(widget, WM_LBUTTONUP, 60, 20);
+  EXPECT_TRUE(cef_test::RunUntil(list_shown, kWaitMs)) << std::hex << PixelAt(widget, 60, 90);
+  SendMessageW(widget, WM_KEYDOWN, VK_DOWN, 1);
+  SendMessageW(widget, WM_KEYUP, VK_DOWN, 1 | (3u << 30));
+  SendMessageW(widget, WM_KEYDOWN, VK_RETURN, 1);
+  SendMessageW(widget, WM_KEYUP, VK_RETURN, 1 | (3u << 30));
+  EXPECT_TRUE(
+      cef_test::RunUntil([&] { return Evaluate(browser, "choice.selectedIndex") == "1"; }, kWaitMs))
+      << Evaluate(browser, "choice.selectedIndex");
+  // The list has gone from the screen with its window.
+  EXPECT_TRUE(cef_test::RunUntil([&] { return Near(PixelAt(widget, 60, 90), 0x2a, 0x7a, 0xe2); },
+                                 kWaitMs))
+      << std::hex << PixelAt(widget, 60, 90);
+}
+
 }  // namespace

@@ -104,8 +104,9 @@ void EnginePage::PaintWindow(HDC dc, int* covered_width, int* covered_height) {
   std::shared_ptr<const WindowPicture> picture = engine_.WindowOf(*this);
   if (!picture) return;
   const Bitmap& pixels = picture->pixels;
-  // The page's part: below the engine's own bars, the CSS size it is laid
-  // out at, in the engine's pixels.
+  // The page's part: below the engine's own bars (and between its borders,
+  // if it has any, taken as even), the CSS size it is laid out at, in the
+  // engine's pixels.
   const int left = static_cast<int>(std::lround(window_.chrome.cx * window_.scale)) / 2;
   const int top = static_cast<int>(std::lround(window_.chrome.cy * window_.scale));
   const int width =
