@@ -295,7 +295,7 @@ void Engine::OnWindowPicture(std::uint32_t slot, std::shared_ptr<const WindowPic
     windows_[slot] = picture;
   }
   if (popup) {
-    if (std::shared_ptr<EnginePage> page = input_page_.lock()) page->OnWindowPicture();
+    if (std::shared_ptr<EnginePage> page = input_page_.lock()) page->OnPopupChanged();
     return;
   }
   if (picture->kind != pixel_file::kPageWindow) return;
