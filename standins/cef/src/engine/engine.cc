@@ -97,6 +97,7 @@ bool Engine::Start(CefRefPtr<CefCommandLine> command_line, CefRefPtr<CefApp> app
   }
   Current().reset(new Engine(connection, frame_decoder,
                              context->GetString("browserContextId").ToString(), app));
+  Current()->endpoint_ = url;
   if (version) {
     Current()->user_agent_ = version->GetString("userAgent").ToString();
     Current()->accept_language_ = AcceptLanguageOf(locale);

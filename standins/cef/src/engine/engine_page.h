@@ -15,6 +15,7 @@
 #include "include/cef_values.h"
 #include "include/internal/cef_types_browser.h"
 #include "include/internal/cef_types_content.h"
+#include "include/internal/cef_types_geometry.h"
 #include "include/test/cef_test_navigation.h"
 #include "src/bitmap.h"
 #include "src/engine/devtools_message.h"
@@ -96,6 +97,13 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   // through the system clipboard (engine_page_editing.cc).
   void Edit(FrameImpl* frame, const std::string& command);
 
+  // DevTools (engine_page_devtools.cc): the URL of the engine's own DevTools
+  // front end attached to this page, empty before the page's target exists;
+  // and the element at |point| (DIP of the view) selected in |front_end|,
+  // the page that shows that front end, once it has loaded.
+  std::string DevToolsFrontEndUrl() const;
+  void InspectElementIn(EnginePage& front_end, const CefPoint& point) const;
+
  private:
   struct PendingCommand {
     std::string method;
@@ -172,6 +180,12 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   void ChooseFiles(int backend_node_id, cef_file_dialog_mode_t mode,
                    std::vector<CefString> accept_filters);
 
+  // engine_page_devtools.cc: runs |code| in the main frame's main world
+  // once its document has loaded (at once when it has), and the scripts
+  // that wait for that when the main frame's load ends.
+  void RunWhenLoaded(const std::string& code);
+  void OnMainFrameLoaded();
+
   BrowserImpl* const browser_;
   Engine& engine_;
   std::string target_id_;
@@ -186,6 +200,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   bool ready_ = false;                   // the session is set up
   std::vector<PendingCommand> pending_;  // commands sent before it was
   CefRefPtr<CefDictionaryValue> window_open_;  // the page's latest window.open
+  std::vector<std::string> run_when_loaded_;   // scripts for the main frame's loaded document
 
   // Loads.
   std::map<std::string, CefRefPtr<FrameImpl>> sub_frames_;  // engine frame id -> frame
