@@ -18,6 +18,7 @@
 #include "include/internal/cef_types_geometry.h"
 #include "include/test/cef_test_navigation.h"
 #include "src/bitmap.h"
+#include "src/drag_data_impl.h"
 #include "src/engine/devtools_message.h"
 #include "src/engine/page_navigation.h"
 
@@ -26,6 +27,7 @@ class FrameImpl;
 
 namespace engine {
 
+class DropTargetRegistration;
 class Engine;
 class EngineScriptContext;
 
@@ -103,6 +105,13 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   // the page that shows that front end, once it has loaded.
   std::string DevToolsFrontEndUrl() const;
   void InspectElementIn(EnginePage& front_end, const CefPoint& point) const;
+
+  // Drags from other programs (engine_page_drops.cc): a drag event of the
+  // engine ("dragEnter", "dragOver", "drop", "dragCancel") at |point|
+  // (screen pixels) carrying |contents|, the drag allowing |operations|
+  // (CEF's mask), with the keys of |keys| (MK_* flags) held.
+  void SendDrag(const char* type, POINTL point, const DragContents& contents, int operations,
+                DWORD keys);
 
  private:
   struct PendingCommand {
@@ -201,6 +210,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   std::vector<PendingCommand> pending_;  // commands sent before it was
   CefRefPtr<CefDictionaryValue> window_open_;  // the page's latest window.open
   std::vector<std::string> run_when_loaded_;   // scripts for the main frame's loaded document
+  std::unique_ptr<DropTargetRegistration> drop_target_;  // the render widget's, while it lives
 
   // Loads.
   std::map<std::string, CefRefPtr<FrameImpl>> sub_frames_;  // engine frame id -> frame
