@@ -1,11 +1,13 @@
 // Drags from other programs onto a page of the engine: a real OLE drag
 // (DoDragDrop with the test's own data object and drop source, the cursor
 // put over the page) reaches the page unless the client's drag handler
-// refuses it. The test moves the system's cursor, so it runs alone.
+// refuses it, and a drop the page leaves alone opens what was dropped. The
+// test moves the system's cursor, so it runs alone.
 
 #include <ole2.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -19,6 +21,7 @@ using engine_test::EngineTest;
 using engine_test::Environment;
 using engine_test::FixtureUrl;
 using engine_test::kWaitMs;
+using engine_test::LogHas;
 using views_test::Tag;
 
 HGLOBAL GlobalOf(const void* bytes, size_t size) {
@@ -227,6 +230,39 @@ TEST_F(EngineTest, ADropFromAnotherProgramReachesThePageUnlessTheHandlerRefusesI
       R"([{"files":["bırakılan.txt: dosyanın içi"],"link":"","text":"bırakılan metin"}])";
   EXPECT_TRUE(cef_test::RunUntil([&] { return Evaluate(browser, "drops") == expected; }, kWaitMs))
       << Evaluate(browser, "drops");
+  // The page took the drop, so its file is not opened (asked after the
+  // runtime has had the engine's answer to the drop and asked the page).
+  Evaluate(browser, "0");
+  EXPECT_EQ(cef_test::GetNavigations(browser).size(), 1u);
+}
+
+// A drop the page leaves alone opens the dropped link, else the first file.
+TEST_F(EngineTest, ADropThatThePageLeavesAloneOpensItsLinkOrFile) {
+  CefRefPtr<DropClient> drops = new DropClient(&log);
+  client = drops;
+  CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/plain.html"));
+  ASSERT_TRUE(WaitForLoad(browser));
+  HWND widget = browser->GetHost()->GetWindowHandle();
+
+  const std::string link = FixtureUrl("/echo?title=dropped");
+  auto* with_link = new TestDataObject();
+  with_link->AddLink(CefString(link).ToWString());
+  with_link->AddText(L"bağlantının metni");
+  DragOnto(widget, with_link);
+  EXPECT_TRUE(cef_test::RunUntil(
+      [&] { return LogHas(log, "OnLoadEnd " + Tag(browser) + " " + link + " 200"); }, kWaitMs))
+      << testing::PrintToString(log);
+
+  const std::string file = Environment("TAVRIN_TEST_TMP") + "\\dropped.txt";
+  std::ofstream(CefString(file).ToWString().c_str(), std::ios::binary) << "dropped file";
+  auto* with_file = new TestDataObject();
+  with_file->AddFile(CefString(file).ToWString());
+  DragOnto(widget, with_file);
+  std::string file_url = "file:///" + file;
+  std::replace(file_url.begin(), file_url.end(), '\\', '/');
+  EXPECT_TRUE(cef_test::RunUntil(
+      [&] { return LogHas(log, "OnLoadEnd " + Tag(browser) + " " + file_url + " 200"); }, kWaitMs))
+      << testing::PrintToString(log);
 }
 
 }  // namespace

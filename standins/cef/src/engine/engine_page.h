@@ -195,6 +195,10 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   void RunWhenLoaded(const std::string& code);
   void OnMainFrameLoaded();
 
+  // engine_page_drops.cc: the engine has dispatched a drop at (|x|, |y|),
+  // CSS pixels; |url| is opened when the page left the drop alone.
+  void OnDropDispatched(double x, double y, const std::string& url);
+
   BrowserImpl* const browser_;
   Engine& engine_;
   std::string target_id_;

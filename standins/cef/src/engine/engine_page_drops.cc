@@ -1,7 +1,8 @@
 // What another program drags over the page, handed to the engine as its drag
 // events: the page's drag and drop handlers see the text, the link and the
-// files (by the engine's paths), and a drop the page leaves alone is the
-// engine's to handle.
+// files (by the engine's paths); a dropped link or file that the page leaves
+// alone is opened, as a desktop browser does (the engine, driven through its
+// protocol, does not).
 
 #include <filesystem>
 
@@ -10,6 +11,7 @@
 #include "src/engine/engine.h"
 #include "src/engine/engine_page.h"
 #include "src/engine/key_events.h"
+#include "src/engine/page_drops.h"
 
 namespace engine {
 
@@ -63,11 +65,45 @@ void EnginePage::SendDrag(const char* type, POINTL point, const DragContents& co
   CefRefPtr<CefDictionaryValue> params = CefDictionaryValue::Create();
   params->SetString("type", type);
   // The page's CSS pixels: DIP divided by the zoom.
-  params->SetDouble("x", client.x * double{USER_DEFAULT_SCREEN_DPI} / dpi / zoom_);
-  params->SetDouble("y", client.y * double{USER_DEFAULT_SCREEN_DPI} / dpi / zoom_);
+  const double x = client.x * double{USER_DEFAULT_SCREEN_DPI} / dpi / zoom_;
+  const double y = client.y * double{USER_DEFAULT_SCREEN_DPI} / dpi / zoom_;
+  params->SetDouble("x", x);
+  params->SetDouble("y", y);
   params->SetInt("modifiers", DragModifiers(keys));
   params->SetDictionary("data", data);
-  Send("Input.dispatchDragEvent", params);
+  const std::string url = std::string(type) == "drop" ? DroppedUrl(contents) : std::string();
+  if (url.empty()) {
+    Send("Input.dispatchDragEvent", params);
+    return;
+  }
+  // The engine answers a drop once the page has handled it.
+  std::weak_ptr<EnginePage> weak = weak_from_this();
+  Send("Input.dispatchDragEvent", params,
+       [weak, x, y, url](CefRefPtr<CefDictionaryValue>, const std::string& error) {
+         std::shared_ptr<EnginePage> page = weak.lock();
+         if (page && error.empty()) page->OnDropDispatched(x, y, url);
+       });
+}
+
+void EnginePage::OnDropDispatched(double x, double y, const std::string& url) {
+  // Asked in the runtime's own world of the main frame.
+  for (const auto& [id, context] : contexts_) {
+    if (context.main_world || context.frame_id != main_frame_id_) continue;
+    CefRefPtr<CefDictionaryValue> params = CefDictionaryValue::Create();
+    params->SetString("expression", DropLeftAloneExpression(x, y));
+    params->SetInt("contextId", id);
+    params->SetBool("returnByValue", true);
+    std::weak_ptr<EnginePage> weak = weak_from_this();
+    Send("Runtime.evaluate", params,
+         [weak, url](CefRefPtr<CefDictionaryValue> result, const std::string& error) {
+           std::shared_ptr<EnginePage> page = weak.lock();
+           CefRefPtr<CefDictionaryValue> value = result ? result->GetDictionary("result") : nullptr;
+           if (page && error.empty() && value && value->GetBool("value")) {
+             page->browser_->main_frame()->LoadURL(url);
+           }
+         });
+    return;
+  }
 }
 
 }  // namespace engine
