@@ -236,6 +236,26 @@ TEST_F(EngineTest, ADropFromAnotherProgramReachesThePageUnlessTheHandlerRefusesI
   EXPECT_EQ(cef_test::GetNavigations(browser).size(), 1u);
 }
 
+TEST_F(EngineTest, AFileDroppedOnAFileInputIsChosenThere) {
+  CefRefPtr<DropClient> drops = new DropClient(&log);
+  client = drops;
+  CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/drop_input.html"));
+  ASSERT_TRUE(WaitForLoad(browser));
+  const std::string file = Environment("TAVRIN_TEST_TMP") + "\\seçilen.txt";
+  std::ofstream(CefString(file).ToWString().c_str(), std::ios::binary) << "seçilen dosya";
+  auto* data = new TestDataObject();
+  data->AddFile(CefString(file).ToWString());
+  DragOnto(browser->GetHost()->GetWindowHandle(), data);
+  const char* chosen = "Promise.all([...document.querySelector('input').files].map("
+                       "async (file) => file.name + ': ' + await file.text()))";
+  EXPECT_TRUE(cef_test::RunUntil(
+      [&] { return Evaluate(browser, chosen) == R"(["seçilen.txt: seçilen dosya"])"; }, kWaitMs))
+      << Evaluate(browser, chosen);
+  // The engine filled the field; the file is not opened.
+  Evaluate(browser, "0");
+  EXPECT_EQ(cef_test::GetNavigations(browser).size(), 1u);
+}
+
 // A drop the page leaves alone opens the dropped link, else the first file.
 TEST_F(EngineTest, ADropThatThePageLeavesAloneOpensItsLinkOrFile) {
   CefRefPtr<DropClient> drops = new DropClient(&log);
