@@ -39,7 +39,9 @@ class EngineScriptContext;
 // The class is split by concern: engine_page.cc (the target's life and
 // commands), engine_page_loads.cc (navigation and loads),
 // engine_page_scripts.cc (script contexts, the router's page side, script
-// runs), engine_page_view.cc (frames, size, input and focus).
+// runs), engine_page_view.cc (frames, size, input and focus),
+// engine_page_devtools.cc (DevTools) and engine_page_drops.cc (drops from
+// other programs).
 class EnginePage : public std::enable_shared_from_this<EnginePage> {
  public:
   // How a load was asked for by the browser.
