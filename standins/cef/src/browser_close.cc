@@ -145,20 +145,29 @@ void BrowserImpl::ShowDevTools(const CefWindowInfo& window_info, CefRefPtr<CefCl
   if (state_ != State::kOpen) return;
   if (HasDevTools()) {
     devtools_view_->RequestFocus();
-    return;
+  } else {
+    CefWindowInfo devtools_window_info = window_info;
+    CefRefPtr<CefClient> devtools_client = client ? client : params_.client;
+    CefBrowserSettings devtools_settings = settings;
+    CefRefPtr<CefDictionaryValue> extra_info;
+    bool use_default_window = false;
+    if (auto handler = LifeSpanHandler()) {
+      handler->OnBeforeDevToolsPopup(this, devtools_window_info, devtools_client,
+                                     devtools_settings, extra_info, &use_default_window);
+    }
+    // With the engine, its own front end, attached to this page.
+    const std::string front_end = engine_page_ ? engine_page_->DevToolsFrontEndUrl() : "";
+    devtools_view_ = CreatePopupView(devtools_client, front_end.empty() ? kDevToolsUrl : front_end,
+                                     devtools_settings, extra_info, /*is_devtools=*/true)
+                         .get();
   }
-  CefWindowInfo devtools_window_info = window_info;
-  CefRefPtr<CefClient> devtools_client = client ? client : params_.client;
-  CefBrowserSettings devtools_settings = settings;
-  CefRefPtr<CefDictionaryValue> extra_info;
-  bool use_default_window = false;
-  if (auto handler = LifeSpanHandler()) {
-    handler->OnBeforeDevToolsPopup(this, devtools_window_info, devtools_client, devtools_settings,
-                                   extra_info, &use_default_window);
+  // A point other than the origin names the element to inspect.
+  if (!engine_page_ || inspect_element_at == CefPoint()) return;
+  CefRefPtr<CefBrowser> devtools = devtools_view_->GetBrowser();
+  if (engine::EnginePage* front_end =
+          devtools ? static_cast<BrowserImpl*>(devtools.get())->engine_page() : nullptr) {
+    engine_page_->InspectElementIn(*front_end, inspect_element_at);
   }
-  devtools_view_ = CreatePopupView(devtools_client, kDevToolsUrl, devtools_settings, extra_info,
-                                   /*is_devtools=*/true)
-                       .get();
 }
 
 void BrowserImpl::CloseDevTools() {

@@ -3,32 +3,10 @@
 
 #include "include/cef_client.h"
 #include "include/test/cef_test_handlers.h"
+#include "src/drag_data_impl.h"
 #include "src/test_handlers_state.h"
 
 namespace {
-
-// Read-only drag data made from a test's description.
-class DragDataImpl : public CefDragData {
- public:
-  explicit DragDataImpl(const cef_test::DragDescription& drag) : drag_(drag) {}
-
-  bool IsReadOnly() override { return true; }
-  bool IsLink() override { return !drag_.link_url.empty(); }
-  bool IsFragment() override { return !drag_.fragment_text.empty(); }
-  bool IsFile() override { return !drag_.file_paths.empty(); }
-  CefString GetLinkURL() override { return drag_.link_url; }
-  CefString GetLinkTitle() override { return drag_.link_title; }
-  CefString GetFragmentText() override { return drag_.fragment_text; }
-  bool GetFileNames(std::vector<CefString>& names) override { return GetFilePaths(names); }
-  bool GetFilePaths(std::vector<CefString>& paths) override {
-    paths.assign(drag_.file_paths.begin(), drag_.file_paths.end());
-    return !paths.empty();
-  }
-
- private:
-  const cef_test::DragDescription drag_;
-  IMPLEMENT_REFCOUNTING(DragDataImpl);
-};
 
 CefRefPtr<CefDragHandler> DragHandlerOf(const CefRefPtr<CefBrowser>& browser) {
   CefRefPtr<CefClient> client = cef_internal::ClientOf(browser);
@@ -50,7 +28,11 @@ bool ReportDraggableRegions(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> f
 bool DragEnter(CefRefPtr<CefBrowser> browser, const DragDescription& drag,
                cef_drag_operations_mask_t mask) {
   CefRefPtr<CefDragHandler> handler = DragHandlerOf(browser);
-  return handler && handler->OnDragEnter(browser, new DragDataImpl(drag), mask);
+  return handler &&
+         handler->OnDragEnter(browser,
+                              CreateDragData({drag.link_url, drag.link_title, drag.fragment_text,
+                                              drag.file_paths}),
+                              mask);
 }
 
 }  // namespace cef_test

@@ -110,6 +110,7 @@ bool Engine::Start(CefRefPtr<CefCommandLine> command_line, CefRefPtr<CefApp> app
   }
   Current().reset(new Engine(connection, frame_decoder,
                              context->GetString("browserContextId").ToString(), app));
+  Current()->endpoint_ = url;
   if (pixel_file) {
     Current()->pictures_ = std::make_unique<WindowPictures>(
         std::move(pixel_file),

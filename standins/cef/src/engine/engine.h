@@ -53,6 +53,8 @@ class Engine {
            DevToolsConnection::ReplyCallback reply = nullptr);
   bool alive() const { return !connection_->closed() && !dead_; }
   const std::string& browser_context() const { return browser_context_; }
+  // The browser target's ws:// URL the engine was reached at.
+  const std::string& endpoint() const { return endpoint_; }
   const FileUrlMapping& files() const { return files_; }
   // The engine's user agent and the pages' Accept-Language list; the list is
   // empty when the pages keep the engine's own languages.
@@ -100,6 +102,7 @@ class Engine {
   std::shared_ptr<DevToolsConnection> connection_;
   std::shared_ptr<FrameDecoder> frame_decoder_;
   std::string browser_context_;
+  std::string endpoint_;
   CefRefPtr<CefApp> app_;
   std::string user_agent_;
   std::string accept_language_;

@@ -5,6 +5,7 @@
 #include "src/browser_impl.h"
 #include "src/engine/engine.h"
 #include "src/engine/engine_script_context.h"
+#include "src/engine/page_drop_target.h"
 #include "src/engine/popup_request.h"
 #include "src/engine/security_state.h"
 #include "src/runtime_tasks.h"
@@ -23,6 +24,7 @@ EnginePage::~EnginePage() = default;
 
 void EnginePage::Open() {
   std::weak_ptr<EnginePage> weak = weak_from_this();
+  drop_target_ = std::make_unique<DropTargetRegistration>(browser_->GetWindowHandle(), weak);
   if (!engine_.alive()) {
     // The engine has gone: the page never gets a renderer.
     PostRuntimeTask([weak] {
@@ -147,6 +149,7 @@ void EnginePage::SetUpSession() {
 void EnginePage::Close() {
   if (closed_) return;
   closed_ = true;
+  drop_target_.reset();
   OnContextsCleared();
   held_events_.clear();
   pending_.clear();

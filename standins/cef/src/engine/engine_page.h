@@ -15,8 +15,10 @@
 #include "include/cef_values.h"
 #include "include/internal/cef_types_browser.h"
 #include "include/internal/cef_types_content.h"
+#include "include/internal/cef_types_geometry.h"
 #include "include/test/cef_test_navigation.h"
 #include "src/bitmap.h"
+#include "src/drag_data_impl.h"
 #include "src/engine/devtools_message.h"
 #include "src/engine/page_navigation.h"
 
@@ -25,6 +27,7 @@ class FrameImpl;
 
 namespace engine {
 
+class DropTargetRegistration;
 class Engine;
 class EngineScriptContext;
 
@@ -36,7 +39,9 @@ class EngineScriptContext;
 // The class is split by concern: engine_page.cc (the target's life and
 // commands), engine_page_loads.cc (navigation and loads),
 // engine_page_scripts.cc (script contexts, the router's page side, script
-// runs), engine_page_view.cc (frames, size, input and focus).
+// runs), engine_page_view.cc (frames, size, input and focus),
+// engine_page_devtools.cc (DevTools) and engine_page_drops.cc (drops from
+// other programs).
 class EnginePage : public std::enable_shared_from_this<EnginePage> {
  public:
   // How a load was asked for by the browser.
@@ -102,6 +107,20 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   // "delete", "selectAll"), done in the page; copied and pasted text goes
   // through the system clipboard (engine_page_editing.cc).
   void Edit(FrameImpl* frame, const std::string& command);
+
+  // DevTools (engine_page_devtools.cc): the URL of the engine's own DevTools
+  // front end attached to this page, empty before the page's target exists;
+  // and the element at |point| (DIP of the view) selected in |front_end|,
+  // the page that shows that front end, once it has loaded.
+  std::string DevToolsFrontEndUrl() const;
+  void InspectElementIn(EnginePage& front_end, const CefPoint& point) const;
+
+  // Drags from other programs (engine_page_drops.cc): a drag event of the
+  // engine ("dragEnter", "dragOver", "drop", "dragCancel") at |point|
+  // (screen pixels) carrying |contents|, the drag allowing |operations|
+  // (CEF's mask), with the keys of |keys| (MK_* flags) held.
+  void SendDrag(const char* type, POINTL point, const DragContents& contents, int operations,
+                DWORD keys);
 
  private:
   struct PendingCommand {
@@ -184,6 +203,16 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   void ChooseFiles(int backend_node_id, cef_file_dialog_mode_t mode,
                    std::vector<CefString> accept_filters);
 
+  // engine_page_devtools.cc: runs |code| in the main frame's main world
+  // once its document has loaded (at once when it has), and the scripts
+  // that wait for that when the main frame's load ends.
+  void RunWhenLoaded(const std::string& code);
+  void OnMainFrameLoaded();
+
+  // engine_page_drops.cc: the engine has dispatched a drop at (|x|, |y|),
+  // CSS pixels; |url| is opened when the page left the drop alone.
+  void OnDropDispatched(double x, double y, const std::string& url);
+
   BrowserImpl* const browser_;
   Engine& engine_;
   std::string target_id_;
@@ -198,6 +227,8 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   bool ready_ = false;                   // the session is set up
   std::vector<PendingCommand> pending_;  // commands sent before it was
   CefRefPtr<CefDictionaryValue> window_open_;  // the page's latest window.open
+  std::vector<std::string> run_when_loaded_;   // scripts for the main frame's loaded document
+  std::unique_ptr<DropTargetRegistration> drop_target_;  // the render widget's, while it lives
 
   // Loads.
   std::map<std::string, CefRefPtr<FrameImpl>> sub_frames_;  // engine frame id -> frame

@@ -319,6 +319,7 @@ void EnginePage::EndLoad(const std::string& frame_id, cef_errorcode_t error_code
     if (!page) return;
     if (error_code == ERR_NONE) {
       page->browser_->FinishLoad(frame.get(), http_status ? http_status : 200);
+      if (frame.get() == page->browser_->main_frame()) page->OnMainFrameLoaded();
     } else {
       page->browser_->FailEngineLoad(frame.get(), error_code, error_text, url);
     }

@@ -7,6 +7,7 @@
 #include "src/engine/engine_page.h"
 #include "src/engine/engine_renderer.h"
 #include "src/engine/engine_script_context.h"
+#include "src/engine/page_drops.h"
 #include "src/engine/page_ui.h"
 #include "src/engine/page_permissions.h"
 #include "src/engine/page_watcher.h"
@@ -43,6 +44,11 @@ void EnginePage::AddPageScripts() {
   ui->SetString("worldName", kRuntimeWorld);
   ui->SetBool("runImmediately", true);
   SendNow("Page.addScriptToEvaluateOnNewDocument", ui);
+  CefRefPtr<CefDictionaryValue> drops = Params();
+  drops->SetString("source", PageDropsScript());
+  drops->SetString("worldName", kRuntimeWorld);
+  drops->SetBool("runImmediately", true);
+  SendNow("Page.addScriptToEvaluateOnNewDocument", drops);
 
   // The page asks before its permission requests reach the engine.
   CefRefPtr<CefDictionaryValue> permission_binding = Params();

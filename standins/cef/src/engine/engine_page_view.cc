@@ -10,6 +10,7 @@
 #include "src/engine/engine.h"
 #include "src/engine/engine_page.h"
 #include "src/engine/key_events.h"
+#include "src/engine/page_drop_target.h"
 #include "src/runtime_tasks.h"
 
 namespace engine {
@@ -256,6 +257,9 @@ bool EnginePage::HandleWindowMessage(HWND window, UINT message, WPARAM wparam, L
     case WM_SIZE:
     case WM_DPICHANGED_AFTERPARENT:
       ApplySize();
+      return false;
+    case WM_DESTROY:
+      drop_target_.reset();  // a window's registration goes before the window
       return false;
     case WM_MOUSEMOVE:
       SendMouse("mouseMoved", lparam, "none", EngineButtons(wparam), 0);
