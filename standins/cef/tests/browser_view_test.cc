@@ -154,6 +154,62 @@ TEST_F(BrowserViewTest, RenderWidgetKeepsARegionAndTakesTheFocus) {
   EXPECT_FALSE(view->HasFocus());
 }
 
+// Another program's window takes the activation, as Alt+Tab or a click on it
+// does; the test window gets it back the same way.
+class OtherTopLevelWindow {
+ public:
+  OtherTopLevelWindow()
+      : hwnd_(CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
+                              200, nullptr, nullptr, nullptr, nullptr)) {}
+  ~OtherTopLevelWindow() { DestroyWindow(hwnd_); }
+  HWND get() const { return hwnd_; }
+
+ private:
+  HWND hwnd_;
+};
+
+TEST_F(BrowserViewTest, ReactivatedWindowGivesTheFocusBackToTheViewThatHadIt) {
+  CefRefPtr<CefBrowserView> content = MakeView("");
+  window_->AddChildView(content);
+  CefRefPtr<CefBrowserView> view = MakeView("");
+  CefRefPtr<CefOverlayController> overlay =
+      window_->AddOverlayView(view, CEF_DOCKING_MODE_CUSTOM, true);
+  overlay->SetBounds(CefRect(10, 10, 200, 100));
+  overlay->SetVisible(true);
+  const HWND hwnd = window_->GetWindowHandle();
+  const HWND content_widget = content->GetBrowser()->GetHost()->GetWindowHandle();
+  const HWND overlay_widget = view->GetBrowser()->GetHost()->GetWindowHandle();
+  OtherTopLevelWindow other;
+  ASSERT_TRUE(other.get());
+
+  struct Case {
+    CefRefPtr<CefBrowserView> focused;
+    HWND expected;
+  };
+  for (const Case& c : {Case{view, overlay_widget}, Case{content, content_widget},
+                        Case{view, overlay_widget}}) {
+    SetActiveWindow(hwnd);
+    c.focused->RequestFocus();
+    ASSERT_EQ(GetFocus(), c.expected);
+    SetActiveWindow(other.get());
+    RunPendingWork();
+    ASSERT_EQ(GetActiveWindow(), other.get());
+    EXPECT_NE(GetFocus(), c.expected);
+    SetActiveWindow(hwnd);
+    RunPendingWork();
+    ASSERT_EQ(GetActiveWindow(), hwnd);
+    EXPECT_EQ(GetFocus(), c.expected);
+    EXPECT_TRUE(c.focused->HasFocus());
+  }
+
+  // A view hidden meanwhile cannot take the keyboard: the window keeps it.
+  SetActiveWindow(other.get());
+  overlay->SetVisible(false);
+  SetActiveWindow(hwnd);
+  RunPendingWork();
+  EXPECT_EQ(GetFocus(), hwnd);
+}
+
 TEST_F(BrowserViewTest, ChildViewLetsTheWindowsDragRegionsThrough) {
   CefRefPtr<CefBrowserView> view = MakeView("");
   window_->AddChildView(view);
