@@ -17,6 +17,8 @@ class OverlayControllerImpl;
 class WindowImpl : public CefWindow {
  public:
   static CefRefPtr<WindowImpl> Create(CefRefPtr<CefWindowDelegate> delegate);
+  // Test control: the native windows are refused, so Create fails.
+  static inline bool refuse_native_windows = false;
   ~WindowImpl() override;
 
   // CefView
