@@ -154,19 +154,17 @@ TEST_F(BrowserViewTest, RenderWidgetKeepsARegionAndTakesTheFocus) {
   EXPECT_FALSE(view->HasFocus());
 }
 
-// Another program's window takes the activation, as Alt+Tab or a click on it
-// does; the test window gets it back the same way.
-class OtherTopLevelWindow {
- public:
-  OtherTopLevelWindow()
-      : hwnd_(CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
-                              200, nullptr, nullptr, nullptr, nullptr)) {}
-  ~OtherTopLevelWindow() { DestroyWindow(hwnd_); }
-  HWND get() const { return hwnd_; }
+// The window is deactivated and activated again as the system does it when
+// the user goes to another program and back (Alt+Tab, a click): it hears
+// WM_ACTIVATE and, meanwhile, the keyboard focus leaves it. The messages are
+// sent here rather than caused by activating another window, since on a
+// display that other test programs share the activation can move at any time.
+void Deactivate(HWND window) {
+  SendMessageW(window, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
+  SetFocus(nullptr);
+}
 
- private:
-  HWND hwnd_;
-};
+void Reactivate(HWND window) { SendMessageW(window, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0); }
 
 TEST_F(BrowserViewTest, ReactivatedWindowGivesTheFocusBackToTheViewThatHadIt) {
   CefRefPtr<CefBrowserView> content = MakeView("");
@@ -179,8 +177,6 @@ TEST_F(BrowserViewTest, ReactivatedWindowGivesTheFocusBackToTheViewThatHadIt) {
   const HWND hwnd = window_->GetWindowHandle();
   const HWND content_widget = content->GetBrowser()->GetHost()->GetWindowHandle();
   const HWND overlay_widget = view->GetBrowser()->GetHost()->GetWindowHandle();
-  OtherTopLevelWindow other;
-  ASSERT_TRUE(other.get());
 
   struct Case {
     CefRefPtr<CefBrowserView> focused;
@@ -188,25 +184,19 @@ TEST_F(BrowserViewTest, ReactivatedWindowGivesTheFocusBackToTheViewThatHadIt) {
   };
   for (const Case& c : {Case{view, overlay_widget}, Case{content, content_widget},
                         Case{view, overlay_widget}}) {
-    SetActiveWindow(hwnd);
     c.focused->RequestFocus();
     ASSERT_EQ(GetFocus(), c.expected);
-    SetActiveWindow(other.get());
-    RunPendingWork();
-    ASSERT_EQ(GetActiveWindow(), other.get());
-    EXPECT_NE(GetFocus(), c.expected);
-    SetActiveWindow(hwnd);
-    RunPendingWork();
-    ASSERT_EQ(GetActiveWindow(), hwnd);
+    Deactivate(hwnd);
+    ASSERT_EQ(GetFocus(), nullptr);
+    Reactivate(hwnd);
     EXPECT_EQ(GetFocus(), c.expected);
     EXPECT_TRUE(c.focused->HasFocus());
   }
 
   // A view hidden meanwhile cannot take the keyboard: the window keeps it.
-  SetActiveWindow(other.get());
+  Deactivate(hwnd);
   overlay->SetVisible(false);
-  SetActiveWindow(hwnd);
-  RunPendingWork();
+  Reactivate(hwnd);
   EXPECT_EQ(GetFocus(), hwnd);
 }
 
