@@ -61,12 +61,14 @@ TEST_F(MessageLoopTest, TaskPostedBeforeAModalBoxRunsInsideIt) {
   EXPECT_EQ(box_result, IDOK);
 }
 
-// Ends the popup menu if the tasks under test never do.
+// Ends the popup menu if the tasks under test never do, and says so.
 class MenuWatchdog {
  public:
   MenuWatchdog()
       : done_(CreateEventW(nullptr, TRUE, FALSE, nullptr)), thread_([this] {
-          if (WaitForSingleObject(done_, 20000) != WAIT_OBJECT_0) EndMenu();
+          if (WaitForSingleObject(done_, 20000) == WAIT_OBJECT_0) return;
+          fired_ = true;
+          EndMenu();
         }) {}
   ~MenuWatchdog() {
     SetEvent(done_);
@@ -75,9 +77,11 @@ class MenuWatchdog {
   }
   MenuWatchdog(const MenuWatchdog&) = delete;
   MenuWatchdog& operator=(const MenuWatchdog&) = delete;
+  bool fired() const { return fired_; }
 
  private:
   HANDLE done_;
+  std::atomic<bool> fired_{false};
   std::thread thread_;
 };
 
@@ -102,7 +106,12 @@ TEST_F(MessageLoopTest, TasksKeepRunningInsideAPopupMenuLoop) {
       CefPostTask(TID_UI, Closure(count));
       worker = std::thread([&] { CefPostDelayedTask(TID_UI, Closure(count), 20); });
     }), 60);
-    TrackPopupMenuEx(menu, TPM_RETURNCMD, 20, 20, owner, nullptr);
+    // On a display other programs share, the menu can be closed by another
+    // window taking the focus: it is opened again. Nothing is dispatched
+    // between two menus, so every task that ran, ran inside one.
+    while (ran < 5 && !watchdog.fired()) {
+      TrackPopupMenuEx(menu, TPM_RETURNCMD, 20, 20, owner, nullptr);
+    }
     ran_inside_menu = ran;
     CefQuitMessageLoop();
   })));
