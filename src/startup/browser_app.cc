@@ -4,6 +4,8 @@
 
 #include <shobjidl.h>
 
+#include <cstdio>
+
 #include "bridge/router_config.h"
 #include "browser/main_browser_view_delegate.h"
 #include "browser/main_window_delegate.h"
@@ -23,7 +25,11 @@ void BrowserApp::OnContextInitialized() {
       handler, ResolveUiUrl(start_url_), settings, /*extra_info=*/nullptr,
       /*request_context=*/nullptr, new MainBrowserViewDelegate());
   // The window registers itself with the handler once it exists.
-  CefWindow::CreateTopLevelWindow(new MainWindowDelegate(ui_view, handler, /*is_main=*/true));
+  if (!CefWindow::CreateTopLevelWindow(
+          new MainWindowDelegate(ui_view, handler, /*is_main=*/true))) {
+    main_window_failed_ = true;
+    std::fputs("Tavrin: the main window could not be created; start-up ends.\n", stderr);
+  }
 }
 
 CefRefPtr<CefClient> BrowserApp::GetDefaultClient() { return TavrinHandler::GetClientInstance(); }

@@ -19,6 +19,10 @@ class BrowserApp : public CefApp, public CefBrowserProcessHandler, public CefRen
   CefRefPtr<CefBrowserProcessHandler> GetBrowserProcessHandler() override { return this; }
   CefRefPtr<CefRenderProcessHandler> GetRenderProcessHandler() override { return this; }
 
+  // True once OnContextInitialized could not create the main window: the
+  // run has nothing to show and must end.
+  bool main_window_failed() const { return main_window_failed_; }
+
   // CefBrowserProcessHandler:
   void OnContextInitialized() override;
   CefRefPtr<CefClient> GetDefaultClient() override;
@@ -35,6 +39,7 @@ class BrowserApp : public CefApp, public CefBrowserProcessHandler, public CefRen
 
  private:
   const std::string start_url_;
+  bool main_window_failed_ = false;
   CefRefPtr<CefMessageRouterRendererSide> renderer_router_;
 
   IMPLEMENT_REFCOUNTING(BrowserApp);

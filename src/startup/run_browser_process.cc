@@ -55,6 +55,11 @@ int RunBrowserProcess(HINSTANCE instance, LauncherSandboxInfo* sandbox_info) {
     single_instance.Release(/*reset_event=*/false);
     return CefGetExitCode();
   }
+  if (app->main_window_failed()) {
+    CefShutdown();
+    single_instance.Release(/*reset_event=*/false);
+    return kNoMainWindowExitCode;
+  }
   CefRunMessageLoop();
   CefShutdown();
   single_instance.Release(/*reset_event=*/true);

@@ -5,6 +5,9 @@
 
 struct LauncherSandboxInfo;
 
+// The exit code of a run whose main window could not be created.
+constexpr int kNoMainWindowExitCode = 2;
+
 // The whole run of a process: hands a child process to the runtime, keeps a
 // single instance, runs the browser's message loop and shuts down. Returns the
 // process exit code.

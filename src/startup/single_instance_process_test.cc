@@ -399,6 +399,31 @@ TEST(SingleInstanceProcessTest, AFailedInitialisationEndsWithItsCodeAndFreesTheM
   EXPECT_TRUE(fs::is_directory(user_data));
 }
 
+// The system refuses the main window. Start-up ends with its own code instead
+// of running a loop with nothing on screen, shuts the runtime down and lets
+// go of the mutex.
+TEST(SingleInstanceProcessTest, AMainWindowThatCannotBeMadeEndsStartUp) {
+  const ScopedHandle keep_name(CreateMutexW(nullptr, FALSE, kSingleInstanceMutexName));
+  ASSERT_TRUE(keep_name);
+  const ScopedHandle ended(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  // Only a run that never ends meets this: it is ended so that the test
+  // fails instead of hanging.
+  std::thread safety_stop([&ended] {
+    if (WaitForSingleObject(ended.Get(), kProcessTimeoutMs) == WAIT_OBJECT_0) return;
+    CefPostTask(TID_UI, base::BindOnce([] { CefQuitMessageLoop(); }));
+  });
+  cef_test::SetTopLevelWindowsRefused(true);
+  const int exit_code = RunBrowserProcess(GetModuleHandleW(nullptr), nullptr);
+  SetEvent(ended.Get());
+  safety_stop.join();
+  cef_test::SetTopLevelWindowsRefused(false);
+
+  EXPECT_EQ(exit_code, kNoMainWindowExitCode);
+  EXPECT_TRUE(MutexIsFree());
+  EXPECT_EQ(FindMainWindowOf(GetCurrentProcessId()), nullptr);
+  EXPECT_FALSE(CefCurrentlyOn(TID_UI)) << "the runtime was shut down";
+}
+
 // The first instance died holding the mutex before its window existed: the
 // next one takes over as the first instance and opens its window.
 TEST(SingleInstanceProcessTest, AnAbandonedMutexIsTakenOver) {

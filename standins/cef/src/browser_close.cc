@@ -83,6 +83,7 @@ void BrowserImpl::FinishClose() {
   for (const auto& frame : frames_) frame->set_loading(false);
   loading_ = false;
   file_dialog_ = nullptr;
+  ResetDialogState();
   if (auto handler = LifeSpanHandler()) handler->OnBeforeClose(this);
   state_ = State::kClosed;
   if (view_) view_->OnBrowserClosed();

@@ -67,6 +67,7 @@ void BrowserImpl::CommitLoad(FrameImpl* frame, const std::string& url,
   if (state_ >= State::kHostGone) return;
   frame->set_url(url);
   if (frame->IsMain()) {
+    ResetDialogState();
     if (auto handler = DisplayHandler()) handler->OnAddressChange(this, frame, url);
   }
   if (auto handler = LoadHandler()) handler->OnLoadStart(this, frame, transition);

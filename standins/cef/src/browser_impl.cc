@@ -284,3 +284,8 @@ CefRefPtr<CefDisplayHandler> BrowserImpl::DisplayHandler() {
 CefRefPtr<CefRequestHandler> BrowserImpl::RequestHandler() {
   return params_.client ? params_.client->GetRequestHandler() : nullptr;
 }
+
+void BrowserImpl::ResetDialogState() {
+  if (!params_.client) return;
+  if (auto handler = params_.client->GetJSDialogHandler()) handler->OnResetDialogState(this);
+}

@@ -199,6 +199,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   CefRefPtr<CefLoadHandler> LoadHandler();
   CefRefPtr<CefDisplayHandler> DisplayHandler();
   CefRefPtr<CefRequestHandler> RequestHandler();
+  // The page's dialogs start afresh: a new main-frame document, or closing.
+  void ResetDialogState();
 
   const int id_;
   Params params_;

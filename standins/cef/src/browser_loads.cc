@@ -102,6 +102,7 @@ void BrowserImpl::StartLoad(CefRefPtr<FrameImpl> frame, std::string url,
     }
   }
   if (frame->IsMain()) {
+    ResetDialogState();
     if (history_target) {
       history_index_ = *history_target;
     } else {

@@ -15,6 +15,7 @@
 #include "src/task_queue.h"
 #include "src/test_handlers_state.h"
 #include "src/url_request_impl.h"
+#include "src/window_impl.h"
 
 namespace cef_internal {
 namespace {
@@ -149,6 +150,7 @@ void CefShutdown() {
   // so that releasing it behaves as it would at any other time.
   ForgetContextMenu();
   ForgetDownloads();
+  WindowImpl::refuse_native_windows = false;
   native_ui::Forget();
   engine::Engine::Stop();
   ShutDownUrlRequests();

@@ -36,6 +36,8 @@ BrowserCreation GetBrowserCreation(CefRefPtr<CefBrowser> browser) {
 
 void SetDeferredBrowserCreation(bool defer) { BrowserViewImpl::defer_browser_creation = defer; }
 
+void SetTopLevelWindowsRefused(bool refused) { WindowImpl::refuse_native_windows = refused; }
+
 void SetAutoFinishLoads(bool auto_finish) { BrowserImpl::auto_finish_loads = auto_finish; }
 
 bool FinishLoad(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, int http_status_code) {

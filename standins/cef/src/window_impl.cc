@@ -43,6 +43,7 @@ CefRefPtr<CefWindow> CefWindow::CreateTopLevelWindow(CefRefPtr<CefWindowDelegate
 }
 
 CefRefPtr<WindowImpl> WindowImpl::Create(CefRefPtr<CefWindowDelegate> delegate) {
+  if (refuse_native_windows) return nullptr;
   CefRefPtr<WindowImpl> window(new WindowImpl(delegate));
   if (!window->CreateNativeWindow()) return nullptr;
   LiveWindows().push_back(window);

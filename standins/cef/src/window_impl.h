@@ -17,6 +17,8 @@ class OverlayControllerImpl;
 class WindowImpl : public CefWindow {
  public:
   static CefRefPtr<WindowImpl> Create(CefRefPtr<CefWindowDelegate> delegate);
+  // Test control: the native windows are refused, so Create fails.
+  static inline bool refuse_native_windows = false;
   ~WindowImpl() override;
 
   // CefView
@@ -105,6 +107,10 @@ class WindowImpl : public CefWindow {
   bool CreateNativeWindow();
   void OnMinMaxInfo(MINMAXINFO* info);
   void OnPositionChanged();
+  // Deactivation keeps the window that had the keyboard focus; activation
+  // gives it back (true) when it is still a usable child of this window.
+  void StoreFocus();
+  bool RestoreFocus();
   void OnNativeDestroyed();
   // The window rectangle, in pixels, that gives a client area of |client|.
   RECT WindowRectForClient(const RECT& client) const;
@@ -123,6 +129,7 @@ class WindowImpl : public CefWindow {
   bool maximized_before_fullscreen_ = false;
   RECT rect_before_fullscreen_{};
   bool focusable_ = true;
+  HWND focus_to_restore_ = nullptr;  // a child window, checked before use
   int id_ = 0;
   cef_color_t background_color_ = 0;
   CefRect last_bounds_;

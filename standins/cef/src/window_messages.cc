@@ -74,6 +74,21 @@ void WindowImpl::OnPositionChanged() {
   if (delegate_) delegate_->OnWindowBoundsChanged(this, bounds);
 }
 
+void WindowImpl::StoreFocus() {
+  const HWND focused = GetFocus();
+  focus_to_restore_ = focused && IsChild(hwnd_.get(), focused) ? focused : nullptr;
+}
+
+bool WindowImpl::RestoreFocus() {
+  const HWND target = focus_to_restore_;
+  if (!target || !IsChild(hwnd_.get(), target) || !IsWindowVisible(target) ||
+      !IsWindowEnabled(target)) {
+    return false;
+  }
+  SetFocus(target);
+  return true;
+}
+
 LRESULT CALLBACK WindowImpl::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
@@ -116,6 +131,11 @@ LRESULT WindowImpl::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       break;
     case WM_ACTIVATE:
       if (delegate_) delegate_->OnWindowActivationChanged(this, LOWORD(wparam) != WA_INACTIVE);
+      if (LOWORD(wparam) == WA_INACTIVE) {
+        StoreFocus();
+      } else if (!HIWORD(wparam) && RestoreFocus()) {
+        return 0;  // the system would focus the top-level window itself
+      }
       break;
     case WM_DPICHANGED: {
       const RECT* suggested = reinterpret_cast<RECT*>(lparam);

@@ -187,6 +187,40 @@ TEST_F(BrowserTest, LoadControlsFailRedirectAndCancel) {
   EXPECT_FALSE(browser_->IsLoading());
 }
 
+TEST_F(BrowserTest, PageDialogStateIsResetByANewMainFrameDocumentAndByClosing) {
+  client_->has_dialog_handler = true;
+  client_->cancel_navigation = [](CefRefPtr<CefRequest> request) {
+    return request->GetURL().ToString() == "https://refused.test/";
+  };
+  CefRefPtr<CefFrame> sub = cef_test::AddSubFrame(browser_, "ad", "https://ads.test/frame");
+  ASSERT_TRUE(sub);
+  browser_->GetMainFrame()->LoadURL("https://refused.test/");
+  RunPendingWork();
+  sub->LoadURL("https://ads.test/next");
+  RunPendingWork();
+  browser_->GetMainFrame()->LoadURL("https://b.test/");
+  RunPendingWork();
+  browser_->Reload();
+  RunPendingWork();
+  browser_->GetHost()->CloseBrowser(true);
+  RunPendingWork();
+
+  std::vector<std::string> seen;
+  for (const std::string& entry : log_) {
+    if (entry.starts_with("OnResetDialogState") || entry.starts_with("OnLoadStart") ||
+        entry.starts_with("OnBeforeClose")) {
+      seen.push_back(entry);
+    }
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"OnLoadStart " + id_ + " https://ads.test/next",
+                                            "OnResetDialogState " + id_,
+                                            "OnLoadStart " + id_ + " https://b.test/",
+                                            "OnResetDialogState " + id_,
+                                            "OnLoadStart " + id_ + " https://b.test/",
+                                            "OnResetDialogState " + id_,
+                                            "OnBeforeClose " + id_}));
+}
+
 TEST_F(BrowserTest, RecordsScriptsAndHostCallsInOrderPerFrame) {
   CefRefPtr<CefFrame> sub = cef_test::AddSubFrame(browser_, "ad", "https://ads.test/frame");
   ASSERT_TRUE(sub);

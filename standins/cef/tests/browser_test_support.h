@@ -23,7 +23,8 @@ class TestClient : public CefClient,
                    public CefLifeSpanHandler,
                    public CefLoadHandler,
                    public CefDisplayHandler,
-                   public CefRequestHandler {
+                   public CefRequestHandler,
+                   public CefJSDialogHandler {
  public:
   explicit TestClient(std::vector<std::string>* log) : log_(log) {}
 
@@ -31,11 +32,16 @@ class TestClient : public CefClient,
   bool do_close_answer = false;
   std::function<bool(CefRefPtr<CefRequest>)> cancel_navigation;
   std::function<void(CefRefPtr<CefBrowser>)> on_before_close;
+  // Only when set, the client has a page dialog handler (which logs resets).
+  bool has_dialog_handler = false;
 
   CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
   CefRefPtr<CefLoadHandler> GetLoadHandler() override { return this; }
   CefRefPtr<CefDisplayHandler> GetDisplayHandler() override { return this; }
   CefRefPtr<CefRequestHandler> GetRequestHandler() override { return this; }
+  CefRefPtr<CefJSDialogHandler> GetJSDialogHandler() override {
+    return has_dialog_handler ? this : nullptr;
+  }
 
   bool OnBeforePopup(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, int,
                      const CefString& target_url, const CefString& target_frame_name,
@@ -96,6 +102,9 @@ class TestClient : public CefClient,
                                  int error_code, const CefString& error_string) override {
     Log("OnRenderProcessTerminated " + Id(browser) + " " + std::to_string(status) + " " +
         std::to_string(error_code) + " " + error_string.ToString());
+  }
+  void OnResetDialogState(CefRefPtr<CefBrowser> browser) override {
+    Log("OnResetDialogState " + Id(browser));
   }
 
  private:

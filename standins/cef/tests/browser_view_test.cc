@@ -154,6 +154,52 @@ TEST_F(BrowserViewTest, RenderWidgetKeepsARegionAndTakesTheFocus) {
   EXPECT_FALSE(view->HasFocus());
 }
 
+// The window is deactivated and activated again as the system does it when
+// the user goes to another program and back (Alt+Tab, a click): it hears
+// WM_ACTIVATE and, meanwhile, the keyboard focus leaves it. The messages are
+// sent here rather than caused by activating another window, since on a
+// display that other test programs share the activation can move at any time.
+void Deactivate(HWND window) {
+  SendMessageW(window, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
+  SetFocus(nullptr);
+}
+
+void Reactivate(HWND window) { SendMessageW(window, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0); }
+
+TEST_F(BrowserViewTest, ReactivatedWindowGivesTheFocusBackToTheViewThatHadIt) {
+  CefRefPtr<CefBrowserView> content = MakeView("");
+  window_->AddChildView(content);
+  CefRefPtr<CefBrowserView> view = MakeView("");
+  CefRefPtr<CefOverlayController> overlay =
+      window_->AddOverlayView(view, CEF_DOCKING_MODE_CUSTOM, true);
+  overlay->SetBounds(CefRect(10, 10, 200, 100));
+  overlay->SetVisible(true);
+  const HWND hwnd = window_->GetWindowHandle();
+  const HWND content_widget = content->GetBrowser()->GetHost()->GetWindowHandle();
+  const HWND overlay_widget = view->GetBrowser()->GetHost()->GetWindowHandle();
+
+  struct Case {
+    CefRefPtr<CefBrowserView> focused;
+    HWND expected;
+  };
+  for (const Case& c : {Case{view, overlay_widget}, Case{content, content_widget},
+                        Case{view, overlay_widget}}) {
+    c.focused->RequestFocus();
+    ASSERT_EQ(GetFocus(), c.expected);
+    Deactivate(hwnd);
+    ASSERT_EQ(GetFocus(), nullptr);
+    Reactivate(hwnd);
+    EXPECT_EQ(GetFocus(), c.expected);
+    EXPECT_TRUE(c.focused->HasFocus());
+  }
+
+  // A view hidden meanwhile cannot take the keyboard: the window keeps it.
+  Deactivate(hwnd);
+  overlay->SetVisible(false);
+  Reactivate(hwnd);
+  EXPECT_EQ(GetFocus(), hwnd);
+}
+
 TEST_F(BrowserViewTest, ChildViewLetsTheWindowsDragRegionsThrough) {
   CefRefPtr<CefBrowserView> view = MakeView("");
   window_->AddChildView(view);

@@ -61,6 +61,67 @@ TEST_F(MessageLoopTest, TaskPostedBeforeAModalBoxRunsInsideIt) {
   EXPECT_EQ(box_result, IDOK);
 }
 
+// Ends the popup menu if the tasks under test never do, and says so.
+class MenuWatchdog {
+ public:
+  MenuWatchdog()
+      : done_(CreateEventW(nullptr, TRUE, FALSE, nullptr)), thread_([this] {
+          if (WaitForSingleObject(done_, 20000) == WAIT_OBJECT_0) return;
+          fired_ = true;
+          EndMenu();
+        }) {}
+  ~MenuWatchdog() {
+    SetEvent(done_);
+    thread_.join();
+    CloseHandle(done_);
+  }
+  MenuWatchdog(const MenuWatchdog&) = delete;
+  MenuWatchdog& operator=(const MenuWatchdog&) = delete;
+  bool fired() const { return fired_; }
+
+ private:
+  HANDLE done_;
+  std::atomic<bool> fired_{false};
+  std::thread thread_;
+};
+
+TEST_F(MessageLoopTest, TasksKeepRunningInsideAPopupMenuLoop) {
+  HWND owner = CreateWindowExW(0, L"STATIC", L"menu owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                               300, 200, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(owner);
+  HMENU menu = CreatePopupMenu();
+  AppendMenuW(menu, MF_STRING, 1, L"item");
+  MenuWatchdog watchdog;
+  std::atomic<int> ran{0};
+  int ran_inside_menu = -1;
+  auto count = [&] {
+    if (++ran == 5) EndMenu();
+  };
+  std::thread worker;
+  ASSERT_TRUE(CefPostTask(TID_UI, Closure([&] {
+    CefPostTask(TID_UI, Closure(count));
+    CefPostDelayedTask(TID_UI, Closure(count), 30);
+    CefPostDelayedTask(TID_UI, Closure([&] {
+      count();
+      CefPostTask(TID_UI, Closure(count));
+      worker = std::thread([&] { CefPostDelayedTask(TID_UI, Closure(count), 20); });
+    }), 60);
+    // On a display other programs share, the menu can be closed by another
+    // window taking the focus: it is opened again. Nothing is dispatched
+    // between two menus, so every task that ran, ran inside one.
+    while (ran < 5 && !watchdog.fired()) {
+      TrackPopupMenuEx(menu, TPM_RETURNCMD, 20, 20, owner, nullptr);
+    }
+    ran_inside_menu = ran;
+    CefQuitMessageLoop();
+  })));
+  CefRunMessageLoop();
+  if (worker.joinable()) worker.join();
+  DestroyMenu(menu);
+  DestroyWindow(owner);
+  EXPECT_EQ(ran_inside_menu, 5);
+}
+
 TEST_F(MessageLoopTest, QuitInsideAModalLoopEndsTheOuterLoopOnce) {
   BoxWatchdog watchdog;
   int box_result = 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,8 @@ class EngineTest : public testing::Test {
 
   // A shown window whose one child view is a browser view for |url| (of
   // |client| unless another is given); the browser exists when it returns.
+  // When it cannot be opened the test ends there, failed (the exception is
+  // reported as the test's failure), rather than going on with no browser.
   CefRefPtr<CefBrowser> OpenBrowser(const std::string& url, CefSize size = CefSize(800, 600),
                                     CefRefPtr<CefClient> other_client = nullptr) {
     CefRefPtr<CefBrowserView> view = CefBrowserView::CreateBrowserView(
@@ -117,8 +120,12 @@ class EngineTest : public testing::Test {
       window->AddChildView(view);
       window->Show();
     };
-    windows_.push_back(CefWindow::CreateTopLevelWindow(delegate));
-    return view->GetBrowser();
+    CefRefPtr<CefWindow> window = CefWindow::CreateTopLevelWindow(delegate);
+    if (!window) throw std::runtime_error("the browser's window could not be created for " + url);
+    windows_.push_back(window);
+    CefRefPtr<CefBrowser> browser = view->GetBrowser();
+    if (!browser) throw std::runtime_error("the view got no browser for " + url);
+    return browser;
   }
 
   // Waits for |browser|'s load to end: its loading state goes back to false.

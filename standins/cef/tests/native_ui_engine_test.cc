@@ -54,9 +54,9 @@ void SetClipboardText(const std::wstring& text) {
 }
 
 // Logs the menus, dialogs and file dialogs its handlers are asked for.
+// The test client is its page dialog handler too.
 class UiClient : public views_test::TestClient,
                  public CefContextMenuHandler,
-                 public CefJSDialogHandler,
                  public CefDialogHandler {
  public:
   using TestClient::TestClient;

@@ -136,6 +136,29 @@ TEST_F(EngineTest, HistoryMovesBackAndForward) {
   EXPECT_TRUE(browser->CanGoBack());
 }
 
+TEST_F(EngineTest, PageDialogStateIsResetByEachNewDocumentAndByClosing) {
+  client->has_dialog_handler = true;
+  const std::string first = FixtureUrl("/echo?title=first");
+  const std::string second = FixtureUrl("/echo?title=second");
+  CefRefPtr<CefBrowser> browser = OpenBrowser(first);
+  ASSERT_TRUE(WaitForLoad(browser));
+  const std::string id = Tag(browser);
+  // A move within the document keeps its dialog state.
+  EXPECT_EQ(Evaluate(browser, "location.hash = 'part'; location.hash"), "\"#part\"");
+  ASSERT_TRUE(cef_test::RunUntil(
+      [&] { return LogHas(log, "OnAddressChange " + id + " " + first + "#part"); }, kWaitMs));
+  const size_t mark = log.size();
+  browser->GetMainFrame()->LoadURL(second);
+  ASSERT_TRUE(WaitForLoad(browser, mark));
+  browser->GetHost()->CloseBrowser(true);
+  ASSERT_TRUE(cef_test::RunUntil([&] { return LogHas(log, "OnBeforeClose " + id); }, kWaitMs));
+  EXPECT_EQ(Only(log, {"OnResetDialogState", "OnLoadStart", "OnBeforeClose"}),
+            (std::vector<std::string>{"OnResetDialogState " + id, "OnLoadStart " + id + " " + first,
+                                      "OnResetDialogState " + id,
+                                      "OnLoadStart " + id + " " + second,
+                                      "OnResetDialogState " + id, "OnBeforeClose " + id}));
+}
+
 TEST_F(EngineTest, AnEntrysConnectionIsTheOneTheEngineReports) {
   const std::string secure = engine_test::Environment("TAVRIN_FIXTURE_HTTPS_URL") + "/echo?title=s";
   CefRefPtr<CefBrowser> browser = OpenBrowser(secure);

@@ -112,6 +112,10 @@ const Request kRequests[] = {
      "navigator.mediaDevices.getUserMedia({audio: true}).then((s) => s.getAudioTracks().length, "
      "(e) => e.name)",
      "media 1", "\"NotAllowedError\"", "1"},
+    {"screen capture",
+     "navigator.mediaDevices.getDisplayMedia({video: true}).then("
+     "(s) => s.getVideoTracks().length, (e) => e.name)",
+     "media 8", "\"NotAllowedError\"", "1"},
 };
 
 TEST_F(PermissionTest, EachRequestIsAskedOfTheHandlerAndAnsweredAsItDecided) {
@@ -161,6 +165,20 @@ TEST_F(PermissionTest, MediaIsGrantedOnlyAsFarAsTheHandlerAllowed) {
                      "Promise.all(['camera', 'microphone'].map((name) => "
                      "navigator.permissions.query({name}).then((s) => s.state)))"),
             "[\"granted\",\"denied\"]");
+
+  // The screen with its sound: the screen alone allowed is not enough.
+  const char* screen_with_sound =
+      "navigator.mediaDevices.getDisplayMedia({video: true, audio: true}).then((s) => "
+      "[s.getVideoTracks().length, s.getAudioTracks().length, "
+      "s.getTracks().every((t) => t.readyState === 'live')], (e) => e.name)";
+  log.clear();
+  permissions->allow_media = [](uint32_t) {
+    return uint32_t{CEF_MEDIA_PERMISSION_DESKTOP_VIDEO_CAPTURE};
+  };
+  EXPECT_EQ(Evaluate(browser, screen_with_sound), "\"NotAllowedError\"");
+  EXPECT_EQ(Asked(), std::vector<std::string>{"media " + Origin() + " 12 main"});
+  permissions->allow_media = [](uint32_t requested) { return requested; };
+  EXPECT_EQ(Evaluate(browser, screen_with_sound), "[1,1,true]");
 }
 
 TEST_F(PermissionTest, WhatTheHandlerDoesNotTakeIsDenied) {

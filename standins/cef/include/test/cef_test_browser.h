@@ -106,6 +106,10 @@ std::vector<HostCall> GetHostCalls(CefRefPtr<CefBrowser> browser);
 
 // The user presses the window's system close button.
 void CloseWindowAsUser(CefRefPtr<CefWindow> window);
+// While refused, CefWindow::CreateTopLevelWindow fails as when the system
+// refuses the native window: it returns null and calls no delegate method.
+// Off by default; CefShutdown turns it off.
+void SetTopLevelWindowsRefused(bool refused);
 
 }  // namespace cef_test
 

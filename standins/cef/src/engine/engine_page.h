@@ -186,6 +186,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   // Holds the page's events until the engine's history is read, then runs
   // |then| and goes on with the events held meanwhile.
   void RefreshHistory(std::function<void()> then);
+  void AskHistory(std::function<void()> then, int tries);
   void ApplyHistory(CefRefPtr<CefDictionaryValue> history);
 
   // engine_page_scripts.cc

@@ -19,6 +19,12 @@ namespace {
 
 CefRefPtr<CefDictionaryValue> Params() { return CefDictionaryValue::Create(); }
 
+// The engine's answer to a page's call while its document is moving to
+// another host.
+constexpr char kNoActivePage[] = "Not attached to an active page";
+// How often the history is asked for while that answer comes.
+constexpr int kHistoryTries = 100;
+
 cef_transition_type_t TransitionOf(EnginePage::LoadKind kind) {
   switch (kind) {
     case EnginePage::LoadKind::kBack:
@@ -378,12 +384,24 @@ void EnginePage::OnBecameDownload(const std::string& frame_id) {
 
 void EnginePage::RefreshHistory(std::function<void()> then) {
   held_ = true;
+  AskHistory(std::move(then), kHistoryTries);
+}
+
+void EnginePage::AskHistory(std::function<void()> then, int tries) {
   std::weak_ptr<EnginePage> weak = weak_from_this();
   Send("Page.getNavigationHistory", Params(),
-       [weak, then = std::move(then)](CefRefPtr<CefDictionaryValue> result,
-                                      const std::string& error) {
+       [weak, then = std::move(then), tries](CefRefPtr<CefDictionaryValue> result,
+                                             const std::string& error) mutable {
          std::shared_ptr<EnginePage> page = weak.lock();
          if (!page || page->closed_) return;
+         // Right after a commit that moved the page to another document
+         // host, the engine answers that it has no page until the move is
+         // done; the events stay held meanwhile, so that none (the page's
+         // connection state above all) is taken for the entry being left.
+         if (error == kNoActivePage && tries > 1) {
+           page->AskHistory(std::move(then), tries - 1);
+           return;
+         }
          if (error.empty()) page->ApplyHistory(result);
          page->held_ = false;
          then();

@@ -75,8 +75,10 @@ class PageRequest {
     // earlier answer for it does not stand in for this one.
     auto remaining = std::make_shared<int>(0);
     CefRefPtr<EngineScriptContext> context = context_;
-    const std::string go_on =
-        "window[" + Literal(AnswerFunction()) + "](" + std::to_string(id_) + ");";
+    // The page's side learns which of the bits it asked for were allowed.
+    const std::string go_on = "window[" + Literal(AnswerFunction()) + "](" +
+                              std::to_string(id_) + ", " + std::to_string(allowed & requested_) +
+                              ");";
     auto set = [&](const PermissionOfBit& permission, bool granted) {
       CefRefPtr<CefDictionaryValue> params = CefDictionaryValue::Create();
       params->SetDictionary("permission", DescriptorOf(permission));

@@ -4,7 +4,9 @@
 // the runtime, which asks the application's permission handler and sets the
 // engine's answer for the page's origin; only then does the call go on to
 // the engine, which refuses whatever was not allowed. Whatever reaches the
-// engine some other way meets the engine's own default: denied.
+// engine some other way meets the engine's own default: denied. Screen
+// capture is the exception: the headless engine has no screen to offer and
+// no picker, so it is answered here (see getDisplayMedia below).
 (function (config) {
   'use strict';
   const post = window[config.binding];
@@ -14,8 +16,9 @@
   const pending = new Map();
   let lastId = 0;
 
-  // Resolves once the runtime has set the engine's answer. A frame whose
-  // permissions policy keeps it from |feature| is not asked about: the
+  // Resolves once the runtime has set the engine's answer, with the bits of
+  // the request the handler allowed. A frame whose permissions policy keeps
+  // it from |feature| is not asked about (it resolves with nothing): the
   // engine refuses it as it is.
   function ask(kind, bits, feature) {
     const policy = document.featurePolicy;
@@ -27,11 +30,11 @@
     });
   }
 
-  function answer(id) {
+  function answer(id, allowed) {
     const resolve = pending.get(id);
     if (!resolve) return;
     pending.delete(id);
-    resolve();
+    resolve(allowed);
   }
   Object.defineProperty(window, config.answer,
                         { value: answer, writable: false, enumerable: false, configurable: false });
@@ -56,6 +59,23 @@
   }
 
   const prompt = (bits, feature) => () => ({ kind: 'prompt', bits, feature });
+
+  // A still grey screen as a stream, and a silent sound track with it.
+  function fakeScreen(withSound) {
+    const canvas = document.createElement('canvas');
+    canvas.width = screen.width;
+    canvas.height = screen.height;
+    const context = canvas.getContext('2d');
+    context.fillStyle = '#808080';
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    const stream = canvas.captureStream();
+    if (withSound) {
+      for (const track of new AudioContext().createMediaStreamDestination().stream.getTracks()) {
+        stream.addTrack(track);
+      }
+    }
+    return stream;
+  }
   // Calls that answer through callbacks and return nothing.
   const later = (granted, call) => {
     granted.then(call);
@@ -108,10 +128,21 @@
       const feature = bits & DEVICE_VIDEO ? 'camera' : 'microphone';
       return { kind: 'media', bits, feature };
     });
+    // The engine would wait for ever for a choice of screen, allowed or not,
+    // and is never asked: an allowed capture gets a fake screen the size of
+    // the page's screen (with a silent sound track when sound was asked
+    // for), a refused one NotAllowedError, as a desktop browser answers.
     guard(MediaDevices.prototype, 'getDisplayMedia', ([options]) => ({
       kind: 'media',
       bits: DESKTOP_VIDEO | (options && options.audio ? DESKTOP_AUDIO : 0),
       feature: 'display-capture',
+    }), (granted, call, original, [options]) => granted.then((allowed) => {
+      if (allowed === undefined) return call();
+      const bits = DESKTOP_VIDEO | (options && options.audio ? DESKTOP_AUDIO : 0);
+      if ((allowed & bits) !== bits) {
+        throw new DOMException('Permission denied', 'NotAllowedError');
+      }
+      return fakeScreen(bits & DESKTOP_AUDIO);
     }));
   }
   if (window.Navigator) {
