@@ -18,6 +18,7 @@
 #include "include/test/cef_test_navigation.h"
 #include "src/bitmap.h"
 #include "src/engine/devtools_message.h"
+#include "src/engine/opened_window.h"
 #include "src/engine/page_navigation.h"
 
 class BrowserImpl;
@@ -49,6 +50,9 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
 
   // Opens the page's target; loads asked for meanwhile wait for it.
   void Open();
+  // Takes the engine's page for a window another page opened, which loads
+  // what its opener asked for once the session is set up.
+  void Adopt(const OpenedWindow& window);
   // The browser closes: the target goes.
   void Close();
 
@@ -116,8 +120,8 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
       const std::string& method, CefRefPtr<CefDictionaryValue> params,
       std::function<void(CefRefPtr<CefDictionaryValue>, const std::string&)> reply = nullptr);
   void Dispatch(const DevToolsMessage& event);
-  // The engine opened a window (|target_id|) for the page.
-  void OnWindowOpened(const std::string& target_id);
+  // The engine opened |window| for the page.
+  void OnWindowOpened(const OpenedWindow& window);
   std::string ToEngine(const std::string& url) const;
   std::string FromEngine(const std::string& url) const;
   void UpdateTitle();
@@ -184,6 +188,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   std::string page_title_;               // the main document's own title
   bool has_regions_ = false;             // the main document declared draggable regions
   bool ready_ = false;                   // the session is set up
+  bool adopted_ = false;                 // the engine opened the page for another
   std::vector<PendingCommand> pending_;  // commands sent before it was
   CefRefPtr<CefDictionaryValue> window_open_;  // the page's latest window.open
 
