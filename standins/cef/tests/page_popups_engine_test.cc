@@ -136,7 +136,7 @@ TEST_F(PopupTest, ADeniedPopupLeavesNoPageInTheEngineAndItsOpenerGoesOn) {
   // The opener's script got past window.open, and the engine keeps the
   // opener's page alone.
   EXPECT_TRUE(cef_test::RunUntil(
-      [&] { return Evaluate(opener, "window.returned") != "\"\""; }, kWaitMs));
+      [&] { return Evaluate(opener, "window.returned.length > 0") == "true"; }, kWaitMs));
   EXPECT_TRUE(cef_test::RunUntil(
       [] { return cef_test::EngineTargets(kWaitMs).size() == 1; }, kWaitMs));
   EXPECT_EQ(cef_test::GetLiveBrowsers().size(), 1u);
