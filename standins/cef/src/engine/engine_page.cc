@@ -50,6 +50,7 @@ void EnginePage::Open() {
 
 void EnginePage::Adopt(const OpenedWindow& window) {
   adopted_ = true;
+  opener_target_id_ = window.opener_target_id;
   target_id_ = window.target_id;
   main_frame_id_ = window.target_id;
   engine_.AddTarget(target_id_, weak_from_this());
@@ -247,7 +248,7 @@ void EnginePage::Dispatch(const DevToolsMessage& event) {
     window_open_ = params->Copy(false);
   } else if (method == "Target.attachedToTarget") {
     OnWindowOpened({params->GetDictionary("targetInfo")->GetString("targetId").ToString(),
-                    params->GetString("sessionId").ToString()});
+                    params->GetString("sessionId").ToString(), target_id_});
   } else if (method == "Page.javascriptDialogOpening") {
     OnDialogOpening(params);
   } else if (method == "Page.fileChooserOpened") {

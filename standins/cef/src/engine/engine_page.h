@@ -189,6 +189,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   bool has_regions_ = false;             // the main document declared draggable regions
   bool ready_ = false;                   // the session is set up
   bool adopted_ = false;                 // the engine opened the page for another
+  std::string opener_target_id_;         // and that page's target
   std::vector<PendingCommand> pending_;  // commands sent before it was
   CefRefPtr<CefDictionaryValue> window_open_;  // the page's latest window.open
 

@@ -12,6 +12,7 @@ namespace engine {
 struct OpenedWindow {
   std::string target_id;
   std::string session_id;  // the session the engine attached it with
+  std::string opener_target_id;
 };
 
 }  // namespace engine
