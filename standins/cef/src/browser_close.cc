@@ -98,7 +98,8 @@ void BrowserImpl::FinishClose() {
 
 bool BrowserImpl::RequestPopup(const std::string& url, cef_window_open_disposition_t disposition,
                                bool user_gesture, const std::string& target_frame_name,
-                               CefPopupFeatures features) {
+                               CefPopupFeatures features,
+                               std::optional<engine::OpenedWindow> engine_window) {
   if (state_ != State::kOpen) return false;
   features.isPopup = disposition == CEF_WOD_NEW_POPUP;
   CefWindowInfo window_info;
@@ -113,7 +114,8 @@ bool BrowserImpl::RequestPopup(const std::string& url, cef_window_open_dispositi
       return false;
     }
   }
-  CreatePopupView(client, url, settings, extra_info, /*is_devtools=*/false);
+  CreatePopupView(client, url, settings, extra_info, /*is_devtools=*/false,
+                  std::move(engine_window));
   return true;
 }
 
@@ -121,7 +123,8 @@ CefRefPtr<BrowserViewImpl> BrowserImpl::CreatePopupView(CefRefPtr<CefClient> cli
                                                         const std::string& url,
                                                         const CefBrowserSettings& settings,
                                                         CefRefPtr<CefDictionaryValue> extra_info,
-                                                        bool is_devtools) {
+                                                        bool is_devtools,
+                                                        std::optional<engine::OpenedWindow> engine_window) {
   CefRefPtr<BrowserViewImpl> opener_view(view_);
   CefRefPtr<CefBrowserViewDelegate> opener_delegate =
       opener_view ? opener_view->delegate() : nullptr;
@@ -132,6 +135,7 @@ CefRefPtr<BrowserViewImpl> BrowserImpl::CreatePopupView(CefRefPtr<CefClient> cli
   CefRefPtr<BrowserViewImpl> popup(new BrowserViewImpl(client, url, settings, extra_info,
                                                        params_.request_context, popup_delegate));
   popup->SetOpener(render_widget_.get(), is_devtools);
+  if (engine_window) popup->SetEngineWindow(*engine_window);
   const bool placed = opener_delegate && opener_delegate->OnPopupBrowserViewCreated(
                                              opener_view.get(), popup.get(), is_devtools);
   if (!placed) CefWindow::CreateTopLevelWindow(new PopupWindowDelegate(popup.get()));

@@ -58,6 +58,11 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(BrowserViewImpl* view, Params params)
   if (auto delegate = view->delegate()) delegate->OnBrowserCreated(view, browser.get());
   if (engine::Engine* engine = engine::Engine::Get()) {
     browser->engine_page_ = std::make_shared<engine::EnginePage>(browser.get(), *engine);
+    if (browser->params_.engine_window) {
+      // The engine's page loads what its opener asked for.
+      browser->engine_page_->Adopt(*browser->params_.engine_window);
+      return browser;
+    }
     browser->engine_page_->Open();
   }
   if (!browser->params_.url.empty()) {

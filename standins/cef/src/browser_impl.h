@@ -14,6 +14,7 @@
 #include "include/test/cef_test_browser.h"
 #include "include/test/cef_test_navigation.h"
 #include "include/views/cef_browser_view.h"
+#include "src/engine/opened_window.h"
 #include "src/frame_impl.h"
 #include "src/recent_records.h"
 #include "src/win_handles.h"
@@ -39,6 +40,9 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
     HWND opener_window = nullptr;  // the opener's render widget, for popups
     bool is_popup = false;
     bool is_devtools = false;
+    // With the engine: the engine's own page that the browser adopts
+    // instead of opening one and loading |url|.
+    std::optional<engine::OpenedWindow> engine_window;
   };
 
   // Creates the browser in |view|'s native window, runs OnAfterCreated and
@@ -136,9 +140,12 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   void SetLeavePromptRefuses(bool refuses) { leave_prompt_refuses_ = refuses; }
   void CrashRenderer(cef_termination_status_t status, int error_code,
                      const std::string& error_text);
+  // True when a popup was made; its browser adopts |engine_window| when
+  // one is given.
   bool RequestPopup(const std::string& url, cef_window_open_disposition_t disposition,
                     bool user_gesture, const std::string& target_frame_name,
-                    CefPopupFeatures features = CefPopupFeatures());
+                    CefPopupFeatures features = CefPopupFeatures(),
+                    std::optional<engine::OpenedWindow> engine_window = std::nullopt);
   bool AnswerFileDialog(const std::vector<std::string>& paths);
   bool SetVisibleSslState(const cef_test::SslState& state);
   void SetDevToolsMethodsRefused(bool refused) { devtools_refused_ = refused; }
@@ -194,7 +201,9 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   CefRefPtr<BrowserViewImpl> CreatePopupView(CefRefPtr<CefClient> client, const std::string& url,
                                              const CefBrowserSettings& settings,
                                              CefRefPtr<CefDictionaryValue> extra_info,
-                                             bool is_devtools);
+                                             bool is_devtools,
+                                             std::optional<engine::OpenedWindow> engine_window =
+                                                 std::nullopt);
   CefRefPtr<CefLifeSpanHandler> LifeSpanHandler();
   CefRefPtr<CefLoadHandler> LoadHandler();
   CefRefPtr<CefDisplayHandler> DisplayHandler();

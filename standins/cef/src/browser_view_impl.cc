@@ -2,6 +2,7 @@
 
 #include "include/wrapper/cef_helpers.h"
 #include "src/browser_impl.h"
+#include "src/engine/engine.h"
 #include "src/dpi.h"
 #include "src/runtime_tasks.h"
 #include "src/window_impl.h"
@@ -55,6 +56,10 @@ BrowserViewImpl::BrowserViewImpl(CefRefPtr<CefClient> client, const CefString& u
       delegate_(delegate) {}
 
 BrowserViewImpl::~BrowserViewImpl() {
+  // A popup's view that never got its browser: the engine's page goes.
+  if (engine::Engine* engine = engine::Engine::Get(); engine && engine_window_) {
+    engine->ReleaseWindow(*engine_window_);
+  }
   if (hwnd_) SetWindowLongPtrW(hwnd_.get(), GWLP_USERDATA, 0);
   if (browser_) browser_->ForgetView();
 }
@@ -169,6 +174,8 @@ void BrowserViewImpl::CreateBrowser() {
   params.opener_window = opener_window_;
   params.is_popup = is_popup_;
   params.is_devtools = is_devtools_;
+  params.engine_window = std::move(engine_window_);
+  engine_window_.reset();
   browser_ = BrowserImpl::Create(this, std::move(params));
 }
 

@@ -3,7 +3,10 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "include/views/cef_browser_view.h"
+#include "src/engine/opened_window.h"
 #include "src/win_handles.h"
 
 class BrowserImpl;
@@ -64,6 +67,9 @@ class BrowserViewImpl : public CefBrowserView {
   // Makes the view a popup of the browser whose render widget is
   // |opener_window| (a DevTools view when |is_devtools|).
   void SetOpener(HWND opener_window, bool is_devtools);
+  // The view's browser adopts the engine's page |window| instead of loading
+  // the URL in a page of its own.
+  void SetEngineWindow(const engine::OpenedWindow& window) { engine_window_ = window; }
   // Puts the view into |window| (over its content when |overlay|): creates
   // the native window and the browser.
   void AttachTo(WindowImpl* window, bool overlay);
@@ -94,6 +100,7 @@ class BrowserViewImpl : public CefBrowserView {
   HWND opener_window_ = nullptr;
   bool is_popup_ = false;
   bool is_devtools_ = false;
+  std::optional<engine::OpenedWindow> engine_window_;  // until the browser takes it
   WindowImpl* window_ = nullptr;  // the window holds the view while attached
   bool overlay_ = false;
   UniqueWindow hwnd_;

@@ -1,10 +1,12 @@
 // Popups of a page in the engine: only what the engine's popup blocker lets
-// through is asked of the life-span handler, as in CEF.
+// through is asked of the life-span handler, as in CEF, and an allowed
+// popup's browser shows the engine's own new page, which keeps its opener.
 
 #include "tests/engine_test_support.h"
 
 namespace {
 
+using engine_test::Click;
 using engine_test::EngineTest;
 using engine_test::FixtureUrl;
 using engine_test::kWaitMs;
@@ -30,6 +32,114 @@ TEST_F(EngineTest, PopupsWithoutAUserGestureAreBlockedBeforeTheHandlerIsAsked) {
   EXPECT_EQ(Only(log, {"OnBeforePopup"}).size(), 1u);
   EXPECT_TRUE(
       cef_test::RunUntil([] { return cef_test::EngineTargets(kWaitMs).size() == 1; }, kWaitMs));
+}
+
+// The browser other than |opener| once there is one, else null.
+CefRefPtr<CefBrowser> PopupOf(CefRefPtr<CefBrowser> opener) {
+  for (const CefRefPtr<CefBrowser>& browser : cef_test::GetLiveBrowsers()) {
+    if (!browser->IsSame(opener)) return browser;
+  }
+  return nullptr;
+}
+
+class PopupTest : public EngineTest {
+ protected:
+  // Opens the fixture page, clicks the control at (100, |y|) and waits for
+  // the popup's browser to load; null when none did.
+  CefRefPtr<CefBrowser> OpenPopup(int y) {
+    opener = OpenBrowser(FixtureUrl("/popup_opener.html"));
+    if (!WaitForLoad(opener)) return nullptr;
+    Click(opener->GetHost()->GetWindowHandle(), 100, y);
+    CefRefPtr<CefBrowser> popup;
+    cef_test::RunUntil([&] { return (popup = PopupOf(opener)) != nullptr; }, kWaitMs);
+    if (!popup || !WaitForLoad(popup)) return nullptr;
+    return popup;
+  }
+
+  CefRefPtr<CefBrowser> opener;
+};
+
+struct PopupCase {
+  const char* test_name;
+  int y;  // of the control that opens it
+  const char* window_name;
+  const char* url;
+  int disposition;
+  bool has_opener;
+};
+
+class PopupKinds : public PopupTest, public testing::WithParamInterface<PopupCase> {};
+
+TEST_P(PopupKinds, ThePopupsBrowserShowsTheEnginesPageWithItsOpener) {
+  const PopupCase& kind = GetParam();
+  client->cancel_popups = false;
+  CefRefPtr<CefBrowser> popup = OpenPopup(kind.y);
+  ASSERT_TRUE(popup) << testing::PrintToString(log);
+  EXPECT_EQ(Only(log, {"OnBeforePopup"}),
+            std::vector<std::string>{"OnBeforePopup " + Tag(opener) + " " + FixtureUrl(kind.url) +
+                                     " name=" + kind.window_name +
+                                     " disposition=" + std::to_string(kind.disposition) +
+                                     " gesture=1 main=1"});
+  EXPECT_EQ(popup->GetMainFrame()->GetURL().ToString(), FixtureUrl(kind.url));
+  // The popup's load was asked about like any page's.
+  EXPECT_TRUE(LogHas(log, "OnBeforeBrowse " + Tag(popup) + " " + FixtureUrl(kind.url)));
+  EXPECT_FALSE(popup->CanGoBack());
+  if (!kind.has_opener) {
+    EXPECT_EQ(Evaluate(popup, "window.opener === null"), "true");
+    return;
+  }
+  // Each side reaches the other: the popup's message arrives, and the
+  // opener reads the popup's document.
+  EXPECT_EQ(Evaluate(popup, "window.opener.postMessage('merhaba', '*'), 'sent'"), "\"sent\"");
+  EXPECT_TRUE(cef_test::RunUntil(
+      [&] { return Evaluate(opener, "window.heard.join()") == "\"merhaba\""; }, kWaitMs));
+  EXPECT_EQ(Evaluate(opener, "window.opened.document.title"),
+            Evaluate(popup, "document.title"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dispositions, PopupKinds,
+    testing::Values(
+        PopupCase{"Tab", 40, "sekme", "/echo?title=sekme", CEF_WOD_NEW_FOREGROUND_TAB, true},
+        PopupCase{"Window", 100, "pencere", "/echo?title=pencere", CEF_WOD_NEW_POPUP, true},
+        // A link's new window has no opener (noopener is the default).
+        PopupCase{"Link", 160, "", "/echo?title=ba%C4%9F", CEF_WOD_NEW_FOREGROUND_TAB, false}),
+    [](const testing::TestParamInfo<PopupCase>& param) { return std::string(param.param.test_name); });
+
+TEST_F(PopupTest, AFormPostedIntoANewWindowArrivesWithItsBody) {
+  client->cancel_popups = false;
+  CefRefPtr<CefBrowser> popup = OpenPopup(220);
+  ASSERT_TRUE(popup) << testing::PrintToString(log);
+  EXPECT_EQ(popup->GetMainFrame()->GetURL().ToString(), FixtureUrl("/submitted"));
+  EXPECT_EQ(Evaluate(popup, "document.body.textContent"), "\"alan=değer\"");
+}
+
+TEST_F(PopupTest, TheOpenerGoesOnPaintingOnceItsPopupShows) {
+  client->cancel_popups = false;
+  CefRefPtr<CefBrowser> popup = OpenPopup(40);
+  ASSERT_TRUE(popup);
+  // The popup takes the focus, as a new window does, and paints.
+  SetFocus(popup->GetHost()->GetWindowHandle());
+  ASSERT_TRUE(cef_test::RunUntil([&] { return cef_test::EngineFramesShown(popup) > 0; }, kWaitMs));
+  // Whatever the opener draws now reaches its view.
+  const int shown = cef_test::EngineFramesShown(opener);
+  opener->GetMainFrame()->ExecuteJavaScript("document.body.style.background = '#e2402a';", "", 0);
+  EXPECT_TRUE(
+      cef_test::RunUntil([&] { return cef_test::EngineFramesShown(opener) > shown; }, kWaitMs));
+}
+
+TEST_F(PopupTest, ADeniedPopupLeavesNoPageInTheEngineAndItsOpenerGoesOn) {
+  opener = OpenBrowser(FixtureUrl("/popup_opener.html"));
+  ASSERT_TRUE(WaitForLoad(opener));
+  Click(opener->GetHost()->GetWindowHandle(), 100, 100);
+  ASSERT_TRUE(cef_test::RunUntil([&] { return !Only(log, {"OnBeforePopup"}).empty(); }, kWaitMs));
+  // The opener's script got past window.open, and the engine keeps the
+  // opener's page alone.
+  EXPECT_TRUE(cef_test::RunUntil(
+      [&] { return Evaluate(opener, "window.returned.length > 0") == "true"; }, kWaitMs));
+  EXPECT_TRUE(cef_test::RunUntil(
+      [] { return cef_test::EngineTargets(kWaitMs).size() == 1; }, kWaitMs));
+  EXPECT_EQ(cef_test::GetLiveBrowsers().size(), 1u);
 }
 
 }  // namespace

@@ -78,8 +78,24 @@ bool Engine::Start(CefRefPtr<CefCommandLine> command_line, CefRefPtr<CefApp> app
       connection->Call("Target.createBrowserContext", context_params, kStartTimeoutMs, &error);
   CefRefPtr<CefDictionaryValue> discover = CefDictionaryValue::Create();
   discover->SetBool("discover", true);
+  // Every new page is attached and held before anything of it runs, so that
+  // a window a page opens waits for OnBeforePopup and, when allowed, for its
+  // browser's session (Engine::OnEvent).
+  CefRefPtr<CefDictionaryValue> pages = CefDictionaryValue::Create();
+  pages->SetString("type", "page");
+  CefRefPtr<CefDictionaryValue> nothing_else = CefDictionaryValue::Create();
+  nothing_else->SetBool("exclude", true);
+  CefRefPtr<CefListValue> filter = CefListValue::Create();
+  filter->SetDictionary(0, pages);
+  filter->SetDictionary(1, nothing_else);
+  CefRefPtr<CefDictionaryValue> auto_attach = CefDictionaryValue::Create();
+  auto_attach->SetBool("autoAttach", true);
+  auto_attach->SetBool("waitForDebuggerOnStart", true);
+  auto_attach->SetBool("flatten", true);
+  auto_attach->SetList("filter", filter);
   if (!context ||
-      !connection->Call("Target.setDiscoverTargets", discover, kStartTimeoutMs, &error)) {
+      !connection->Call("Target.setDiscoverTargets", discover, kStartTimeoutMs, &error) ||
+      !connection->Call("Target.setAutoAttach", auto_attach, kStartTimeoutMs, &error)) {
     connection->Close();
     *failure = "the engine refused to start: " + error;
     return false;
@@ -181,6 +197,13 @@ void Engine::StartDownload(CefRefPtr<CefBrowser> browser, const std::string& url
   if (!dead_) downloads_->Start(browser, url);
 }
 
+void Engine::ReleaseWindow(const OpenedWindow& window) {
+  Send("Runtime.runIfWaitingForDebugger", CefDictionaryValue::Create(), window.session_id);
+  CefRefPtr<CefDictionaryValue> close = CefDictionaryValue::Create();
+  close->SetString("targetId", window.target_id);
+  Send("Target.closeTarget", close);
+}
+
 void Engine::AddTarget(const std::string& target_id, std::weak_ptr<EnginePage> page) {
   targets_[target_id] = std::move(page);
 }
@@ -218,15 +241,23 @@ void Engine::OnEvent(const DevToolsMessage& event) {
     if (std::shared_ptr<EnginePage> page = found->second.lock()) page->OnEvent(event);
     return;
   }
-  if (event.method == "Target.targetCreated") {
-    // A window a page opened, which the engine's popup blocker let through:
-    // the opener's page takes it in the order of its own events.
+  if (event.method == "Target.attachedToTarget" && event.params->GetBool("waitingForDebugger")) {
+    // A new page, held (the runtime's own attachments are told too, and do
+    // not wait). A window a page opened (which the engine's popup blocker
+    // let through) goes to the opener's page in the order of its own
+    // events; the runtime's own pages attach sessions of their own, so this
+    // one lets them run and goes.
     CefRefPtr<CefDictionaryValue> info = event.params->GetDictionary("targetInfo");
-    if (info->GetString("type") == "page") {
-      if (std::shared_ptr<EnginePage> opener = PageOfTarget(info->GetString("openerId"))) {
-        opener->OnEvent(event);
-      }
+    const OpenedWindow window{info->GetString("targetId").ToString(),
+                              event.params->GetString("sessionId").ToString()};
+    if (std::shared_ptr<EnginePage> opener = PageOfTarget(info->GetString("openerId"))) {
+      opener->OnEvent(event);
+      return;
     }
+    Send("Runtime.runIfWaitingForDebugger", CefDictionaryValue::Create(), window.session_id);
+    CefRefPtr<CefDictionaryValue> detach = CefDictionaryValue::Create();
+    detach->SetString("sessionId", window.session_id);
+    Send("Target.detachFromTarget", detach);
   } else if (event.method == "Target.targetInfoChanged") {
     CefRefPtr<CefDictionaryValue> info = event.params->GetDictionary("targetInfo");
     if (std::shared_ptr<EnginePage> page = PageOfTarget(info->GetString("targetId"))) {

@@ -12,6 +12,7 @@
 #include "src/engine/devtools_connection.h"
 #include "src/engine/file_url_mapping.h"
 #include "src/engine/frame_decoder.h"
+#include "src/engine/opened_window.h"
 #include "src/engine/window_pictures.h"
 
 namespace engine {
@@ -77,6 +78,10 @@ class Engine {
 
   // Downloads |url| for |browser|, as its StartDownload asks.
   void StartDownload(CefRefPtr<CefBrowser> browser, const std::string& url);
+
+  // Lets a window a page opened run on and then closes it: the opener's
+  // window.open returns, and the engine keeps no page for it.
+  void ReleaseWindow(const OpenedWindow& window);
 
   // Pages register once their target exists, and their session once attached.
   void AddTarget(const std::string& target_id, std::weak_ptr<EnginePage> page);

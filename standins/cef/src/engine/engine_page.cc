@@ -50,6 +50,15 @@ void EnginePage::Open() {
                });
 }
 
+void EnginePage::Adopt(const OpenedWindow& window) {
+  adopted_ = true;
+  opener_target_id_ = window.opener_target_id;
+  target_id_ = window.target_id;
+  main_frame_id_ = window.target_id;
+  engine_.AddTarget(target_id_, weak_from_this());
+  OnAttached(window.session_id);
+}
+
 void EnginePage::Attach(const std::string& target_id) {
   if (target_id.empty()) return;
   if (closed_) {
@@ -78,6 +87,15 @@ void EnginePage::OnAttached(const std::string& session_id) {
   session_id_ = session_id;
   engine_.AddSession(session_id_, weak_from_this());
   SetUpSession();
+  if (adopted_) {
+    // The engine held the page until now: its own load goes on under the
+    // runtime's eyes, and the session is ready for it at once (a new
+    // window without an opener has no renderer to answer before its load
+    // is let go).
+    SendNow("Runtime.runIfWaitingForDebugger", Params());
+    OnReady();
+    return;
+  }
   // The session is ready once the page's renderer has answered after its
   // set-up: a navigation sent earlier could start before the page reports
   // its events.
@@ -91,16 +109,18 @@ void EnginePage::OnAttached(const std::string& session_id) {
 
 void EnginePage::OnReady() {
   if (closed_) return;
-  // The history holds only the blank page the target started with.
-  std::weak_ptr<EnginePage> weak = weak_from_this();
-  SendNow("Page.getNavigationHistory", Params(),
-          [weak](CefRefPtr<CefDictionaryValue> history, const std::string&) {
-            std::shared_ptr<EnginePage> page = weak.lock();
-            CefRefPtr<CefListValue> entries = history->GetList("entries");
-            if (page && entries && entries->GetSize() == 1) {
-              page->blank_entry_ = entries->GetDictionary(0)->GetInt("id");
-            }
-          });
+  if (!adopted_) {
+    // The history holds only the blank page the target started with.
+    std::weak_ptr<EnginePage> weak = weak_from_this();
+    SendNow("Page.getNavigationHistory", Params(),
+            [weak](CefRefPtr<CefDictionaryValue> history, const std::string&) {
+              std::shared_ptr<EnginePage> page = weak.lock();
+              CefRefPtr<CefListValue> entries = history->GetList("entries");
+              if (page && entries && entries->GetSize() == 1) {
+                page->blank_entry_ = entries->GetDictionary(0)->GetInt("id");
+              }
+            });
+  }
   ready_ = true;
   if (engine_.paints_windows()) {
     StartWindow();
@@ -233,8 +253,9 @@ void EnginePage::Dispatch(const DevToolsMessage& event) {
     // Reported for every window.open, also those the engine's popup blocker
     // stops; the engine's new window says which got through.
     window_open_ = params->Copy(false);
-  } else if (method == "Target.targetCreated") {
-    OnWindowOpened(params->GetDictionary("targetInfo")->GetString("targetId"));
+  } else if (method == "Target.attachedToTarget") {
+    OnWindowOpened({params->GetDictionary("targetInfo")->GetString("targetId").ToString(),
+                    params->GetString("sessionId").ToString(), target_id_});
   } else if (method == "Page.javascriptDialogOpening") {
     OnDialogOpening(params);
   } else if (method == "Page.fileChooserOpened") {
@@ -242,18 +263,16 @@ void EnginePage::Dispatch(const DevToolsMessage& event) {
   }
 }
 
-void EnginePage::OnWindowOpened(const std::string& target_id) {
+void EnginePage::OnWindowOpened(const OpenedWindow& window) {
   // The engine's window for the page's latest window.open (a page's opens
-  // run one at a time, and one that was stopped opens nothing). The browser
-  // closes the engine's window and decides what becomes of the popup: an
-  // allowed popup is a browser of its own, which loads the URL in a new
-  // target.
-  CefRefPtr<CefDictionaryValue> close = Params();
-  close->SetString("targetId", target_id);
-  engine_.Send("Target.closeTarget", close);
+  // run one at a time, and one that was stopped opens nothing), held until
+  // the browser decides: an allowed popup's browser adopts it, else it goes.
   CefRefPtr<CefDictionaryValue> params = std::move(window_open_);
   window_open_ = nullptr;
-  if (!params) return;
+  if (!params) {
+    engine_.ReleaseWindow(window);
+    return;
+  }
   std::vector<std::string> window_features;
   CefRefPtr<CefListValue> list = params->GetList("windowFeatures");
   for (size_t i = 0; list && i < list->GetSize(); ++i) {
@@ -262,8 +281,10 @@ void EnginePage::OnWindowOpened(const std::string& target_id) {
   const PopupRequest request = PopupRequestOf(window_features);
   std::string name = params->GetString("windowName").ToString();
   if (name == "_blank") name.clear();
-  browser_->RequestPopup(FromEngine(params->GetString("url").ToString()), request.disposition,
-                         params->GetBool("userGesture"), name, request.features);
+  if (!browser_->RequestPopup(FromEngine(params->GetString("url").ToString()), request.disposition,
+                              params->GetBool("userGesture"), name, request.features, window)) {
+    engine_.ReleaseWindow(window);
+  }
 }
 
 void EnginePage::OnTargetInfo(CefRefPtr<CefDictionaryValue> info) {

@@ -20,6 +20,7 @@
 #include "src/bitmap.h"
 #include "src/drag_data_impl.h"
 #include "src/engine/devtools_message.h"
+#include "src/engine/opened_window.h"
 #include "src/engine/page_navigation.h"
 
 class BrowserImpl;
@@ -54,6 +55,9 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
 
   // Opens the page's target; loads asked for meanwhile wait for it.
   void Open();
+  // Takes the engine's page for a window another page opened, which loads
+  // what its opener asked for once the session is set up.
+  void Adopt(const OpenedWindow& window);
   // The browser closes: the target goes.
   void Close();
 
@@ -142,8 +146,8 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
       const std::string& method, CefRefPtr<CefDictionaryValue> params,
       std::function<void(CefRefPtr<CefDictionaryValue>, const std::string&)> reply = nullptr);
   void Dispatch(const DevToolsMessage& event);
-  // The engine opened a window (|target_id|) for the page.
-  void OnWindowOpened(const std::string& target_id);
+  // The engine opened |window| for the page.
+  void OnWindowOpened(const OpenedWindow& window);
   std::string ToEngine(const std::string& url) const;
   std::string FromEngine(const std::string& url) const;
   void UpdateTitle();
@@ -226,6 +230,8 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   std::string page_title_;               // the main document's own title
   bool has_regions_ = false;             // the main document declared draggable regions
   bool ready_ = false;                   // the session is set up
+  bool adopted_ = false;                 // the engine opened the page for another
+  std::string opener_target_id_;         // and that page's target
   std::vector<PendingCommand> pending_;  // commands sent before it was
   CefRefPtr<CefDictionaryValue> window_open_;  // the page's latest window.open
   std::vector<std::string> run_when_loaded_;   // scripts for the main frame's loaded document

@@ -261,6 +261,18 @@ void EnginePage::OnCommitted(CefRefPtr<CefDictionaryValue> frame_info) {
   }
   if (!loads.current) return;
   renderer_gone_ = false;
+  if (frame_id == main_frame_id_ && !opener_target_id_.empty()) {
+    // A new tab's popup is in front of its opener's engine window by now;
+    // an opener that has let the focus go comes back to the front, so that
+    // it goes on painting (engine_page_view.cc).
+    std::shared_ptr<EnginePage> opener = engine_.PageOfTarget(opener_target_id_);
+    opener_target_id_.clear();
+    if (opener && GetFocus() != opener->browser_->GetWindowHandle()) {
+      CefRefPtr<CefDictionaryValue> front = Params();
+      front->SetString("targetId", opener->target_id_);
+      engine_.Send("Target.activateTarget", front);
+    }
+  }
   if (frame_id == main_frame_id_) {
     // A new document: its own title and draggable regions come from it.
     page_title_.clear();

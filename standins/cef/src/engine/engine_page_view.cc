@@ -331,6 +331,14 @@ bool EnginePage::HandleWindowMessage(HWND window, UINT message, WPARAM wparam, L
       CefRefPtr<CefDictionaryValue> params = Params();
       params->SetBool("enabled", message == WM_SETFOCUS);
       Send("Emulation.setFocusEmulationEnabled", params);
+      if (message == WM_KILLFOCUS && !target_id_.empty()) {
+        // The engine paints only the front page of each of its windows and
+        // a focused page; a new tab's popup shares its opener's window, so
+        // the page that lets the focus go comes to the front of its window.
+        CefRefPtr<CefDictionaryValue> front = Params();
+        front->SetString("targetId", target_id_);
+        engine_.Send("Target.activateTarget", front);
+      }
       return false;
     }
     default:
