@@ -179,6 +179,35 @@ TEST_F(ViewTest, TheWheelScrollsThePage) {
       << Evaluate(browser, "scrollY");
 }
 
+// As on a desktop, only the page with the keyboard shows itself focused: the
+// one that let it go reports no focus and no focused field, until it takes
+// the keyboard back. The headless engine counts every page as focused.
+TEST_F(ViewTest, OnlyThePageWithTheKeyboardIsFocused) {
+  if (engine_test::Environment("TAVRIN_ENGINE_PIXEL_FILE").empty()) {
+    GTEST_SKIP() << "the headless engine has no focus of its own among its pages";
+  }
+  CefRefPtr<CefBrowser> first = OpenBrowser(FixtureUrl("/input.html"), CefSize(400, 300));
+  CefRefPtr<CefBrowser> second = OpenBrowser(FixtureUrl("/input.html"), CefSize(400, 300));
+  ASSERT_TRUE(WaitForLoad(first));
+  ASSERT_TRUE(WaitForLoad(second));
+  const auto focused = [this](CefRefPtr<CefBrowser> browser, const char* expected) {
+    const char* kFocus = "[document.hasFocus(), !!document.querySelector('#field:focus')]";
+    const bool reached =
+        cef_test::RunUntil([&] { return Evaluate(browser, kFocus) == expected; }, kWaitMs);
+    return reached ? testing::AssertionSuccess()
+                   : testing::AssertionFailure() << Evaluate(browser, kFocus);
+  };
+  for (CefRefPtr<CefBrowser> browser : {first, second}) {
+    SetFocus(browser->GetHost()->GetWindowHandle());
+    Evaluate(browser, "field.focus()");
+    EXPECT_TRUE(focused(browser, "[true,true]"));
+  }
+  EXPECT_TRUE(focused(first, "[false,false]"));
+  SetFocus(first->GetHost()->GetWindowHandle());
+  EXPECT_TRUE(focused(first, "[true,true]"));
+  EXPECT_TRUE(focused(second, "[false,false]"));
+}
+
 // The engine shows a <select>'s list as a window of its own, which only the
 // pixel path reads: the list is drawn over the page that opened it, and its
 // choice is made with the keys, which go to the page.

@@ -331,10 +331,15 @@ bool EnginePage::HandleWindowMessage(HWND window, UINT message, WPARAM wparam, L
       CefRefPtr<CefDictionaryValue> params = Params();
       params->SetBool("enabled", message == WM_SETFOCUS);
       Send("Emulation.setFocusEmulationEnabled", params);
-      if (message == WM_KILLFOCUS && !target_id_.empty()) {
-        // The engine paints only the front page of each of its windows and
-        // a focused page; a new tab's popup shares its opener's window, so
-        // the page that lets the focus go comes to the front of its window.
+      // The headful engine keeps one focused window of its own, as a
+      // desktop does: the page that takes the keyboard is activated there,
+      // so the page that let it go shows no caret or focus ring. The
+      // headless engine counts every activated window as focused, but paints
+      // only the front page of each of its windows and a focused page; a
+      // new tab's popup shares its opener's window there, so the page that
+      // lets the focus go comes to the front of its window.
+      const bool activate = (message == WM_SETFOCUS) == engine_.paints_windows();
+      if (activate && !target_id_.empty()) {
         CefRefPtr<CefDictionaryValue> front = Params();
         front->SetString("targetId", target_id_);
         engine_.Send("Target.activateTarget", front);
