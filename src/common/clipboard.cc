@@ -34,10 +34,26 @@ class ScopedGlobalMemory {
   HGLOBAL memory_;
 };
 
+// How often, and how far apart, the clipboard is tried while another window
+// has it open. Clipboard monitors and the system's clipboard manager (Wine's
+// hands every change to the other programs of the X display) open it for a
+// moment right after each change, so a copy that follows another one may
+// find it open; a window that holds it for longer than this is let be.
+constexpr int kClipboardOpenAttempts = 20;
+constexpr DWORD kClipboardOpenPauseMs = 5;
+
+bool OpenClipboardWhenFree() {
+  for (int attempt = 1;; ++attempt) {
+    if (OpenClipboard(nullptr)) return true;
+    if (attempt == kClipboardOpenAttempts) return false;
+    Sleep(kClipboardOpenPauseMs);
+  }
+}
+
 // The clipboard, open for this thread while the object lives.
 class ScopedClipboard {
  public:
-  ScopedClipboard() : open_(OpenClipboard(nullptr) != FALSE) {}
+  ScopedClipboard() : open_(OpenClipboardWhenFree()) {}
   ~ScopedClipboard() {
     if (open_) CloseClipboard();
   }

@@ -8,7 +8,9 @@
 // Puts UTF-8 text on the Windows clipboard as Unicode text. True only when
 // the clipboard took it. The text is made ready before the clipboard is
 // emptied, so text that is empty or not UTF-8, a lack of memory or a
-// clipboard that another window holds leave the clipboard as it was; should
+// clipboard that another window holds leave the clipboard as it was (a
+// clipboard opened for a moment, as clipboard monitors and the system's
+// clipboard manager open it after each change, is waited for); should
 // the system refuse the text once it has been emptied, the clipboard is
 // left empty. UI thread only.
 bool CopyTextToClipboard(std::string_view text);

@@ -136,29 +136,87 @@ TEST(ClipboardTest, NoCopyOfASecretIsFreedBeforeItIsWiped) {
   }
 }
 
-TEST(ClipboardTest, ClipboardHeldByAnotherWindowIsLeftAlone) {
-  ASSERT_TRUE(CopyTextToClipboard("before"));
-  // Another thread's window holds the clipboard open until told to let go.
-  const ScopedHandle held(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-  const ScopedHandle release(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-  ASSERT_TRUE(held && release);
-  bool holder_opened = false;
-  std::thread holder([&] {
+// A window of another thread that opens the clipboard and holds it until it
+// is told to let go.
+class ClipboardHolder {
+ public:
+  ClipboardHolder() : thread_([this] { Hold(); }) { WaitForSingleObject(held_.Get(), 10000); }
+  ~ClipboardHolder() {
+    LetGo();
+    thread_.join();
+  }
+  ClipboardHolder(const ClipboardHolder&) = delete;
+  ClipboardHolder& operator=(const ClipboardHolder&) = delete;
+
+  bool holds() const { return holds_; }
+
+  // Returns once the clipboard is let go of.
+  void LetGo() {
+    SetEvent(release_.Get());
+    WaitForSingleObject(released_.Get(), 10000);
+  }
+
+ private:
+  void Hold() {
     HWND window =
         CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-    holder_opened = window && OpenClipboard(window);
-    SetEvent(held.Get());
-    WaitForSingleObject(release.Get(), 10000);
-    if (holder_opened) CloseClipboard();
+    holds_ = window && OpenClipboard(window);
+    SetEvent(held_.Get());
+    WaitForSingleObject(release_.Get(), 10000);
+    if (holds_) CloseClipboard();
+    SetEvent(released_.Get());
     if (window) DestroyWindow(window);
-  });
-  WaitForSingleObject(held.Get(), 10000);
-  const bool copied = CopyTextToClipboard("after");
-  SetEvent(release.Get());
-  holder.join();
-  ASSERT_TRUE(holder_opened);
+  }
+
+  const ScopedHandle held_{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  const ScopedHandle release_{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  const ScopedHandle released_{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  bool holds_ = false;
+  std::thread thread_;
+};
+
+TEST(ClipboardTest, ClipboardHeldByAnotherWindowIsLeftAlone) {
+  ASSERT_TRUE(CopyTextToClipboard("before"));
+  bool copied = false;
+  {
+    ClipboardHolder holder;
+    ASSERT_TRUE(holder.holds());
+    copied = CopyTextToClipboard("after");
+  }
   EXPECT_FALSE(copied);
   EXPECT_EQ(ReadClipboardText(), L"before");
+}
+
+// Clipboard monitors and the system's clipboard manager open the clipboard
+// for a moment after each change. Here the holder lets go as soon as the
+// copy has found the clipboard open.
+ClipboardHolder* g_holder = nullptr;
+int g_refusals = 0;
+
+BOOL WINAPI OpenClipboardThenLetTheHolderGo(HWND owner) {
+  const BOOL opened = SystemFunction<BOOL(WINAPI*)(HWND)>(L"user32.dll", "OpenClipboard")(owner);
+  if (!opened) {
+    ++g_refusals;
+    g_holder->LetGo();
+  }
+  return opened;
+}
+
+TEST(ClipboardTest, ClipboardHeldForAMomentIsWaitedFor) {
+  ASSERT_TRUE(CopyTextToClipboard("before"));
+  bool copied = false;
+  {
+    ClipboardHolder holder;
+    ASSERT_TRUE(holder.holds());
+    g_holder = &holder;
+    ImportPatch patch("user32.dll", "OpenClipboard",
+                      reinterpret_cast<const void*>(&OpenClipboardThenLetTheHolderGo));
+    ASSERT_TRUE(patch.patched());
+    copied = CopyTextToClipboard("after");
+  }
+  EXPECT_EQ(g_refusals, 1);
+  EXPECT_TRUE(copied);
+  EXPECT_EQ(ReadClipboardText(), L"after");
 }
 
 }  // namespace

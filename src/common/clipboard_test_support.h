@@ -6,11 +6,23 @@
 #include <optional>
 #include <string>
 
+// Opens the clipboard for this thread, waiting while another window has it
+// open: the system's clipboard manager opens it for a moment after each
+// change (Wine's, to hand the change to the other programs of the X
+// display). False when it stays held for seconds.
+inline bool OpenClipboardToRead() {
+  for (int waited_ms = 0; !OpenClipboard(nullptr); waited_ms += 5) {
+    if (waited_ms >= 10000) return false;
+    Sleep(5);
+  }
+  return true;
+}
+
 // The clipboard's Unicode text: empty when it holds none, "<not open>" when
 // the clipboard cannot be opened.
 inline std::wstring ReadClipboardText() {
   std::wstring text;
-  if (!OpenClipboard(nullptr)) return L"<not open>";
+  if (!OpenClipboardToRead()) return L"<not open>";
   if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
     if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
       text = chars;
@@ -26,7 +38,7 @@ inline std::wstring ReadClipboardText() {
 inline std::optional<DWORD> ReadClipboardDword(const wchar_t* name) {
   std::optional<DWORD> value;
   const UINT format = RegisterClipboardFormatW(name);
-  if (format == 0 || !OpenClipboard(nullptr)) return value;
+  if (format == 0 || !OpenClipboardToRead()) return value;
   if (HANDLE data = GetClipboardData(format); data && GlobalSize(data) >= sizeof(DWORD)) {
     if (const auto* dword = static_cast<const DWORD*>(GlobalLock(data))) {
       value = *dword;

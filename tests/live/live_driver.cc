@@ -111,13 +111,31 @@ bool AnswerMessageBox(const std::wstring& title, const std::wstring& answer) {
 }
 
 // The colour on screen: another process's window is read from the screen.
+// A pixel that cannot be read is told on the error output with what the
+// screen's device context had to show at that moment.
 bool PrintPixel(HWND window, POINT point) {
   ClientToScreen(window, &point);
   HDC dc = GetDC(nullptr);
-  if (!dc) return false;
+  if (!dc) {
+    std::fprintf(stderr, "live_driver: no device context of the screen\n");
+    return false;
+  }
   const COLORREF colour = GetPixel(dc, point.x, point.y);
+  RECT shown{};
+  const int shown_kind = GetClipBox(dc, &shown);
   ReleaseDC(nullptr, dc);
-  if (colour == CLR_INVALID) return false;
+  if (colour == CLR_INVALID) {
+    RECT window_rect{};
+    GetWindowRect(window, &window_rect);
+    std::fprintf(stderr,
+                 "live_driver: the screen's pixel at %ld,%ld cannot be read; the screen's "
+                 "device context shows %ld,%ld-%ld,%ld (region kind %d), the window lies at "
+                 "%ld,%ld-%ld,%ld, visible %d\n",
+                 point.x, point.y, shown.left, shown.top, shown.right, shown.bottom, shown_kind,
+                 window_rect.left, window_rect.top, window_rect.right, window_rect.bottom,
+                 IsWindowVisible(window) ? 1 : 0);
+    return false;
+  }
   std::printf("%02x%02x%02x\n", GetRValue(colour), GetGValue(colour), GetBValue(colour));
   return true;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "include/cef_drag_handler.h"
+#include "src/com_object.h"
 #include "tests/engine_test_support.h"
 
 namespace {
@@ -31,13 +32,8 @@ HGLOBAL GlobalOf(const void* bytes, size_t size) {
   return global;
 }
 
-// COM objects are deleted by their own Release, never through their
-// interfaces, whose destructors COM leaves non-virtual.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-
 // What another program drags: global memory blocks by clipboard format.
-class TestDataObject final : public IDataObject {
+class TestDataObject final : public ComObject<IDataObject> {
  public:
   void Add(CLIPFORMAT format, std::vector<char> bytes) {
     formats_.push_back({format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL});
@@ -65,21 +61,6 @@ class TestDataObject final : public IDataObject {
     Add(CF_HDROP, std::move(bytes));
   }
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
-    if (id == IID_IUnknown || id == IID_IDataObject) {
-      *object = static_cast<IDataObject*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    if (!left) delete this;
-    return left;
-  }
   HRESULT STDMETHODCALLTYPE GetData(FORMATETC* wanted, STGMEDIUM* medium) override {
     const int index = Find(wanted);
     if (index < 0) return DV_E_FORMATETC;
@@ -120,30 +101,14 @@ class TestDataObject final : public IDataObject {
     return -1;
   }
 
-  ULONG references_ = 1;
   std::vector<FORMATETC> formats_;
   std::vector<std::vector<char>> data_;
 };
 
 // The drag's source: it holds the drag over its target for a few of OLE's
 // rounds (each ends with feedback on the target's answer), then drops.
-class TestDropSource final : public IDropSource {
+class TestDropSource final : public ComObject<IDropSource> {
  public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
-    if (id == IID_IUnknown || id == IID_IDropSource) {
-      *object = static_cast<IDropSource*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    if (!left) delete this;
-    return left;
-  }
   HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL, DWORD) override {
     // A drag that never reaches a target ends rather than holds the test.
     if (++rounds_ > kMaxRounds) return DRAGDROP_S_CANCEL;
@@ -158,12 +123,9 @@ class TestDropSource final : public IDropSource {
   static constexpr int kFeedbacksBeforeDrop = 4;
   static constexpr int kMaxRounds = 2000;
   ~TestDropSource() = default;
-  ULONG references_ = 1;
   int rounds_ = 0;
   int feedbacks_ = 0;
 };
-
-#pragma GCC diagnostic pop
 
 // Drags |data| from the middle of |widget| and drops it there; the effect
 // the target answered (DROPEFFECT_NONE when it refused).

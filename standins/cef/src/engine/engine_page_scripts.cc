@@ -18,6 +18,26 @@ namespace {
 
 CefRefPtr<CefDictionaryValue> Params() { return CefDictionaryValue::Create(); }
 
+// The protocol's parameters for an engine binding named |name|, in the
+// world |world| (none: the page's main world).
+CefRefPtr<CefDictionaryValue> Binding(const std::string& name, const char* world = nullptr) {
+  CefRefPtr<CefDictionaryValue> params = Params();
+  params->SetString("name", name);
+  if (world) params->SetString("executionContextName", world);
+  return params;
+}
+
+// The protocol's parameters for a script run in every new document before
+// the page's own, in the world |world| (none: the page's main world).
+CefRefPtr<CefDictionaryValue> DocumentScript(const std::string& source,
+                                             const char* world = nullptr) {
+  CefRefPtr<CefDictionaryValue> params = Params();
+  params->SetString("source", source);
+  if (world) params->SetString("worldName", world);
+  params->SetBool("runImmediately", true);
+  return params;
+}
+
 }  // namespace
 
 void EngineScriptContext::Run(const std::string& code) {
@@ -26,47 +46,21 @@ void EngineScriptContext::Run(const std::string& code) {
 
 void EnginePage::AddPageScripts() {
   // The runtime's own world, which watches what the protocol does not report.
-  CefRefPtr<CefDictionaryValue> watcher_binding = Params();
-  watcher_binding->SetString("name", PageWatcherBinding());
-  watcher_binding->SetString("executionContextName", kRuntimeWorld);
-  SendNow("Runtime.addBinding", watcher_binding);
-  CefRefPtr<CefDictionaryValue> watcher = Params();
-  watcher->SetString("source", PageWatcherScript());
-  watcher->SetString("worldName", kRuntimeWorld);
-  watcher->SetBool("runImmediately", true);
-  SendNow("Page.addScriptToEvaluateOnNewDocument", watcher);
-  CefRefPtr<CefDictionaryValue> ui_binding = Params();
-  ui_binding->SetString("name", PageUiBinding());
-  ui_binding->SetString("executionContextName", kRuntimeWorld);
-  SendNow("Runtime.addBinding", ui_binding);
-  CefRefPtr<CefDictionaryValue> ui = Params();
-  ui->SetString("source", PageUiScript());
-  ui->SetString("worldName", kRuntimeWorld);
-  ui->SetBool("runImmediately", true);
-  SendNow("Page.addScriptToEvaluateOnNewDocument", ui);
-  CefRefPtr<CefDictionaryValue> drops = Params();
-  drops->SetString("source", PageDropsScript());
-  drops->SetString("worldName", kRuntimeWorld);
-  drops->SetBool("runImmediately", true);
-  SendNow("Page.addScriptToEvaluateOnNewDocument", drops);
+  SendNow("Runtime.addBinding", Binding(PageWatcherBinding(), kRuntimeWorld));
+  SendNow("Page.addScriptToEvaluateOnNewDocument",
+          DocumentScript(PageWatcherScript(), kRuntimeWorld));
+  SendNow("Runtime.addBinding", Binding(PageUiBinding(), kRuntimeWorld));
+  SendNow("Page.addScriptToEvaluateOnNewDocument", DocumentScript(PageUiScript(), kRuntimeWorld));
+  SendNow("Page.addScriptToEvaluateOnNewDocument",
+          DocumentScript(PageDropsScript(), kRuntimeWorld));
 
   // The page asks before its permission requests reach the engine.
-  CefRefPtr<CefDictionaryValue> permission_binding = Params();
-  permission_binding->SetString("name", PermissionBinding());
-  SendNow("Runtime.addBinding", permission_binding);
-  CefRefPtr<CefDictionaryValue> permissions = Params();
-  permissions->SetString("source", PermissionPageScript());
-  permissions->SetBool("runImmediately", true);
-  SendNow("Page.addScriptToEvaluateOnNewDocument", permissions);
+  SendNow("Runtime.addBinding", Binding(PermissionBinding()));
+  SendNow("Page.addScriptToEvaluateOnNewDocument", DocumentScript(PermissionPageScript()));
 
   for (const RouterPageSide& side : RouterPageSides()) {
-    CefRefPtr<CefDictionaryValue> binding = Params();
-    binding->SetString("name", side.binding);
-    SendNow("Runtime.addBinding", binding);
-    CefRefPtr<CefDictionaryValue> script = Params();
-    script->SetString("source", RouterPageScript(side));
-    script->SetBool("runImmediately", true);
-    SendNow("Page.addScriptToEvaluateOnNewDocument", script);
+    SendNow("Runtime.addBinding", Binding(side.binding));
+    SendNow("Page.addScriptToEvaluateOnNewDocument", DocumentScript(RouterPageScript(side)));
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "include/cef_client.h"
 #include "src/browser_impl.h"
+#include "src/com_object.h"
 #include "src/engine/dropped_data.h"
 #include "src/engine/engine_page.h"
 
@@ -42,30 +43,9 @@ bool Refused(BrowserImpl* browser, DragContents contents, int operations) {
 // to the page as the engine's drag events, which run the page's drag and
 // drop handlers or, for a drop the page leaves alone, the engine's own
 // handling (a dropped link or file is opened).
-// A COM object is deleted by its own Release, never through its interface,
-// whose destructor COM leaves non-virtual.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-class PageDropTarget final : public IDropTarget {
+class PageDropTarget final : public ComObject<IDropTarget> {
  public:
   explicit PageDropTarget(std::weak_ptr<EnginePage> page) : page_(std::move(page)) {}
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
-    if (!object) return E_POINTER;
-    if (id == IID_IUnknown || id == IID_IDropTarget) {
-      *object = static_cast<IDropTarget*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
 
   HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD keys, POINTL point,
                                       DWORD* effect) override {
@@ -121,13 +101,11 @@ class PageDropTarget final : public IDropTarget {
   ~PageDropTarget() = default;
 
   std::weak_ptr<EnginePage> page_;
-  ULONG references_ = 1;
   DragContents contents_;
   int operations_ = DRAG_OPERATION_NONE;
   bool entered_ = false;  // the client let the drag in: the page is told of it
   POINTL last_point_{};
 };
-#pragma GCC diagnostic pop
 
 }  // namespace
 
