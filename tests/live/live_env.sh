@@ -40,6 +40,18 @@ wait_until() {
   fail "gave up waiting for $what"
 }
 
+# An X display of the check's own: the keys and clicks it sends and the
+# pixels it reads are Tavrin's alone, with no other test's window over it,
+# and no other prefix's desktop asks for the clipboard after each copy.
+live_display() {
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$scratch/display" \
+    </dev/null >/dev/null 2>&1 &
+  live_cleanup_extra+=($!)
+  wait_until "the check's X display" test -s "$scratch/display"
+  export DISPLAY=":$(head -n 1 "$scratch/display")"
+}
+live_display
+
 # Starts a loopback fixture server of the engine checks (fixture_server.py)
 # named $1, with the server's further arguments; sets server_port.
 live_start_server() {
