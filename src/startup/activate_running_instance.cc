@@ -19,8 +19,14 @@ bool HandOverStartUrl(HWND window, const std::string& start_url) {
   data.cbData = static_cast<DWORD>((url.size() + 1) * sizeof(wchar_t));
   data.lpData = url.data();  // the terminating NUL is counted and sent
   DWORD_PTR answer = 0;
-  return SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
-                             SMTO_BLOCK | SMTO_ABORTIFHUNG, kHandOverTimeoutMs, &answer) &&
+  // Not SMTO_ABORTIFHUNG: under Wine a window counts as hung when its thread
+  // has asked for no message for five seconds and is not waiting for one at
+  // that moment. A well instance that sat idle is such a window right after
+  // the raise above has woken it, and so is one still busy starting; the
+  // send then failed at once, the URL not taken. The time-out alone bounds
+  // the wait for an instance that really hangs.
+  return SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_BLOCK,
+                             kHandOverTimeoutMs, &answer) &&
          answer == 1;
 }
 

@@ -499,4 +499,70 @@ TEST(SingleInstanceProcessTest, ASecondInstanceWhoseUrlWasNotTakenEndsWithOne) {
   ReleaseMutex(mutex.Get());
 }
 
+// A first instance that is well but that the system takes for hung, since
+// its thread has asked for no message for longer than the system's five
+// seconds and waits for none in the moment the hand-over comes: it sat idle
+// and the second instance's raise has just woken it, or it is still busy
+// starting and takes messages only once one is sent to it. Its URL is taken,
+// once, and the second instance ends with 0.
+TEST(SingleInstanceProcessTest, AFirstInstanceTakenForHungStillTakesTheUrl) {
+  const struct {
+    const char* name;
+    bool busy_starting;  // else idle in GetMessage
+  } cases[] = {
+      {"idle, then woken by the raise", false},
+      {"still busy starting", true},
+  };
+  for (const auto& first : cases) {
+    SCOPED_TRACE(first.name);
+    const ScopedHandle mutex(CreateMutexW(nullptr, TRUE, kSingleInstanceMutexName));
+    ASSERT_TRUE(mutex);
+    const ScopedHandle ready(CreateEventW(nullptr, TRUE, TRUE, kWindowReadyEventName));
+    ASSERT_TRUE(ready);
+    SetEvent(ready.Get());
+
+    const ScopedHandle created(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    ASSERT_TRUE(created);
+    HWND window = nullptr;
+    DWORD first_thread = 0;
+    std::thread first_instance([&] {
+      StandInMainWindow stand_in;
+      window = stand_in.get();
+      first_thread = GetCurrentThreadId();
+      SetEvent(created.Get());
+      if (!window) return;
+      if (first.busy_starting) {
+        // No message is asked for until one is sent (or a minute passes).
+        for (int i = 0; i < 6000 && !(HIWORD(GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE);
+             ++i) {
+          Sleep(10);
+        }
+      }
+      MSG message;
+      while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+    });
+    WaitForSingleObject(created.Get(), 10000);
+
+    if (window) {
+      if (first.busy_starting) {
+        for (int i = 0; i < 600 && !IsHungAppWindow(window); ++i) Sleep(100);
+        EXPECT_TRUE(IsHungAppWindow(window)) << "the system never took the window for hung";
+      } else {
+        // Idle past the system's five seconds.
+        Sleep(6000);
+      }
+      ScopedHandle second = StartProduct(L"https://example.com/to-an-instance-taken-for-hung");
+      EXPECT_EQ(second ? WaitForExit(second) : -3, 0);
+    }
+    PostThreadMessageW(first_thread, WM_QUIT, 0, 0);
+    first_instance.join();
+
+    EXPECT_TRUE(window);
+    EXPECT_EQ(g_received_url, L"https://example.com/to-an-instance-taken-for-hung");
+    EXPECT_EQ(g_hand_overs, 1);
+    ResetEvent(ready.Get());
+    ReleaseMutex(mutex.Get());
+  }
+}
+
 }  // namespace
