@@ -49,8 +49,11 @@ if ! "$WINE" "$build/tools/running_browser_check.exe" "$@" </dev/null; then
   if [[ -z "$tavrin_engine_pid" ]]; then tavrin_launch_engine; fi
   tavrin_await_engine
   echo "run: engine chromium $tavrin_engine_pid, profile $tavrin_engine_profile" >&2
-  engine=("--engine-devtools-url=$TAVRIN_ENGINE_URL"
-          "--engine-pixels=$(winepath_of "$TAVRIN_ENGINE_PIXEL_FILE")")
+  engine=("--engine-devtools-url=$TAVRIN_ENGINE_URL")
+  # No file when the pixel helper could not start: the screencast then.
+  if [[ -n "$TAVRIN_ENGINE_PIXEL_FILE" ]]; then
+    engine+=("--engine-pixels=$(winepath_of "$TAVRIN_ENGINE_PIXEL_FILE")")
+  fi
 fi
 
 # In the background, so that the EXIT trap runs as soon as a signal comes.
