@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Starts of the engine that scripts/engine-chromium.sh makes with its
 # windows' pixels (TAVRIN_ENGINE_PIXELS):
+# - with the pixel helper: headful, with the helper's file, and none of
+#   chromium's own address bar pages beside the page's window;
 # - with a helper that cannot start: at once all the same, headless, with no
 #   pixel file (so the runtime paints its screencast), the reason said, and
 #   the helper and its X display gone.
@@ -18,6 +20,22 @@ fail() {
   failures=$((failures + 1))
 }
 devtools() { curl -s "$@" "http://127.0.0.1:$(head -n1 "$tavrin_engine_profile/DevToolsActivePort")/json/$what"; }
+
+name="with the pixel helper"
+if TAVRIN_BUILD_DIR=$build TAVRIN_ENGINE_PIXELS=1 tavrin_start_engine "$scratch"; then
+  [[ -s "$TAVRIN_ENGINE_PIXEL_FILE" ]] || fail "$name" "no pixel file"
+  what=version devtools | grep -q HeadlessChrome && fail "$name" "headless"
+  # A page's window, as the runtime opens one.
+  what="new?about:blank" devtools -X PUT >/dev/null
+  targets=$(what=list devtools)
+  grep -q '"type": "page"' <<<"$targets" || fail "$name" "no page: $targets"
+  if grep -q '"type": "browser_ui"' <<<"$targets"; then
+    fail "$name" "chromium's own interface pages: $(grep '"url"' <<<"$targets")"
+  fi
+  tavrin_stop_engine
+else
+  fail "$name" "the engine did not start"
+fi
 
 # Each case: a name, then the helper's script ("" for no helper at all),
 # then what the message must say.
