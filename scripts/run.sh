@@ -19,7 +19,9 @@ source "$root/scripts/wine-env.sh"
 source "$root/scripts/engine-chromium.sh"
 export WINEPREFIX="${TAVRIN_RUN_PREFIX:-$root/build/wineprefix}"
 browser_pid=""
+build_pid=""
 cleanup() {
+  if [[ -n "$build_pid" ]]; then kill "$build_pid" 2>/dev/null || true; fi
   # An interrupted browser ends with the script, before its engine goes,
   # also when the prefix's Wine server was running before and stays.
   if [[ -n "$browser_pid" ]]; then kill "$browser_pid" 2>/dev/null || true; fi
@@ -40,9 +42,13 @@ tavrin_wineserver_start
 # when this script had to start that server, this start needs an engine: it
 # starts now, beside Wine's desktop and the build check, instead of after them.
 if [[ -n "$tavrin_started_wineserver" && -x "$helper" ]]; then tavrin_launch_engine; fi
+# Only what the run needs is built (the tests are not), natively, while Wine
+# opens its desktop.
+bash "$root/scripts/build.sh" tavrin_run &
+build_pid=$!
 tavrin_keep_desktop
-# Only what the run needs is built (the tests are not).
-bash "$root/scripts/build.sh" tavrin_run
+wait "$build_pid"
+build_pid=""
 
 engine=()
 if ! "$WINE" "$build/tools/running_browser_check.exe" "$@" </dev/null; then
