@@ -51,7 +51,10 @@ wait "$build_pid"
 build_pid=""
 
 engine=()
-if ! "$WINE" "$build/tools/running_browser_check.exe" "$@" </dev/null; then
+# A Wine server that this script started has no browser on it yet: only a
+# server that ran before may hold one, to which this start hands over.
+if [[ -n "$tavrin_started_wineserver" ]] ||
+   ! "$WINE" "$build/tools/running_browser_check.exe" "$@" </dev/null; then
   if [[ -z "$tavrin_engine_pid" ]]; then tavrin_launch_engine; fi
   tavrin_await_engine
   echo "run: engine chromium $tavrin_engine_pid, profile $tavrin_engine_profile" >&2
