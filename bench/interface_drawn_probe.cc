@@ -13,6 +13,10 @@
 
 namespace {
 
+// A look that fails (the screen changing size while Wine starts) is
+// repeated at the next look.
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
 // The logo's blue, in every shade its gradient and its edges take.
 bool IsLogoBlue(unsigned long pixel) {
   const unsigned red = (pixel >> 16) & 0xff, green = (pixel >> 8) & 0xff, blue = pixel & 0xff;
@@ -41,6 +45,7 @@ int main() {
     std::fprintf(stderr, "interface_drawn_probe: cannot open the display\n");
     return 1;
   }
+  XSetErrorHandler(IgnoreError);
   while (!ShowsLogo(display)) usleep(20000);
   XCloseDisplay(display);
   return 0;

@@ -44,7 +44,8 @@ start_until_drawn() {
   running=$!
   # A guard against a start that never draws, not a measure.
   if ! timeout 600 "$work/probe"; then
-    echo "bench-startup: nothing drawn (see $work/starts.log): $*" >&2
+    echo "bench-startup: nothing drawn: $*" >&2
+    tail -n 20 "$work/starts.log" >&2
     return 1
   fi
   end=$(date +%s.%N)
