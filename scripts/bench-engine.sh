@@ -142,6 +142,10 @@ tavrin_stop_engine
 
 echo "Tavrin with the engine headful, its windows' pixels through the pixel helper:"
 TAVRIN_ENGINE_PIXELS=1 tavrin_start_engine "$work"
+if [[ -z "$TAVRIN_ENGINE_PIXEL_FILE" ]]; then
+  echo "bench-engine: no pixel path without the pixel helper" >&2
+  exit 1
+fi
 bench_tavrin "$(winepath_of "$TAVRIN_ENGINE_PIXEL_FILE")"
 tavrin_stop_engine
 
