@@ -8,9 +8,12 @@
 #   page painted (a small and a heavy page);
 # - headful_chromium.mjs: the same page's frames and loads in headful
 #   chromium;
+# - devtools_binding.mjs: the same "hello" round trips between the page and
+#   a bare DevTools client instead of Tavrin, with the same engine;
 # - the memory (proportional set size, at its highest) of each whole process
-#   tree: Tavrin's Wine processes and its engine's chromium processes, and
-#   the headful chromium's processes;
+#   tree: Tavrin's Wine processes and its engine's chromium processes (with
+#   the pixel path's X display and helper), and the headful chromium's
+#   processes, each process once;
 # - engine_bench again with the pages painted from the engine's own windows
 #   (headful chromium on an X display of its own, through the pixel helper:
 #   TAVRIN_ENGINE_PIXELS, scripts/engine-chromium.sh), the path run.sh takes;
@@ -36,38 +39,65 @@ page="http://127.0.0.1:$port/index.html"
 rounds=${1:-2000}
 tavrin_start_engine "$work"
 
-# Pss in kB of the processes whose pids are given, summed.
-pss_of() {
-  local total=0 pid value
-  for pid in "$@"; do
-    value=$(awk '/^Pss:/ {print $2}' "/proc/$pid/smaps_rollup" 2>/dev/null || true)
-    total=$((total + ${value:-0}))
-  done
-  echo "$total"
-}
-# Writes to $1, every half second until killed, the highest Pss seen of the
-# processes that the command in $2 lists.
+# Writes to $1, every half second until killed, the highest Pss (kB) seen
+# of the processes that the commands after it list: the sum, then each
+# command's part. A process is counted once, in the part of the first
+# command that lists it.
 sample_memory() {
-  local out=$1 list=$2 highest=0 now
+  local out=$1 highest=0
+  shift
   echo 0 >"$out"
   while :; do
-    now=$(pss_of $($list || true) || true)
-    if ((${now:-0} > highest)); then
-      highest=$now
-      echo "$highest" >"$out"
+    local -A seen=()
+    local parts=() total=0 list pid part value
+    for list in "$@"; do
+      part=0
+      for pid in $($list || true); do
+        if [[ -n "${seen[$pid]:-}" ]]; then continue; fi
+        seen[$pid]=1
+        value=$(awk '/^Pss:/ {print $2}' "/proc/$pid/smaps_rollup" 2>/dev/null || true)
+        part=$((part + ${value:-0}))
+      done
+      parts+=("$part")
+      total=$((total + part))
+    done
+    if ((total > highest)); then
+      highest=$total
+      echo "$total ${parts[*]}" >"$out"
     fi
     sleep 0.5
   done
 }
-tavrin_processes() {
-  pgrep -f -- "--user-data-dir=$tavrin_engine_profile" || true
+# Prints the highest memory that sample_memory wrote to $1, with the names of
+# its parts after it.
+print_memory() {
+  local kb
+  read -r -a kb <"$1"
+  shift
+  printf '%-41s%10d MB\n' "memory, the whole process tree" $((kb[0] / 1024))
+  local i=1 name
+  for name in "$@"; do
+    printf '%-41s%10d MB\n' "  of it $name" $((kb[i] / 1024))
+    i=$((i + 1))
+  done
+}
+engine_processes() { pgrep -f -- "--user-data-dir=$tavrin_engine_profile" || true; }
+engine_display_processes() {
   local helper
   for helper in "$tavrin_pixel_helper_pid" "$tavrin_engine_xvfb"; do
     if [[ -n "$helper" ]]; then echo "$helper"; fi
   done
+}
+# Wine's processes of the benchmark's prefix (Tavrin's, the Wine server's
+# and Wine's own programs'); the engine started from it inherits its
+# WINEPREFIX, but is no Wine process.
+wine_processes() {
   local pid
   for pid in $(pgrep -u "$(id -u)"); do
-    if grep -qz "^WINEPREFIX=$WINEPREFIX\$" "/proc/$pid/environ" 2>/dev/null; then echo "$pid"; fi
+    if grep -qz "^WINEPREFIX=$WINEPREFIX\$" "/proc/$pid/environ" 2>/dev/null &&
+       [[ "$(readlink "/proc/$pid/exe" 2>/dev/null)" == */wine* ]]; then
+      echo "$pid"
+    fi
   done
 }
 
@@ -76,12 +106,16 @@ echo "simulated router:"
 "$WINE" "$build/bin/bridge_bench.exe" 2000 | grep '^hello (interface)'
 # engine_bench with the engine started, then its memory. Further arguments
 # go to engine_bench after the round trips.
+# The same round trips as a bare DevTools client makes them, with the same
+# engine, then its memory.
 bench_tavrin() {
-  sample_memory "$work/tavrin.pss" tavrin_processes &
+  sample_memory "$work/tavrin.pss" engine_processes engine_display_processes wine_processes &
   local sampler=$!
   "$WINE" "$build/bin/engine_bench.exe" "$TAVRIN_ENGINE_URL" "$page" "$rounds" "$@"
   kill "$sampler"
-  printf '%-41s%10d MB\n' "memory, the whole process tree" $(($(cat "$work/tavrin.pss") / 1024))
+  node "$root/bench/devtools_binding.mjs" "$TAVRIN_ENGINE_URL" "$page" "$rounds"
+  print_memory "$work/tavrin.pss" "the engine's chromium" "the engine's X display, pixel helper" \
+    "Wine (Tavrin, Wine's own programs)"
 }
 echo "Tavrin with the engine ($(/usr/bin/chromium --version 2>/dev/null), headless, screencast):"
 bench_tavrin
@@ -108,6 +142,10 @@ tavrin_stop_engine
 
 echo "Tavrin with the engine headful, its windows' pixels through the pixel helper:"
 TAVRIN_ENGINE_PIXELS=1 tavrin_start_engine "$work"
+if [[ -z "$TAVRIN_ENGINE_PIXEL_FILE" ]]; then
+  echo "bench-engine: no pixel path without the pixel helper" >&2
+  exit 1
+fi
 bench_tavrin "$(winepath_of "$TAVRIN_ENGINE_PIXEL_FILE")"
 tavrin_stop_engine
 
@@ -126,7 +164,7 @@ sample_memory "$work/headful.pss" headful_processes &
 sampler=$!
 node "$root/bench/headful_chromium.mjs" "ws://127.0.0.1:$headful_port$headful_path" "$page"
 kill "$sampler"
-printf '%-41s%10d MB\n' "memory, the whole process tree" $(($(cat "$work/headful.pss") / 1024))
+print_memory "$work/headful.pss"
 stop_headful
 
 echo "one frame's way to pixels in Tavrin (the heavy page):"

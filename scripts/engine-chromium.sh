@@ -17,7 +17,8 @@
 #   (build/pixel_helper/tavrin_pixel_helper, scripts/build.sh) publishes
 #   those windows' pixels in a shared file, TAVRIN_ENGINE_PIXEL_FILE, which
 #   the runtime maps (--engine-pixels). TAVRIN_TEST_DPI gives that chromium
-#   its device scale.
+#   its device scale. When the helper cannot start, the script says so and
+#   the engine runs headless, with no pixel file.
 
 tavrin_engine_pid=""
 tavrin_engine_profile=""
@@ -50,13 +51,14 @@ tavrin_launch_engine() {
   local mode=(--headless)
   local disabled=site-per-process,IsolateOrigins,BackForwardCache
   local display=${DISPLAY:-}
-  if [[ -n "${TAVRIN_ENGINE_PIXELS:-}" ]]; then
-    tavrin_start_pixel_helper || return 1
+  if [[ -n "${TAVRIN_ENGINE_PIXELS:-}" ]] && tavrin_start_pixel_helper; then
     display=$tavrin_engine_display
     # Chromium's own bubbles (translation, saved passwords, downloads) would
-    # be drawn over the page in its window: the runtime has its own.
+    # be drawn over the page in its window: the runtime has its own. Nor is
+    # its address bar used, whose suggestions would otherwise be pages of
+    # their own in a renderer of their own (about 40 MB) in every window.
     mode=(--disable-backgrounding-occluded-windows --no-startup-window)
-    disabled+=,Translate,DownloadBubble,DownloadBubbleV2
+    disabled+=,Translate,DownloadBubble,DownloadBubbleV2,WebUIOmniboxPopup,WebUIOmniboxAimPopup
     mkdir -p "$tavrin_engine_profile/Default"
     echo '{"credentials_enable_service": false, "translate": {"enabled": false}}' \
       >"$tavrin_engine_profile/Default/Preferences"
@@ -77,7 +79,10 @@ tavrin_launch_engine() {
 }
 
 # The pixel path's X display (Xvfb, the chosen number read back from it)
-# and the helper on it.
+# and the helper on it, which makes its shared file as soon as it has that
+# display's extensions. A helper that cannot run, or ends before its file is
+# there, leaves the engine headless (painted from its screencast): this
+# returns 1 and the Xvfb goes.
 tavrin_start_pixel_helper() {
   local helper="${TAVRIN_BUILD_DIR:-$tavrin_engine_root/build}/pixel_helper/tavrin_pixel_helper"
   Xvfb -displayfd 3 -screen 0 "${tavrin_engine_screen}x24" -nolisten tcp \
@@ -93,7 +98,34 @@ tavrin_start_pixel_helper() {
   DISPLAY=$tavrin_engine_display "$helper" "$TAVRIN_ENGINE_PIXEL_FILE" "$tavrin_engine_slots" \
     "$width" "$height" >"$tavrin_engine_profile.helper.log" 2>&1 </dev/null &
   tavrin_pixel_helper_pid=$!
-  export TAVRIN_ENGINE_PIXEL_FILE
+  # It takes milliseconds; the bound is for a helper that hangs.
+  for _ in $(seq 500); do
+    if [[ -s "$TAVRIN_ENGINE_PIXEL_FILE" ]]; then
+      export TAVRIN_ENGINE_PIXEL_FILE
+      return 0
+    fi
+    kill -0 "$tavrin_pixel_helper_pid" 2>/dev/null || break
+    sleep 0.02
+  done
+  echo "engine-chromium: the pixel helper did not start ($(tail -n1 "$tavrin_engine_profile.helper.log"));" \
+    "the engine runs headless and its pages are painted from its screencast" >&2
+  tavrin_stop_pixel_helper
+  return 1
+}
+
+# Stops the pixel helper and its X display, and removes its file.
+tavrin_stop_pixel_helper() {
+  local pid
+  for pid in "$tavrin_pixel_helper_pid" "$tavrin_engine_xvfb"; do
+    if [[ -n "$pid" ]]; then
+      kill "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+    fi
+  done
+  tavrin_pixel_helper_pid=""
+  tavrin_engine_xvfb=""
+  if [[ -n "$TAVRIN_ENGINE_PIXEL_FILE" ]]; then rm -f "$TAVRIN_ENGINE_PIXEL_FILE"; fi
+  TAVRIN_ENGINE_PIXEL_FILE=""
 }
 
 tavrin_await_engine() {
@@ -105,8 +137,7 @@ tavrin_await_engine() {
       # The port, then the browser's path (written without a line break).
       local port path
       { read -r port && read -r path; } <"$active" || true
-      if [[ -n "$port" && -n "$path" &&
-            ( -z "$TAVRIN_ENGINE_PIXEL_FILE" || -s "$TAVRIN_ENGINE_PIXEL_FILE" ) ]]; then
+      if [[ -n "$port" && -n "$path" ]]; then
         TAVRIN_ENGINE_URL="ws://127.0.0.1:$port$path"
         export TAVRIN_ENGINE_URL
         return 0
@@ -138,17 +169,7 @@ tavrin_stop_engine() {
       sleep 0.1
     done
   fi
-  local pid
-  for pid in "$tavrin_pixel_helper_pid" "$tavrin_engine_xvfb"; do
-    if [[ -n "$pid" ]]; then
-      kill "$pid" 2>/dev/null || true
-      wait "$pid" 2>/dev/null || true
-    fi
-  done
-  tavrin_pixel_helper_pid=""
-  tavrin_engine_xvfb=""
-  if [[ -n "$TAVRIN_ENGINE_PIXEL_FILE" ]]; then rm -f "$TAVRIN_ENGINE_PIXEL_FILE"; fi
-  TAVRIN_ENGINE_PIXEL_FILE=""
+  tavrin_stop_pixel_helper
   if [[ -n "$tavrin_engine_profile" ]]; then
     rm -rf "$tavrin_engine_profile" "$tavrin_engine_profile".*
     tavrin_engine_profile=""

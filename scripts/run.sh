@@ -19,7 +19,9 @@ source "$root/scripts/wine-env.sh"
 source "$root/scripts/engine-chromium.sh"
 export WINEPREFIX="${TAVRIN_RUN_PREFIX:-$root/build/wineprefix}"
 browser_pid=""
+build_pid=""
 cleanup() {
+  if [[ -n "$build_pid" ]]; then kill "$build_pid" 2>/dev/null || true; fi
   # An interrupted browser ends with the script, before its engine goes,
   # also when the prefix's Wine server was running before and stays.
   if [[ -n "$browser_pid" ]]; then kill "$browser_pid" 2>/dev/null || true; fi
@@ -40,17 +42,27 @@ tavrin_wineserver_start
 # when this script had to start that server, this start needs an engine: it
 # starts now, beside Wine's desktop and the build check, instead of after them.
 if [[ -n "$tavrin_started_wineserver" && -x "$helper" ]]; then tavrin_launch_engine; fi
+# Only what the run needs is built (the tests are not), natively, while Wine
+# opens its desktop.
+bash "$root/scripts/build.sh" tavrin_run &
+build_pid=$!
 tavrin_keep_desktop
-# Only what the run needs is built (the tests are not).
-bash "$root/scripts/build.sh" tavrin_run
+wait "$build_pid"
+build_pid=""
 
 engine=()
-if ! "$WINE" "$build/tools/running_browser_check.exe" "$@" </dev/null; then
+# A Wine server that this script started has no browser on it yet: only a
+# server that ran before may hold one, to which this start hands over.
+if [[ -n "$tavrin_started_wineserver" ]] ||
+   ! "$WINE" "$build/tools/running_browser_check.exe" "$@" </dev/null; then
   if [[ -z "$tavrin_engine_pid" ]]; then tavrin_launch_engine; fi
   tavrin_await_engine
   echo "run: engine chromium $tavrin_engine_pid, profile $tavrin_engine_profile" >&2
-  engine=("--engine-devtools-url=$TAVRIN_ENGINE_URL"
-          "--engine-pixels=$(winepath_of "$TAVRIN_ENGINE_PIXEL_FILE")")
+  engine=("--engine-devtools-url=$TAVRIN_ENGINE_URL")
+  # No file when the pixel helper could not start: the screencast then.
+  if [[ -n "$TAVRIN_ENGINE_PIXEL_FILE" ]]; then
+    engine+=("--engine-pixels=$(winepath_of "$TAVRIN_ENGINE_PIXEL_FILE")")
+  fi
 fi
 
 # In the background, so that the EXIT trap runs as soon as a signal comes.

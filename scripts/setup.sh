@@ -18,10 +18,14 @@ packages=(
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)
 
+# One query for them all: every start of run.sh comes through here.
+declare -A installed=()
+while read -r state package; do
+  if [[ "$state" == installed ]]; then installed[$package]=1; fi
+done < <(dpkg-query -W -f='${db:Status-Status} ${Package}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-    missing+=("$package")
+  if [[ -z "${installed[$package]:-}" ]]; then missing+=("$package"); fi
 done
 
 if ((${#missing[@]})); then

@@ -39,4 +39,9 @@ mkdir -p "$scratch/work"
 export TAVRIN_TEST_TMP="Z:${scratch//\//\\}\\work"
 
 tavrin_start_engine "$scratch" --ignore-certificate-errors-spki-list="$spki"
+# Checks of the pixel path check nothing on the screencast.
+if [[ -n "${TAVRIN_ENGINE_PIXELS:-}" && -z "$TAVRIN_ENGINE_PIXEL_FILE" ]]; then
+  echo "run_with_engine: no pixel path without the pixel helper" >&2
+  exit 1
+fi
 "$root/scripts/wine-run" "$exe" "$@"
