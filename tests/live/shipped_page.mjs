@@ -108,11 +108,6 @@ test('typing right after start-up goes into the address field', async () => {
   await waitFor('the first tab to load', async () =>
     (await inUi("document.querySelector('.tab[aria-selected=\"true\"] .tab-title').textContent")) ===
       'ilk');
-  // The tab has the keyboard now: the interface page shows no focus, so the
-  // address field keeps no caret and no focus ring.
-  await waitFor('the tab to take the keyboard', async () => (await keyboardOwner()) === 'tab');
-  await waitFor('the interface page to show no focus',
-    async () => (await inUi('document.hasFocus()')) === false);
 });
 
 test('Ctrl+L in a page, then typing, opens the typed address', async () => {

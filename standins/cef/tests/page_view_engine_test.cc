@@ -208,44 +208,6 @@ TEST_F(ViewTest, OnlyThePageWithTheKeyboardIsFocused) {
   EXPECT_TRUE(focused(second, "[false,false]"));
 }
 
-// The address field keeps the keyboard while the suggestions' page opens
-// over it; Enter closes that page and gives the keyboard to the tab. The
-// engine's windows coming and going take no focus from where the keyboard
-// is: the page opened meanwhile shows none, and the page that let the
-// keyboard go shows none either.
-TEST_F(ViewTest, PagesOpenedMeanwhileLeaveTheFocusWhereTheKeyboardIs) {
-  if (engine_test::Environment("TAVRIN_ENGINE_PIXEL_FILE").empty()) {
-    GTEST_SKIP() << "the headless engine has no focus of its own among its pages";
-  }
-  const char* kFocus = "[document.hasFocus(), !!document.querySelector('#field:focus')]";
-  CefRefPtr<CefBrowser> tab = OpenBrowser(FixtureUrl("/input.html"), CefSize(400, 300));
-  ASSERT_TRUE(WaitForLoad(tab));
-  CefRefPtr<CefBrowser> first = OpenBrowser(FixtureUrl("/input.html"), CefSize(400, 300));
-  ASSERT_TRUE(WaitForLoad(first));
-  HWND first_widget = first->GetHost()->GetWindowHandle();
-  SetFocus(first_widget);
-  Evaluate(first, "field.focus()");
-  ASSERT_TRUE(cef_test::RunUntil([&] { return Evaluate(first, kFocus) == "[true,true]"; }, kWaitMs));
-  // Over the first page, as a popover is, never taking the keyboard.
-  CefRefPtr<CefBrowserView> view = CefBrowserView::CreateBrowserView(
-      client, FixtureUrl("/plain.html"), CefBrowserSettings(), nullptr, nullptr, nullptr);
-  view->SetFocusable(false);
-  CefRefPtr<CefOverlayController> overlay =
-      windows_.back()->AddOverlayView(view, CEF_DOCKING_MODE_CUSTOM, /*can_activate=*/false);
-  overlay->SetBounds(CefRect(20, 20, 200, 100));
-  overlay->SetVisible(true);
-  CefRefPtr<CefBrowser> passing = view->GetBrowser();
-  ASSERT_TRUE(passing);
-  ASSERT_TRUE(WaitForLoad(passing));
-  ASSERT_EQ(GetFocus(), first_widget);
-  EXPECT_EQ(Evaluate(passing, "document.hasFocus()"), "false");
-  overlay->Destroy();
-  SetFocus(tab->GetHost()->GetWindowHandle());
-  EXPECT_TRUE(
-      cef_test::RunUntil([&] { return Evaluate(first, kFocus) == "[false,false]"; }, kWaitMs))
-      << Evaluate(first, kFocus);
-}
-
 // The engine shows a <select>'s list as a window of its own, which only the
 // pixel path reads: the list is drawn over the page that opened it, and its
 // choice is made with the keys, which go to the page.

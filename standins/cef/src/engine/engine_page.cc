@@ -43,12 +43,6 @@ void EnginePage::Open() {
   // page of a window once another page is opened in that window, so the
   // interface page would freeze when the first tab opens.
   params->SetBool("newWindow", true);
-  // On the pixel path a page's window opens without taking the engine's
-  // focus: only the page whose view has the keyboard is activated
-  // (engine_page_view.cc). A window that took the focus from a page whose
-  // focus is emulated would leave that page focused for good, since the
-  // engine blurs a page only when its window stops being the active one.
-  if (engine_.paints_windows()) params->SetBool("background", true);
   engine_.Send("Target.createTarget", params, std::string(),
                [weak](CefRefPtr<CefDictionaryValue> result, const std::string& error) {
                  std::shared_ptr<EnginePage> page = weak.lock();
@@ -170,13 +164,6 @@ void EnginePage::SetUpSession() {
   chooser->SetBool("enabled", true);
   SendNow("Page.setInterceptFileChooserDialog", chooser);
   AddPageScripts();
-}
-
-void EnginePage::Activate() {
-  if (target_id_.empty()) return;
-  CefRefPtr<CefDictionaryValue> params = Params();
-  params->SetString("targetId", target_id_);
-  engine_.Send("Target.activateTarget", params);
 }
 
 void EnginePage::Close() {

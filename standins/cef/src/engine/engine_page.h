@@ -138,9 +138,6 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   void OnAttached(const std::string& session_id);
   void SetUpSession();
   void OnReady();
-  // Brings the page's target to the front of its engine window; on the
-  // pixel path the engine also gives its window the focus.
-  void Activate();
   // Sends a command of the page's session once it is ready; SendNow sends
   // it at once (the session's own set-up).
   void Send(const std::string& method, CefRefPtr<CefDictionaryValue> params,
@@ -266,7 +263,6 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   struct EngineWindow {
     int id = 0;          // the engine's id of the window, 0 until known
     POINT place{};       // its place on the engine's screen, in the engine's DIP
-    bool sized = false;  // whether it has been given its place and size
     double scale = 0;    // the engine's device scale, 0 until measured
     SIZE chrome{};       // the engine's own tab strip and toolbar, in its DIP
     SIZE page{};         // the CSS size the page is laid out at

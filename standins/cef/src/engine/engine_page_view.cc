@@ -110,13 +110,6 @@ void EnginePage::ApplySize() {
   window_bounds->SetInt("windowId", window_.id);
   window_bounds->SetDictionary("bounds", bounds);
   engine_.Send("Browser.setWindowBounds", window_bounds);
-  // The engine opens page windows without activating them (engine_page.cc):
-  // a page whose view took the keyboard before its window was there (the
-  // interface page at start-up) is activated once its window has its place,
-  // so that it goes through the engine's own blur when another page takes
-  // the keyboard.
-  if (!window_.sized && GetFocus() == window) Activate();
-  window_.sized = true;
 }
 
 void EnginePage::SetZoomLevel(double level) {
@@ -346,7 +339,11 @@ bool EnginePage::HandleWindowMessage(HWND window, UINT message, WPARAM wparam, L
       // new tab's popup shares its opener's window there, so the page that
       // lets the focus go comes to the front of its window.
       const bool activate = (message == WM_SETFOCUS) == engine_.paints_windows();
-      if (activate) Activate();
+      if (activate && !target_id_.empty()) {
+        CefRefPtr<CefDictionaryValue> front = Params();
+        front->SetString("targetId", target_id_);
+        engine_.Send("Target.activateTarget", front);
+      }
       return false;
     }
     default:
