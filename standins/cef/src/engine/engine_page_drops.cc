@@ -8,6 +8,7 @@
 
 #include "include/cef_client.h"
 #include "src/browser_impl.h"
+#include "src/dpi.h"
 #include "src/engine/engine.h"
 #include "src/engine/engine_page.h"
 #include "src/engine/key_events.h"
@@ -41,8 +42,7 @@ void EnginePage::SendDrag(const char* type, POINTL point, const DragContents& co
   if (!window) return;
   POINT client{point.x, point.y};
   ScreenToClient(window, &client);
-  UINT dpi = GetDpiForWindow(window);
-  if (!dpi) dpi = USER_DEFAULT_SCREEN_DPI;
+  const int dpi = DpiForWindow(window);
   CefRefPtr<CefListValue> items = CefListValue::Create();
   if (!contents.fragment_text.empty()) {
     items->SetDictionary(items->GetSize(), DragItem("text/plain", contents.fragment_text));

@@ -5,6 +5,7 @@
 
 #include "include/cef_parser.h"
 #include "src/browser_impl.h"
+#include "src/dpi.h"
 #include "src/context_menu_runner.h"
 #include "src/engine/engine.h"
 #include "src/engine/engine_page.h"
@@ -55,10 +56,8 @@ void EnginePage::OnPageUiReport(const std::string& frame_id, const std::string& 
   target.selection_text = report->GetString("selection").ToString();
   HWND widget = browser_->GetWindowHandle();
   if (!widget) return;
-  const UINT window_dpi = GetDpiForWindow(widget);
-  const int dpi = static_cast<int>(window_dpi ? window_dpi : USER_DEFAULT_SCREEN_DPI);
-  POINT point{MulDiv(target.x, dpi, USER_DEFAULT_SCREEN_DPI),
-              MulDiv(target.y, dpi, USER_DEFAULT_SCREEN_DPI)};
+  const int dpi = DpiForWindow(widget);
+  POINT point{DipToPixels(target.x, dpi), DipToPixels(target.y, dpi)};
   ClientToScreen(widget, &point);
   CefRefPtr<CefBrowser> browser = browser_;
   PostRuntimeTask([browser, frame, target, widget, point] {

@@ -7,6 +7,7 @@
 
 #include "include/cef_client.h"
 #include "src/browser_impl.h"
+#include "src/dpi.h"
 #include "src/engine/engine.h"
 #include "src/engine/engine_page.h"
 #include "src/engine/key_events.h"
@@ -38,11 +39,6 @@ constexpr int kFramesSettleMs = 200;
 int PointX(LPARAM point) { return static_cast<short>(LOWORD(point)); }
 int PointY(LPARAM point) { return static_cast<short>(HIWORD(point)); }
 
-UINT WindowDpi(HWND window) {
-  const UINT dpi = GetDpiForWindow(window);
-  return dpi ? dpi : USER_DEFAULT_SCREEN_DPI;
-}
-
 // The buttons held during a mouse message, as the engine counts them.
 int EngineButtons(WPARAM wparam) {
   int buttons = 0;
@@ -70,16 +66,14 @@ void EnginePage::ApplySize() {
   if (!window || !ready_) return;
   RECT area{};
   GetClientRect(window, &area);
-  const UINT dpi = WindowDpi(window);
+  const int dpi = DpiForWindow(window);
   // An empty window (minimised, not laid out yet) keeps the last size: an
   // empty size would end the override.
   if (area.right <= 0 || area.bottom <= 0) return;
   // The pixel path sizes the page's window once it is measured.
   const bool paints_window = engine_.paints_windows();
   if (paints_window && !window_.scale) return;
-  const ViewSize size{MulDiv(area.right, USER_DEFAULT_SCREEN_DPI, static_cast<int>(dpi)),
-                      MulDiv(area.bottom, USER_DEFAULT_SCREEN_DPI, static_cast<int>(dpi)),
-                      static_cast<int>(dpi), zoom_};
+  const ViewSize size{PixelsToDip(area.right, dpi), PixelsToDip(area.bottom, dpi), dpi, zoom_};
   if (size == view_size_) return;
   view_size_ = size;
   // Zoom lays the page out in larger CSS pixels: fewer of them fill the
@@ -151,13 +145,7 @@ void EnginePage::Paint(HWND window) {
   if (engine_.paints_windows()) {
     PaintWindow(dc, &covered_width, &covered_height);
   } else if (frame_) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = frame_->width;
-    info.bmiHeader.biHeight = -frame_->height;  // top-down rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = TopDownInfo(frame_->width, frame_->height);
     if (zoom_ == 1.0) {
       SetDIBitsToDevice(
           dc, 0, 0, static_cast<DWORD>(frame_->width), static_cast<DWORD>(frame_->height), 0, 0,
@@ -186,7 +174,7 @@ void EnginePage::Paint(HWND window) {
 void EnginePage::SendMouse(const char* type, LPARAM point, const char* button, int buttons,
                            int click_count, double delta_x, double delta_y) {
   HWND window = browser_->GetWindowHandle();
-  const int dpi = static_cast<int>(WindowDpi(window));
+  const int dpi = DpiForWindow(window);
   CefRefPtr<CefDictionaryValue> params = Params();
   params->SetString("type", type);
   // The page's CSS pixels: DIP divided by the zoom.
@@ -281,9 +269,8 @@ bool EnginePage::HandleWindowMessage(HWND window, UINT message, WPARAM wparam, L
                                                          : "middle";
       click_count_ = twice ? 2 : 1;
       if (message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK) {
-        const int dpi = static_cast<int>(WindowDpi(window));
-        context_click_ = {MulDiv(PointX(lparam), USER_DEFAULT_SCREEN_DPI, dpi),
-                          MulDiv(PointY(lparam), USER_DEFAULT_SCREEN_DPI, dpi)};
+        const int dpi = DpiForWindow(window);
+        context_click_ = {PixelsToDip(PointX(lparam), dpi), PixelsToDip(PointY(lparam), dpi)};
       }
       SendMouse("mousePressed", lparam, button, EngineButtons(wparam), click_count_);
       return true;

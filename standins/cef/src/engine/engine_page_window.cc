@@ -18,17 +18,6 @@ namespace {
 constexpr char kMeasureWindow[] =
     "[outerWidth - innerWidth, outerHeight - innerHeight, devicePixelRatio]";
 
-BITMAPINFO TopDownInfo(int width, int height) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top-down rows
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  return info;
-}
-
 // Draws the rows |top|.. of |picture|, from column |left|, |width| x
 // |height| pixels of it, into |dc| at |x|,|y| stretched to |dest_width| x
 // |dest_height|.
