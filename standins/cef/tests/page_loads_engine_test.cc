@@ -31,6 +31,29 @@ TEST_F(EngineTest, EachBrowserHasATargetUntilItCloses) {
   EXPECT_TRUE(cef_test::RunUntil([] { return cef_test::EngineTargets(kWaitMs).empty(); }, kWaitMs));
 }
 
+// A browser that closes before the engine has made its target (a popover
+// shown and hidden at once) leaves no page behind in the engine.
+TEST_F(EngineTest, ABrowserGoneBeforeItsTargetIsMadeLeavesNoTarget) {
+  std::string closed;
+  {
+    CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/echo?title=closed"));
+    closed = Tag(browser);
+    browser->GetHost()->CloseBrowser(true);
+  }
+  ASSERT_TRUE(cef_test::RunUntil([&] { return LogHas(log, "OnBeforeClose " + closed); }, kWaitMs));
+  // The engine makes targets in turn: once a later one has loaded, the
+  // closed browser's target has been made too.
+  CefRefPtr<CefBrowser> later = OpenBrowser(FixtureUrl("/echo?title=later"));
+  ASSERT_TRUE(WaitForLoad(later));
+  EXPECT_TRUE(cef_test::RunUntil(
+      [] {
+        return cef_test::EngineTargets(kWaitMs) ==
+               std::vector<std::string>{FixtureUrl("/echo?title=later")};
+      },
+      kWaitMs))
+      << testing::PrintToString(cef_test::EngineTargets(kWaitMs));
+}
+
 TEST_F(EngineTest, ALoadIsReportedInCefOrder) {
   const std::string url = FixtureUrl("/echo?title=Bir%20sayfa&body=x");
   CefRefPtr<CefBrowser> browser = OpenBrowser(url);

@@ -199,9 +199,13 @@ void Engine::StartDownload(CefRefPtr<CefBrowser> browser, const std::string& url
 
 void Engine::ReleaseWindow(const OpenedWindow& window) {
   Send("Runtime.runIfWaitingForDebugger", CefDictionaryValue::Create(), window.session_id);
-  CefRefPtr<CefDictionaryValue> close = CefDictionaryValue::Create();
-  close->SetString("targetId", window.target_id);
-  Send("Target.closeTarget", close);
+  CloseTarget(window.target_id);
+}
+
+void Engine::CloseTarget(const std::string& target_id) {
+  CefRefPtr<CefDictionaryValue> params = CefDictionaryValue::Create();
+  params->SetString("targetId", target_id);
+  Send("Target.closeTarget", params);
 }
 
 void Engine::AddTarget(const std::string& target_id, std::weak_ptr<EnginePage> page) {

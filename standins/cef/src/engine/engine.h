@@ -83,6 +83,9 @@ class Engine {
   // window.open returns, and the engine keeps no page for it.
   void ReleaseWindow(const OpenedWindow& window);
 
+  // Closes a target of the engine, with its window.
+  void CloseTarget(const std::string& target_id);
+
   // Pages register once their target exists, and their session once attached.
   void AddTarget(const std::string& target_id, std::weak_ptr<EnginePage> page);
   void AddSession(const std::string& session_id, std::weak_ptr<EnginePage> page);

@@ -45,8 +45,14 @@ void EnginePage::Open() {
   params->SetBool("newWindow", true);
   engine_.Send("Target.createTarget", params, std::string(),
                [weak](CefRefPtr<CefDictionaryValue> result, const std::string& error) {
-                 std::shared_ptr<EnginePage> page = weak.lock();
-                 if (page && error.empty()) page->Attach(result->GetString("targetId"));
+                 if (!error.empty()) return;
+                 const std::string target_id = result->GetString("targetId");
+                 if (std::shared_ptr<EnginePage> page = weak.lock()) {
+                   page->Attach(target_id);
+                 } else if (Engine* engine = Engine::Get()) {
+                   // The browser closed and went before its target was there.
+                   engine->CloseTarget(target_id);
+                 }
                });
 }
 
@@ -63,9 +69,7 @@ void EnginePage::Attach(const std::string& target_id) {
   if (target_id.empty()) return;
   if (closed_) {
     // The browser closed before its target was there.
-    CefRefPtr<CefDictionaryValue> params = Params();
-    params->SetString("targetId", target_id);
-    engine_.Send("Target.closeTarget", params);
+    engine_.CloseTarget(target_id);
     return;
   }
   target_id_ = target_id;
@@ -174,9 +178,7 @@ void EnginePage::Close() {
   held_events_.clear();
   pending_.clear();
   if (target_id_.empty()) return;
-  CefRefPtr<CefDictionaryValue> params = Params();
-  params->SetString("targetId", target_id_);
-  engine_.Send("Target.closeTarget", params);
+  engine_.CloseTarget(target_id_);
   engine_.Forget(target_id_, session_id_);
 }
 
