@@ -108,6 +108,17 @@ test('typing right after start-up goes into the address field', async () => {
   await waitFor('the first tab to load', async () =>
     (await inUi("document.querySelector('.tab[aria-selected=\"true\"] .tab-title').textContent")) ===
       'ilk');
+  // The tab has the keyboard now: the interface page shows no focus, and the
+  // address field neither its caret nor its focus ring.
+  await waitFor('the tab to take the keyboard', async () => (await keyboardOwner()) === 'tab');
+  await waitFor('the interface page to show no focus', async () => (await inUi(`(() => {
+    const address = document.querySelector('.address');
+    const probe = address.appendChild(document.createElement('i'));
+    probe.style.color = 'var(--focus)';
+    const ring = getComputedStyle(probe).color;
+    probe.remove();
+    return [document.hasFocus(), getComputedStyle(address).borderTopColor === ring];
+  })()`)).join() === 'false,false');
 });
 
 test('Ctrl+L in a page, then typing, opens the typed address', async () => {

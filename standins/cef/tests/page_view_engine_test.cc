@@ -46,6 +46,14 @@ class ViewTest : public EngineTest {
   static void Mouse(HWND widget, UINT message, int x_dip, int y_dip, WPARAM keys = 0) {
     SendMessageW(widget, message, keys, MAKELPARAM(Px(widget, x_dip), Px(widget, y_dip)));
   }
+  // Waits until the page shows |expected| for [document focused, its field focused].
+  testing::AssertionResult Focused(CefRefPtr<CefBrowser> browser, const char* expected) {
+    const char* kFocus = "[document.hasFocus(), !!document.querySelector('#field:focus')]";
+    const bool reached =
+        cef_test::RunUntil([&] { return Evaluate(browser, kFocus) == expected; }, kWaitMs);
+    return reached ? testing::AssertionSuccess()
+                   : testing::AssertionFailure() << Evaluate(browser, kFocus);
+  }
   static void Type(HWND widget, const std::wstring& text) {
     for (const wchar_t c : text) {
       const SHORT key = VkKeyScanW(c);
@@ -190,22 +198,37 @@ TEST_F(ViewTest, OnlyThePageWithTheKeyboardIsFocused) {
   CefRefPtr<CefBrowser> second = OpenBrowser(FixtureUrl("/input.html"), CefSize(400, 300));
   ASSERT_TRUE(WaitForLoad(first));
   ASSERT_TRUE(WaitForLoad(second));
-  const auto focused = [this](CefRefPtr<CefBrowser> browser, const char* expected) {
-    const char* kFocus = "[document.hasFocus(), !!document.querySelector('#field:focus')]";
-    const bool reached =
-        cef_test::RunUntil([&] { return Evaluate(browser, kFocus) == expected; }, kWaitMs);
-    return reached ? testing::AssertionSuccess()
-                   : testing::AssertionFailure() << Evaluate(browser, kFocus);
-  };
   for (CefRefPtr<CefBrowser> browser : {first, second}) {
     SetFocus(browser->GetHost()->GetWindowHandle());
     Evaluate(browser, "field.focus()");
-    EXPECT_TRUE(focused(browser, "[true,true]"));
+    EXPECT_TRUE(Focused(browser, "[true,true]"));
   }
-  EXPECT_TRUE(focused(first, "[false,false]"));
+  EXPECT_TRUE(Focused(first, "[false,false]"));
   SetFocus(first->GetHost()->GetWindowHandle());
-  EXPECT_TRUE(focused(first, "[true,true]"));
-  EXPECT_TRUE(focused(second, "[false,false]"));
+  EXPECT_TRUE(Focused(first, "[true,true]"));
+  EXPECT_TRUE(Focused(second, "[false,false]"));
+}
+
+// Keys typed into a page after another page's window opened (as a popover's
+// does while the address is typed) leave it as focused as before: it still
+// gives up its focus when the other page takes the keyboard.
+TEST_F(ViewTest, APageTypedIntoAfterAnotherWindowOpenedGivesUpItsFocus) {
+  if (engine_test::Environment("TAVRIN_ENGINE_PIXEL_FILE").empty()) {
+    GTEST_SKIP() << "the headless engine has no focus of its own among its pages";
+  }
+  CefRefPtr<CefBrowser> typed = OpenBrowser(FixtureUrl("/input.html"), CefSize(400, 300));
+  ASSERT_TRUE(WaitForLoad(typed));
+  HWND typed_widget = typed->GetHost()->GetWindowHandle();
+  SetFocus(typed_widget);
+  Evaluate(typed, "field.focus()");
+  ASSERT_TRUE(Focused(typed, "[true,true]"));
+  CefRefPtr<CefBrowser> opened = OpenBrowser(FixtureUrl("/input.html"), CefSize(400, 300));
+  ASSERT_TRUE(WaitForLoad(opened));
+  Type(typed_widget, L"ab");
+  ASSERT_TRUE(
+      cef_test::RunUntil([&] { return Evaluate(typed, "field.value") == "\"ab\""; }, kWaitMs));
+  SetFocus(opened->GetHost()->GetWindowHandle());
+  EXPECT_TRUE(Focused(typed, "[false,false]"));
 }
 
 // The engine shows a <select>'s list as a window of its own, which only the

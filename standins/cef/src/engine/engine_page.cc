@@ -170,6 +170,13 @@ void EnginePage::SetUpSession() {
   AddPageScripts();
 }
 
+void EnginePage::Activate() {
+  if (target_id_.empty()) return;
+  CefRefPtr<CefDictionaryValue> params = Params();
+  params->SetString("targetId", target_id_);
+  engine_.Send("Target.activateTarget", params);
+}
+
 void EnginePage::Close() {
   if (closed_) return;
   closed_ = true;

@@ -138,6 +138,9 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   void OnAttached(const std::string& session_id);
   void SetUpSession();
   void OnReady();
+  // Brings the page's target to the front of its engine window; on the
+  // pixel path the engine also makes its window the active one.
+  void Activate();
   // Sends a command of the page's session once it is ready; SendNow sends
   // it at once (the session's own set-up).
   void Send(const std::string& method, CefRefPtr<CefDictionaryValue> params,

@@ -267,11 +267,7 @@ void EnginePage::OnCommitted(CefRefPtr<CefDictionaryValue> frame_info) {
     // it goes on painting (engine_page_view.cc).
     std::shared_ptr<EnginePage> opener = engine_.PageOfTarget(opener_target_id_);
     opener_target_id_.clear();
-    if (opener && GetFocus() != opener->browser_->GetWindowHandle()) {
-      CefRefPtr<CefDictionaryValue> front = Params();
-      front->SetString("targetId", opener->target_id_);
-      engine_.Send("Target.activateTarget", front);
-    }
+    if (opener && GetFocus() != opener->browser_->GetWindowHandle()) opener->Activate();
   }
   if (frame_id == main_frame_id_) {
     // A new document: its own title and draggable regions come from it.

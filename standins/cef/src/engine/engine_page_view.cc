@@ -228,6 +228,12 @@ bool EnginePage::SendKey(HWND window, UINT message, WPARAM wparam, LPARAM lparam
     bool is_keyboard_shortcut = false;
     if (handler->OnPreKeyEvent(browser_, *event, &os_event, &is_keyboard_shortcut)) return true;
   }
+  // The engine gives a page its focus back with every key it is sent, even
+  // when the page's window is no longer its active one (a window opened
+  // since took that), and then blurs it only when that window is
+  // deactivated again: the page would stay focused after another page took
+  // the keyboard. So the page is made the active window before its keys.
+  if (engine_.paints_windows()) Activate();
   Send("Input.dispatchKeyEvent", EngineKeyEvent(*event));
   return true;
 }
@@ -325,12 +331,7 @@ bool EnginePage::HandleWindowMessage(HWND window, UINT message, WPARAM wparam, L
       // only the front page of each of its windows and a focused page; a
       // new tab's popup shares its opener's window there, so the page that
       // lets the focus go comes to the front of its window.
-      const bool activate = (message == WM_SETFOCUS) == engine_.paints_windows();
-      if (activate && !target_id_.empty()) {
-        CefRefPtr<CefDictionaryValue> front = Params();
-        front->SetString("targetId", target_id_);
-        engine_.Send("Target.activateTarget", front);
-      }
+      if ((message == WM_SETFOCUS) == engine_.paints_windows()) Activate();
       return false;
     }
     default:
