@@ -10,8 +10,14 @@ export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d"
 tavrin_started_xvfb=""
 tavrin_started_wineserver=""
 tavrin_desktop_keeper=""
+tavrin_desktop_opener=""
 
 tavrin_wine_cleanup() {
+  if [[ -n "$tavrin_desktop_opener" ]]; then
+    kill "$tavrin_desktop_opener" >/dev/null 2>&1 || true
+    wait "$tavrin_desktop_opener" 2>/dev/null || true
+    tavrin_desktop_opener=""
+  fi
   if [[ -n "$tavrin_desktop_keeper" ]]; then
     kill "$tavrin_desktop_keeper" >/dev/null 2>&1 || true
     wait "$tavrin_desktop_keeper" 2>/dev/null || true
@@ -112,10 +118,25 @@ tavrin_wineserver_start() {
 # input is a pipe from this shell: it ends with the script however the script
 # ends, and the cleanup ends it first.
 tavrin_keep_desktop() {
+  tavrin_open_desktop
+  tavrin_await_desktop
+}
+
+# The two halves of tavrin_keep_desktop, for a script that has other work to
+# do while Wine starts its services and desktop (seconds):
+# tavrin_open_desktop starts the keeper and the desktop's start and returns
+# at once; tavrin_await_desktop waits until the desktop is there.
+tavrin_open_desktop() {
   coproc tavrin_desktop_keeper_pipe { exec "$WINE" cmd >/dev/null 2>&1; }
   tavrin_desktop_keeper=$tavrin_desktop_keeper_pipe_PID
   # rundll32 opens a hidden window, which starts the desktop, and ends. The
   # desktop takes rundll32's output, which goes nowhere: a desktop started by
   # a test would hold that test's output open for as long as it is kept.
-  "$WINE" rundll32.exe user32.dll,GetDesktopWindow >/dev/null 2>&1 </dev/null
+  "$WINE" rundll32.exe user32.dll,GetDesktopWindow >/dev/null 2>&1 </dev/null &
+  tavrin_desktop_opener=$!
+}
+
+tavrin_await_desktop() {
+  wait "$tavrin_desktop_opener"
+  tavrin_desktop_opener=""
 }
