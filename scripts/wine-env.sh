@@ -33,7 +33,11 @@ tavrin_wine_cleanup() {
 }
 
 # Creates the prefix in $WINEPREFIX unless it exists, with the settings that
-# keep windows fast without a window manager and fonts resolvable.
+# keep windows fast without a window manager and fonts resolvable. Of the
+# services that Wine starts with its server, the event log and Plug and Play
+# (device arrival) are left to start when a program asks for them: Tavrin
+# does not, and each took a process of its own (4 and 9 MB) and its turn in
+# Wine's start, before which no program runs.
 tavrin_wine_prefix() {
   if [[ -f "$WINEPREFIX/.tavrin-ready" ]]; then return; fi
   mkdir -p "$WINEPREFIX"
@@ -52,6 +56,12 @@ REGEDIT4
 "Segoe UI"="DejaVu Sans"
 "Arial"="Liberation Sans"
 "Microsoft Sans Serif"="Liberation Sans"
+
+[HKEY_LOCAL_MACHINE\System\CurrentControlSet\Services\Eventlog]
+"Start"=dword:00000003
+
+[HKEY_LOCAL_MACHINE\System\CurrentControlSet\Services\PlugPlay]
+"Start"=dword:00000003
 REG
   # TAVRIN_TEST_DPI runs the prefix at another DPI (for example 144).
   if [[ -n "${TAVRIN_TEST_DPI:-}" ]]; then
