@@ -5,7 +5,10 @@ WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
 export WINEDEBUG=-all
 # No crash dialog (a crash would hang the run) and no Mono or Gecko installer.
-export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d"
+# Nor the drivers of Wine's device buses (HID devices such as game pads, and
+# USB), which Tavrin does not use: they took a process of their own (10 MB)
+# in every Wine start.
+export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d;winebus.sys=d;wineusb.sys=d"
 
 tavrin_started_xvfb=""
 tavrin_started_wineserver=""
