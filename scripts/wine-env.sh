@@ -140,12 +140,14 @@ tavrin_keep_desktop() {
 # tavrin_open_desktop starts the keeper and the desktop's start and returns
 # at once; tavrin_await_desktop waits until the desktop is there.
 tavrin_open_desktop() {
-  coproc tavrin_desktop_keeper_pipe { exec "$WINE" cmd >/dev/null 2>&1; }
+  # Both named by their full Windows path: a bare name is started through
+  # Wine's start.exe, which would stay beside the keeper (3 MB).
+  coproc tavrin_desktop_keeper_pipe { exec "$WINE" 'C:\windows\system32\cmd.exe' >/dev/null 2>&1; }
   tavrin_desktop_keeper=$tavrin_desktop_keeper_pipe_PID
   # rundll32 opens a hidden window, which starts the desktop, and ends. The
   # desktop takes rundll32's output, which goes nowhere: a desktop started by
   # a test would hold that test's output open for as long as it is kept.
-  "$WINE" rundll32.exe user32.dll,GetDesktopWindow >/dev/null 2>&1 </dev/null &
+  "$WINE" 'C:\windows\system32\rundll32.exe' user32.dll,GetDesktopWindow >/dev/null 2>&1 </dev/null &
   tavrin_desktop_opener=$!
 }
 

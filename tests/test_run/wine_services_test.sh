@@ -3,7 +3,8 @@
 # Wine services that Tavrin needs: once the desktop is open, Wine's service
 # manager runs, but neither the event log (svchost.exe) nor Plug and Play
 # (plugplay.exe), which Wine would otherwise start with its server, nor a
-# driver host for its device buses (winebus.sys).
+# driver host for its device buses (winebus.sys); and the program that keeps
+# the desktop open is started without Wine's start.exe, which would stay.
 # Usage: wine_services_test.sh (from ctest, with WINEPREFIX and DISPLAY set).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -40,9 +41,9 @@ status=0
 grep -qi '^services\.exe' <<<"$running" || { echo "wine_services_test: no service manager" >&2; status=1; }
 grep -qi '^winedevice\.exe.* mountmgr\.sys' <<<"$running" ||
   { echo "wine_services_test: no mount manager" >&2; status=1; }
-for unneeded in '^svchost\.exe' '^plugplay\.exe' ' winebus\.sys'; do
+for unneeded in '^svchost\.exe' '^plugplay\.exe' ' winebus\.sys' '^start\.exe'; do
   if grep -qi "$unneeded" <<<"$running"; then
-    echo "wine_services_test: ${unneeded//\\/} runs" >&2
+    echo "wine_services_test: ${unneeded//[\\^]/} runs" >&2
     status=1
   fi
 done
