@@ -90,10 +90,12 @@ engine_display_processes() {
 }
 # Wine's processes of the benchmark's prefix (Tavrin's, the Wine server's
 # and Wine's own programs'); the engine started from it inherits its
-# WINEPREFIX, but is no Wine process.
+# WINEPREFIX, but is no Wine process. Only processes whose command line
+# names a program (.exe) or the Wine server are looked into: reading every
+# process's environment took seconds per sample on a busy machine.
 wine_processes() {
   local pid
-  for pid in $(pgrep -u "$(id -u)"); do
+  for pid in $(pgrep -u "$(id -u)" -f '\.exe|wineserver'); do
     if grep -qz "^WINEPREFIX=$WINEPREFIX\$" "/proc/$pid/environ" 2>/dev/null &&
        [[ "$(readlink "/proc/$pid/exe" 2>/dev/null)" == */wine* ]]; then
       echo "$pid"

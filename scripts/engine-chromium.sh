@@ -85,7 +85,9 @@ tavrin_launch_engine() {
 # returns 1 and the Xvfb goes.
 tavrin_start_pixel_helper() {
   local helper="${TAVRIN_BUILD_DIR:-$tavrin_engine_root/build}/pixel_helper/tavrin_pixel_helper"
-  Xvfb -displayfd 3 -screen 0 "${tavrin_engine_screen}x24" -nolisten tcp \
+  # Without GLX, which the engine does not use (--disable-gpu): its visuals
+  # and Mesa's software renderer were 17 MB of this display's 40.
+  Xvfb -displayfd 3 -screen 0 "${tavrin_engine_screen}x24" -nolisten tcp -extension GLX \
     3>"$tavrin_engine_profile.display" >"$tavrin_engine_profile.xvfb.log" 2>&1 </dev/null &
   tavrin_engine_xvfb=$!
   for _ in $(seq 100); do

@@ -38,15 +38,19 @@ helper="$build/pixel_helper/tavrin_pixel_helper"
 export TAVRIN_ENGINE_PIXELS=1
 tavrin_wine_prefix
 tavrin_wineserver_start
-# A browser that runs from this prefix runs on the prefix's Wine server, so
-# when this script had to start that server, this start needs an engine: it
-# starts now, beside Wine's desktop and the build check, instead of after them.
-if [[ -n "$tavrin_started_wineserver" && -x "$helper" ]]; then tavrin_launch_engine; fi
+# Wine's services and desktop take seconds to start: they start first, and
+# what follows runs beside them.
+tavrin_open_desktop
 # Only what the run needs is built (the tests are not), natively, while Wine
 # opens its desktop.
 bash "$root/scripts/build.sh" tavrin_run &
 build_pid=$!
-tavrin_keep_desktop
+# A browser that runs from this prefix runs on the prefix's Wine server, so
+# when this script had to start that server, this start needs an engine: it
+# starts now, its X display and pixel helper too, beside Wine's desktop and
+# the build check, instead of after them.
+if [[ -n "$tavrin_started_wineserver" && -x "$helper" ]]; then tavrin_launch_engine; fi
+tavrin_await_desktop
 wait "$build_pid"
 build_pid=""
 

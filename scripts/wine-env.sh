@@ -5,13 +5,22 @@ WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
 export WINEDEBUG=-all
 # No crash dialog (a crash would hang the run) and no Mono or Gecko installer.
-export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d"
+# Nor the drivers of Wine's device buses (HID devices such as game pads, and
+# USB), which Tavrin does not use: they took a process of their own (10 MB)
+# in every Wine start.
+export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d;winebus.sys=d;wineusb.sys=d"
 
 tavrin_started_xvfb=""
 tavrin_started_wineserver=""
 tavrin_desktop_keeper=""
+tavrin_desktop_opener=""
 
 tavrin_wine_cleanup() {
+  if [[ -n "$tavrin_desktop_opener" ]]; then
+    kill "$tavrin_desktop_opener" >/dev/null 2>&1 || true
+    wait "$tavrin_desktop_opener" 2>/dev/null || true
+    tavrin_desktop_opener=""
+  fi
   if [[ -n "$tavrin_desktop_keeper" ]]; then
     kill "$tavrin_desktop_keeper" >/dev/null 2>&1 || true
     wait "$tavrin_desktop_keeper" 2>/dev/null || true
@@ -27,7 +36,11 @@ tavrin_wine_cleanup() {
 }
 
 # Creates the prefix in $WINEPREFIX unless it exists, with the settings that
-# keep windows fast without a window manager and fonts resolvable.
+# keep windows fast without a window manager and fonts resolvable. Of the
+# services that Wine starts with its server, the event log and Plug and Play
+# (device arrival) are left to start when a program asks for them: Tavrin
+# does not, and each took a process of its own (4 and 9 MB) and its turn in
+# Wine's start, before which no program runs.
 tavrin_wine_prefix() {
   if [[ -f "$WINEPREFIX/.tavrin-ready" ]]; then return; fi
   mkdir -p "$WINEPREFIX"
@@ -46,6 +59,12 @@ REGEDIT4
 "Segoe UI"="DejaVu Sans"
 "Arial"="Liberation Sans"
 "Microsoft Sans Serif"="Liberation Sans"
+
+[HKEY_LOCAL_MACHINE\System\CurrentControlSet\Services\Eventlog]
+"Start"=dword:00000003
+
+[HKEY_LOCAL_MACHINE\System\CurrentControlSet\Services\PlugPlay]
+"Start"=dword:00000003
 REG
   # TAVRIN_TEST_DPI runs the prefix at another DPI (for example 144).
   if [[ -n "${TAVRIN_TEST_DPI:-}" ]]; then
@@ -112,10 +131,27 @@ tavrin_wineserver_start() {
 # input is a pipe from this shell: it ends with the script however the script
 # ends, and the cleanup ends it first.
 tavrin_keep_desktop() {
-  coproc tavrin_desktop_keeper_pipe { exec "$WINE" cmd >/dev/null 2>&1; }
+  tavrin_open_desktop
+  tavrin_await_desktop
+}
+
+# The two halves of tavrin_keep_desktop, for a script that has other work to
+# do while Wine starts its services and desktop (seconds):
+# tavrin_open_desktop starts the keeper and the desktop's start and returns
+# at once; tavrin_await_desktop waits until the desktop is there.
+tavrin_open_desktop() {
+  # Both named by their full Windows path: a bare name is started through
+  # Wine's start.exe, which would stay beside the keeper (3 MB).
+  coproc tavrin_desktop_keeper_pipe { exec "$WINE" 'C:\windows\system32\cmd.exe' >/dev/null 2>&1; }
   tavrin_desktop_keeper=$tavrin_desktop_keeper_pipe_PID
   # rundll32 opens a hidden window, which starts the desktop, and ends. The
   # desktop takes rundll32's output, which goes nowhere: a desktop started by
   # a test would hold that test's output open for as long as it is kept.
-  "$WINE" rundll32.exe user32.dll,GetDesktopWindow >/dev/null 2>&1 </dev/null
+  "$WINE" 'C:\windows\system32\rundll32.exe' user32.dll,GetDesktopWindow >/dev/null 2>&1 </dev/null &
+  tavrin_desktop_opener=$!
+}
+
+tavrin_await_desktop() {
+  wait "$tavrin_desktop_opener"
+  tavrin_desktop_opener=""
 }
