@@ -29,7 +29,22 @@ export TAVRIN_TEST_NETWORK
 source "$root/scripts/wine-env.sh"
 WINEPREFIX=$(mktemp -d /tmp/tavrin-test-prefix.XXXXXX)
 export WINEPREFIX
+# The checks that start Wine in prefixes of their own (the live checks) keep
+# their scratch folders in this one. A check that ctest ends at its time-out
+# is killed with SIGKILL, its own cleanup never runs, and its prefix's Wine
+# server, a daemon outside the killed processes, would run on for good: the
+# run stops every prefix's server left here and removes the folder.
+TAVRIN_TEST_SCRATCH=$(mktemp -d /tmp/tavrin-test-scratch.XXXXXX)
+export TAVRIN_TEST_SCRATCH
 cleanup() {
+  local prefix
+  for prefix in "$TAVRIN_TEST_SCRATCH"/*/prefix; do
+    if [[ -d "$prefix" ]]; then
+      WINEPREFIX=$prefix "$WINESERVER" -k >/dev/null 2>&1 || true
+      WINEPREFIX=$prefix "$WINESERVER" -w >/dev/null 2>&1 || true
+    fi
+  done
+  rm -rf "$TAVRIN_TEST_SCRATCH"
   tavrin_wine_cleanup
   rm -rf "$WINEPREFIX"
 }

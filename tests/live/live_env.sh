@@ -3,7 +3,9 @@
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
-scratch=$(mktemp -d /tmp/tavrin-live.XXXXXX)
+# In the test run's scratch folder, which the run clears of what a check
+# killed at its time-out leaves (scripts/test.sh).
+scratch=$(mktemp -d "${TAVRIN_TEST_SCRATCH:-/tmp}/tavrin-live.XXXXXX")
 run_pid=""
 live_cleanup_extra=()
 live_cleanup_wineserver=""

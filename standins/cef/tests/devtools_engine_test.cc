@@ -42,9 +42,12 @@ TEST_F(EngineTest, DevToolsShowTheEnginesFrontEndOnThePageWithTheElementAtThePoi
   ASSERT_EQ(cef_test::GetLiveBrowsers().size(), 2u);
   CefRefPtr<CefBrowser> devtools = cef_test::GetLiveBrowsers().back();
   // The front end is attached to this page: its Elements panel shows the
-  // page's elements, the one at the point selected.
+  // page's elements, the one at the point selected. The front end is a large
+  // application, which loads, attaches and asks for the element first: at
+  // load 90 that took up to 100 s, its load alone up to 64 s.
+  constexpr int kFrontEndWaitMs = 5 * kWaitMs;
   ASSERT_TRUE(cef_test::RunUntil([&] { return Evaluate(devtools, kSelectedElement) == "\"second\""; },
-                                 kWaitMs))
+                                 kFrontEndWaitMs))
       << Evaluate(devtools, kSelectedElement);
   const std::string text = Evaluate(devtools, kFrontEndText);
   for (const char* shown : {"First box", "Second box", "Third box"}) {
