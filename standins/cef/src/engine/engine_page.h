@@ -21,7 +21,9 @@
 #include "src/drag_data_impl.h"
 #include "src/engine/devtools_message.h"
 #include "src/engine/opened_window.h"
+#include "src/engine/page_popups.h"
 #include "src/engine/page_navigation.h"
+#include "src/popup_allowance.h"
 
 class BrowserImpl;
 class FrameImpl;
@@ -204,6 +206,8 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   // engine_page_ui.cc: context menus, page dialogs and file choosers.
   void OnPageUiReport(const std::string& frame_id, const std::string& payload);
   void OnDialogOpening(CefRefPtr<CefDictionaryValue> params);
+  // The page script's question before a window.open (page_popups.h).
+  void OnPopupQuestion(const std::optional<PopupQuestion>& question);
   void OnFileChooserOpened(CefRefPtr<CefDictionaryValue> params);
   void ChooseFiles(int backend_node_id, cef_file_dialog_mode_t mode,
                    std::vector<CefString> accept_filters);
@@ -234,6 +238,10 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   std::string opener_target_id_;         // and that page's target
   std::vector<PendingCommand> pending_;  // commands sent before it was
   CefRefPtr<CefDictionaryValue> window_open_;  // the page's latest window.open
+  // The handler's allowance for the window the page asked about (before its
+  // window.open), and the one that window.open took.
+  std::optional<PopupAllowance> asked_popup_;
+  std::optional<PopupAllowance> window_open_allowance_;
   std::vector<std::string> run_when_loaded_;   // scripts for the main frame's loaded document
   std::unique_ptr<DropTargetRegistration> drop_target_;  // the render widget's, while it lives
 
