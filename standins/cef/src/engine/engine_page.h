@@ -33,6 +33,7 @@ namespace engine {
 class DropTargetRegistration;
 class Engine;
 class EngineScriptContext;
+struct WindowPicture;
 
 // One browser's page in the engine: its target and session, and the
 // translation of the engine's events into the browser's handler calls, in
@@ -161,6 +162,21 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   void StartWindow();
   void MeasureWindow();
   void PaintWindow(HDC dc, int* covered_width, int* covered_height);
+  // Where the page's engine window is drawn in the render widget: its
+  // latest picture, the page's part of it (below the engine's bars, in the
+  // engine's pixels), and the render widget's pixels per engine pixel.
+  struct PageWindowPlace {
+    std::shared_ptr<const WindowPicture> picture;
+    int left = 0;
+    int top = 0;
+    double factor = 1.0;
+    // Where |popup| (a window of the engine drawn over the page) is drawn.
+    RECT PopupRect(const WindowPicture& popup) const;
+  };
+  std::optional<PageWindowPlace> PlaceOfWindow() const;
+  // The point on the engine's screen of the render widget's |point| (its
+  // pixels) when it lies on a popup drawn over the page.
+  std::optional<POINT> PopupPointAt(POINT point) const;
   void OnFramesSettled(int serial);
   void ApplySize();
   void Paint(HWND window);
@@ -282,6 +298,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   int burst_frames_ = 0;  // frames received since the frames last settled
   int frame_serial_ = 0;  // counts deliveries, to tell when none came for a while
   int click_count_ = 1;
+  bool popup_pressed_ = false;  // the left button went down on an engine popup
   POINT context_click_{};  // the latest right press, in DIP
   bool mouse_move_in_flight_ = false;
   CefRefPtr<CefDictionaryValue> pending_mouse_move_;
