@@ -10,8 +10,8 @@ packages=(
   wine64 xvfb xauth xdotool
   chromium
   # the pixel helper beside the engine: the host's compiler and X's
-  # Composite, Damage and shared-memory libraries
-  g++ libx11-dev libxext-dev libxcomposite-dev libxdamage-dev
+  # Composite, Damage, shared-memory and test-input libraries
+  g++ libx11-dev libxext-dev libxcomposite-dev libxdamage-dev libxtst-dev
 )
 # Node may come from elsewhere (its own npm included); Debian's packages are
 # installed only when the commands are missing.

@@ -12,6 +12,12 @@
 // while the helper writes it. A reader copies a buffer and keeps the copy only
 // when the sequence number was even before and unchanged after, so a picture
 // that was being written is never shown.
+//
+// Between the header and the slots lies the pointer queue, the one thing the
+// runtime writes: presses and releases of the mouse's first button that the
+// helper makes on the engine's screen (through the X server's test input),
+// for the popups the engine shows as windows of their own (a <select>'s
+// list), which the protocol's input does not reach.
 
 #include <atomic>
 #include <cstddef>
@@ -20,7 +26,7 @@
 namespace pixel_file {
 
 inline constexpr std::uint32_t kMagic = 0x54504958;  // "XIPT"
-inline constexpr std::uint32_t kVersion = 1;
+inline constexpr std::uint32_t kVersion = 2;
 
 // What a slot's window is.
 enum WindowKind : std::uint32_t {
@@ -54,18 +60,41 @@ struct Slot {
   BufferHeader buffers[2];
 };
 
+enum PointerKind : std::uint32_t {
+  kPress = 1,    // moves the pointer to the point and presses there
+  kRelease = 2,  // moves the pointer to the point, releases, and moves it off every window
+};
+
+struct PointerEvent {
+  std::int32_t x;  // on the X screen
+  std::int32_t y;
+  std::uint32_t kind;  // PointerKind
+  std::uint32_t reserved;
+};
+
+// The runtime writes event number n into events[n % kPointerEvents], then
+// sets |written| to n + 1; the helper makes every event it has not made yet.
+inline constexpr std::uint32_t kPointerEvents = 16;
+struct PointerQueue {
+  std::atomic<std::uint32_t> written;
+  std::uint32_t reserved;
+  PointerEvent events[kPointerEvents];
+};
+
 static_assert(std::atomic<std::uint32_t>::is_always_lock_free);
 static_assert(sizeof(Header) == 32);
 static_assert(sizeof(BufferHeader) == 24);
 static_assert(sizeof(Slot) == 56);
+static_assert(sizeof(PointerQueue) == 8 + 16 * kPointerEvents);
 
 inline std::size_t BufferBytes(const Header& header) {
   return std::size_t{header.max_width} * header.max_height * 4;
 }
-inline std::size_t SlotsOffset() { return sizeof(Header); }
+inline std::size_t PointerQueueOffset() { return sizeof(Header); }
+inline std::size_t SlotsOffset() { return sizeof(Header) + sizeof(PointerQueue); }
 inline std::size_t PixelsOffset(std::uint32_t slot_count) {
   // Pixels start on a page boundary.
-  const std::size_t end = sizeof(Header) + std::size_t{slot_count} * sizeof(Slot);
+  const std::size_t end = SlotsOffset() + std::size_t{slot_count} * sizeof(Slot);
   return (end + 4095) / 4096 * 4096;
 }
 inline std::size_t PixelOffset(const Header& header, std::uint32_t slot, std::uint32_t buffer) {

@@ -32,6 +32,7 @@ std::optional<PixelFileWriter> PixelFileWriter::Create(const std::string& path,
   auto* slots = reinterpret_cast<pixel_file::Slot*>(static_cast<char*>(memory) +
                                                     pixel_file::SlotsOffset());
   for (std::uint32_t i = 0; i < slot_count; ++i) new (&slots[i]) pixel_file::Slot{};
+  new (static_cast<char*>(memory) + pixel_file::PointerQueueOffset()) pixel_file::PointerQueue{};
   // The header last: a reader that sees the magic sees the slots made.
   std::atomic_thread_fence(std::memory_order_release);
   std::memcpy(memory, &header, sizeof(header));
@@ -50,6 +51,11 @@ PixelFileWriter::~PixelFileWriter() {
   if (!memory_) return;
   munmap(memory_, bytes_);
   unlink(path_.c_str());
+}
+
+const pixel_file::PointerQueue& PixelFileWriter::pointer_queue() const {
+  return *reinterpret_cast<const pixel_file::PointerQueue*>(static_cast<const char*>(memory_) +
+                                                           pixel_file::PointerQueueOffset());
 }
 
 pixel_file::Slot* PixelFileWriter::slot_at(std::uint32_t slot) const {

@@ -35,6 +35,8 @@ class PixelFileWriter {
   void Publish(std::uint32_t slot, const WindowPicture& picture);
   // Marks |slot| as free: its window has gone.
   void Clear(std::uint32_t slot);
+  // The pointer events the runtime asks for.
+  const pixel_file::PointerQueue& pointer_queue() const;
 
  private:
   PixelFileWriter(std::string path, void* memory, std::size_t bytes);

@@ -2,7 +2,9 @@
 // chromium on its own X display. It redirects every top-level window of that
 // display off the screen (Composite), learns when each changes (Damage),
 // reads its pixels through X shared memory and publishes them in a shared
-// file that the runtime under Wine maps (pixel_file_layout.h).
+// file that the runtime under Wine maps (pixel_file_layout.h). It also makes
+// the mouse presses the runtime asks for in that file, for the engine's
+// popup windows.
 //
 // Usage: tavrin_pixel_helper FILE SLOTS MAX_WIDTH MAX_HEIGHT
 // (the X display is $DISPLAY). Runs until SIGTERM or SIGINT, or until the
@@ -12,6 +14,7 @@
 #include <X11/extensions/Xcomposite.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/XTest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/signalfd.h>
@@ -31,6 +34,9 @@
 
 namespace pixel_helper {
 namespace {
+
+// How often the pointer queue is looked at while the display is quiet.
+constexpr int kPointerLookMs = 10;
 
 // Errors about windows that went while we read them are expected.
 int IgnoreError(Display*, XErrorEvent*) { return 0; }
@@ -77,6 +83,26 @@ class Helper {
           XDamageSubtract(display_, damage.damage, None, None);
           if (windows_.contains(damage.drawable)) changed_.insert(damage.drawable);
         }
+    }
+  }
+
+  // Makes the pointer events the runtime has asked for since the last call:
+  // the pointer goes to each event's point, the button goes down or up
+  // there, and after a release the pointer leaves every window (to the
+  // screen's far corner, where no window lies), so that the engine's pages,
+  // whose pointer comes over the protocol, see no other.
+  void MakePointerEvents() {
+    const pixel_file::PointerQueue& queue = file_.pointer_queue();
+    const std::uint32_t written = queue.written.load(std::memory_order_acquire);
+    for (; made_ != written; ++made_) {
+      const pixel_file::PointerEvent& event = queue.events[made_ % pixel_file::kPointerEvents];
+      const bool press = event.kind == pixel_file::kPress;
+      XTestFakeMotionEvent(display_, -1, event.x, event.y, CurrentTime);
+      XTestFakeButtonEvent(display_, 1, press, CurrentTime);
+      if (!press) {
+        XTestFakeMotionEvent(display_, -1, DisplayWidth(display_, DefaultScreen(display_)) - 1,
+                             DisplayHeight(display_, DefaultScreen(display_)) - 1, CurrentTime);
+      }
     }
   }
 
@@ -128,6 +154,7 @@ class Helper {
   const int damage_event_;
   std::map<Window, std::unique_ptr<WindowCapture>> windows_;
   std::set<Window> changed_;
+  std::uint32_t made_ = 0;  // pointer events made
 };
 
 int Run(const std::string& path, std::uint32_t slots, std::uint32_t max_width,
@@ -142,8 +169,9 @@ int Run(const std::string& path, std::uint32_t slots, std::uint32_t max_width,
   Bool shared_pixmaps = False;
   if (!XCompositeQueryExtension(display.get(), &event_base, &error_base) ||
       !XDamageQueryExtension(display.get(), &damage_event, &error_base) ||
-      !XShmQueryVersion(display.get(), &major, &minor, &shared_pixmaps)) {
-    std::fprintf(stderr, "pixel helper: the display lacks Composite, Damage or MIT-SHM\n");
+      !XShmQueryVersion(display.get(), &major, &minor, &shared_pixmaps) ||
+      !XTestQueryExtension(display.get(), &event_base, &error_base, &major, &minor)) {
+    std::fprintf(stderr, "pixel helper: the display lacks Composite, Damage, MIT-SHM or XTEST\n");
     return 1;
   }
   std::optional<PixelFileWriter> file = PixelFileWriter::Create(path, slots, max_width, max_height);
@@ -173,10 +201,13 @@ int Run(const std::string& path, std::uint32_t slots, std::uint32_t max_width,
       XNextEvent(display.get(), &event);
       helper.Handle(event);
     }
+    helper.MakePointerEvents();
     helper.CaptureChanged();
     XFlush(display.get());
     if (XPending(display.get())) continue;
-    if (poll(waits, 2, -1) < 0) continue;
+    // The runtime cannot wake this process: its pointer events are looked
+    // for at least this often.
+    if (poll(waits, 2, kPointerLookMs) < 0) continue;
     if (waits[1].revents) break;
     if (waits[0].revents & (POLLHUP | POLLERR)) break;
   }

@@ -100,22 +100,35 @@ bool BrowserImpl::RequestPopup(const std::string& url, cef_window_open_dispositi
                                bool user_gesture, const std::string& target_frame_name,
                                CefPopupFeatures features,
                                std::optional<engine::OpenedWindow> engine_window) {
-  if (state_ != State::kOpen) return false;
+  std::optional<PopupAllowance> allowance =
+      AskPopup(url, disposition, user_gesture, target_frame_name, features);
+  return allowance && MakePopup(*allowance, std::move(engine_window));
+}
+
+std::optional<PopupAllowance> BrowserImpl::AskPopup(
+    const std::string& url, cef_window_open_disposition_t disposition, bool user_gesture,
+    const std::string& target_frame_name, CefPopupFeatures features) {
+  if (state_ != State::kOpen) return std::nullopt;
   features.isPopup = disposition == CEF_WOD_NEW_POPUP;
   CefWindowInfo window_info;
-  CefRefPtr<CefClient> client = params_.client;
-  CefBrowserSettings settings = params_.settings;
-  CefRefPtr<CefDictionaryValue> extra_info;
+  PopupAllowance allowance{url, params_.client, params_.settings, nullptr};
   bool no_javascript_access = false;
   if (auto handler = LifeSpanHandler()) {
     if (handler->OnBeforePopup(this, GetMainFrame(), next_popup_id_++, url, target_frame_name,
-                               disposition, user_gesture, features, window_info, client, settings,
-                               extra_info, &no_javascript_access)) {
-      return false;
+                               disposition, user_gesture, features, window_info, allowance.client,
+                               allowance.settings, allowance.extra_info,
+                               &no_javascript_access)) {
+      return std::nullopt;
     }
   }
-  CreatePopupView(client, url, settings, extra_info, /*is_devtools=*/false,
-                  std::move(engine_window));
+  return allowance;
+}
+
+bool BrowserImpl::MakePopup(const PopupAllowance& allowance,
+                            std::optional<engine::OpenedWindow> engine_window) {
+  if (state_ != State::kOpen) return false;
+  CreatePopupView(allowance.client, allowance.url, allowance.settings, allowance.extra_info,
+                  /*is_devtools=*/false, std::move(engine_window));
   return true;
 }
 

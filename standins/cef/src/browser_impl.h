@@ -16,6 +16,7 @@
 #include "include/views/cef_browser_view.h"
 #include "src/engine/opened_window.h"
 #include "src/frame_impl.h"
+#include "src/popup_allowance.h"
 #include "src/recent_records.h"
 #include "src/win_handles.h"
 
@@ -146,6 +147,16 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
                     bool user_gesture, const std::string& target_frame_name,
                     CefPopupFeatures features = CefPopupFeatures(),
                     std::optional<engine::OpenedWindow> engine_window = std::nullopt);
+  // The two halves of RequestPopup, for a page that asks before it opens
+  // the window: the life-span handler's OnBeforePopup, which gives what the
+  // popup's browser is made with when it allows the popup; and the popup
+  // (false when the browser is closing).
+  std::optional<PopupAllowance> AskPopup(const std::string& url,
+                                         cef_window_open_disposition_t disposition,
+                                         bool user_gesture, const std::string& target_frame_name,
+                                         CefPopupFeatures features);
+  bool MakePopup(const PopupAllowance& allowance,
+                 std::optional<engine::OpenedWindow> engine_window);
   bool AnswerFileDialog(const std::vector<std::string>& paths);
   bool SetVisibleSslState(const cef_test::SslState& state);
   void SetDevToolsMethodsRefused(bool refused) { devtools_refused_ = refused; }

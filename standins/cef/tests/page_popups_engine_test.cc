@@ -103,7 +103,10 @@ INSTANTIATE_TEST_SUITE_P(
         PopupCase{"Tab", 40, "sekme", "/echo?title=sekme", CEF_WOD_NEW_FOREGROUND_TAB, true},
         PopupCase{"Window", 100, "pencere", "/echo?title=pencere", CEF_WOD_NEW_POPUP, true},
         // A link's new window has no opener (noopener is the default).
-        PopupCase{"Link", 160, "", "/echo?title=ba%C4%9F", CEF_WOD_NEW_FOREGROUND_TAB, false}),
+        PopupCase{"Link", 160, "", "/echo?title=ba%C4%9F", CEF_WOD_NEW_FOREGROUND_TAB, false},
+        // Unnamed windows are asked about before the engine opens them.
+        PopupCase{"Unnamed", 260, "", "/echo?title=adsiz", CEF_WOD_NEW_FOREGROUND_TAB, true},
+        PopupCase{"BlankWithFeatures", 320, "", "/echo?title=bos", CEF_WOD_NEW_POPUP, true}),
     [](const testing::TestParamInfo<PopupCase>& param) { return std::string(param.param.test_name); });
 
 TEST_F(PopupTest, AFormPostedIntoANewWindowArrivesWithItsBody) {
@@ -139,6 +142,23 @@ TEST_F(PopupTest, ADeniedPopupLeavesNoPageInTheEngineAndItsOpenerGoesOn) {
       [&] { return Evaluate(opener, "window.returned.length > 0") == "true"; }, kWaitMs));
   EXPECT_TRUE(cef_test::RunUntil(
       [] { return cef_test::EngineTargets(kWaitMs).size() == 1; }, kWaitMs));
+  EXPECT_EQ(cef_test::GetLiveBrowsers().size(), 1u);
+}
+
+TEST_F(PopupTest, ADeniedUnnamedPopupGivesNullAndNeverReachesTheEngine) {
+  opener = OpenBrowser(FixtureUrl("/popup_opener.html"));
+  ASSERT_TRUE(WaitForLoad(opener));
+  Click(opener->GetHost()->GetWindowHandle(), 100, 260);
+  ASSERT_TRUE(cef_test::RunUntil(
+      [&] { return Evaluate(opener, "window.returned") != "\"\""; }, kWaitMs));
+  EXPECT_EQ(Evaluate(opener, "window.returned"), "\"null\"");
+  EXPECT_EQ(Only(log, {"OnBeforePopup"}),
+            std::vector<std::string>{"OnBeforePopup " + Tag(opener) + " " +
+                                     FixtureUrl("/echo?title=adsiz") +
+                                     " name= disposition=3 gesture=1 main=1"});
+  // The engine made no page for it: its targets are the opener's alone.
+  EXPECT_EQ(cef_test::EngineTargets(kWaitMs),
+            std::vector<std::string>{FixtureUrl("/popup_opener.html")});
   EXPECT_EQ(cef_test::GetLiveBrowsers().size(), 1u);
 }
 

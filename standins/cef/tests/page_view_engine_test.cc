@@ -265,4 +265,32 @@ TEST_F(ViewTest, ASelectsListIsShownOverItsPage) {
       << std::hex << PixelAt(widget, 60, 90);
 }
 
+// A click on an item of the open list chooses it, as in a desktop browser:
+// the press and release reach the engine's list window, not the page under
+// it.
+TEST_F(ViewTest, AClickOnAnItemOfASelectsListChoosesIt) {
+  if (engine_test::Environment("TAVRIN_ENGINE_PIXEL_FILE").empty()) {
+    GTEST_SKIP() << "the headless engine shows no list windows";
+  }
+  CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/select.html"), CefSize(400, 300));
+  ASSERT_TRUE(WaitForLoad(browser));
+  HWND widget = browser->GetHost()->GetWindowHandle();
+  ASSERT_TRUE(cef_test::RunUntil([&] { return Near(PixelAt(widget, 60, 90), 0x2a, 0x7a, 0xe2); },
+                                 kWaitMs));
+  Mouse(widget, WM_LBUTTONDOWN, 60, 20, MK_LBUTTON);
+  Mouse(widget, WM_LBUTTONUP, 60, 20);
+  // The list covers the page below the select; a point well below its
+  // first item lies on a later one.
+  ASSERT_TRUE(cef_test::RunUntil(
+      [&] { return !Near(PixelAt(widget, 60, 90), 0x2a, 0x7a, 0xe2); }, kWaitMs));
+  Mouse(widget, WM_LBUTTONDOWN, 60, 90, MK_LBUTTON);
+  Mouse(widget, WM_LBUTTONUP, 60, 90);
+  EXPECT_TRUE(cef_test::RunUntil(
+      [&] { return Evaluate(browser, "choice.selectedIndex > 0") == "true"; }, kWaitMs))
+      << Evaluate(browser, "choice.selectedIndex");
+  EXPECT_TRUE(cef_test::RunUntil([&] { return Near(PixelAt(widget, 60, 90), 0x2a, 0x7a, 0xe2); },
+                                 kWaitMs))
+      << std::hex << PixelAt(widget, 60, 90);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // The runtime's side of the pixel helper's shared file: pictures are read
-// whole or not at all, whatever the helper does meanwhile.
+// whole or not at all, whatever the helper does meanwhile, and pointer
+// events are queued where the helper reads them.
 
 #include "src/engine/pixel_file_reader.h"
 
@@ -46,6 +47,7 @@ class PixelFileTest : public ::testing::Test {
     view_ = UniqueView(MapViewOfFile(mapping_.get(), FILE_MAP_WRITE, 0, 0, 0));
     ASSERT_TRUE(view_);
     for (std::uint32_t i = 0; i < kSlots; ++i) new (&slot(i)) pixel_file::Slot{};
+    new (memory() + pixel_file::PointerQueueOffset()) pixel_file::PointerQueue{};
     std::memcpy(memory(), &header_, sizeof(header_));
   }
   void TearDown() override {
@@ -192,6 +194,33 @@ TEST_F(PixelFileTest, PicturesWrittenWhileTheyAreReadAreNeverHandedOnTorn) {
   writer.join();
   EXPECT_EQ(torn, 0);
   EXPECT_GT(whole, 0);
+}
+
+TEST_F(PixelFileTest, PointerEventsAreQueuedInOrderAroundTheRing) {
+  std::unique_ptr<PixelFileReader> reader = Reader();
+  ASSERT_TRUE(reader);
+  const auto& queue = *reinterpret_cast<const pixel_file::PointerQueue*>(
+      memory() + pixel_file::PointerQueueOffset());
+  // Once around the ring and a little further: event n stays at n modulo
+  // its size until the writer comes round again.
+  const std::uint32_t count = pixel_file::kPointerEvents + 3;
+  for (std::uint32_t n = 0; n < count; ++n) {
+    reader->SendPointer(n % 2 ? pixel_file::kRelease : pixel_file::kPress,
+                        static_cast<std::int32_t>(100 + n), static_cast<std::int32_t>(7 * n));
+  }
+  EXPECT_EQ(queue.written.load(), count);
+  for (std::uint32_t n = count - pixel_file::kPointerEvents; n < count; ++n) {
+    const pixel_file::PointerEvent& event = queue.events[n % pixel_file::kPointerEvents];
+    EXPECT_EQ(event.x, static_cast<std::int32_t>(100 + n)) << n;
+    EXPECT_EQ(event.y, static_cast<std::int32_t>(7 * n)) << n;
+    EXPECT_EQ(event.kind, n % 2 ? pixel_file::kRelease : pixel_file::kPress) << n;
+  }
+  // The pictures after the queue are untouched by it.
+  Publish(0, pixel_file::kPageWindow, 5, 6, 2, 2, 0x33);
+  WindowPicture picture;
+  ASSERT_TRUE(reader->Read(0, &picture));
+  EXPECT_EQ(picture.x, 5);
+  EXPECT_TRUE(AllBytesAre(picture, 0x33));
 }
 
 TEST_F(PixelFileTest, AFileThatIsNotAPixelFileIsRefused) {

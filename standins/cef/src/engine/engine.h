@@ -65,6 +65,12 @@ class Engine {
 
   // Whether pages are painted from their engine windows' pictures.
   bool paints_windows() const { return pictures_ != nullptr; }
+  // A press or release of the mouse's first button that the pixel helper
+  // makes at |point| on the engine's screen, where the protocol's input does
+  // not reach (the engine's popup windows).
+  void SendPointer(pixel_file::PointerKind kind, POINT point) {
+    if (pictures_) pictures_->SendPointer(kind, point.x, point.y);
+  }
   // The next page window's place on the engine's screen, in its DIP: each
   // page's window has a place of its own, by which its pictures are known.
   POINT NextWindowPlace();

@@ -260,8 +260,11 @@ void EnginePage::Dispatch(const DevToolsMessage& event) {
     }
   } else if (method == "Page.windowOpen") {
     // Reported for every window.open, also those the engine's popup blocker
-    // stops; the engine's new window says which got through.
+    // stops; the engine's new window says which got through. A window the
+    // page asked about is its next window.open.
     window_open_ = params->Copy(false);
+    window_open_allowance_ = std::move(asked_popup_);
+    asked_popup_.reset();
   } else if (method == "Target.attachedToTarget") {
     OnWindowOpened({params->GetDictionary("targetInfo")->GetString("targetId").ToString(),
                     params->GetString("sessionId").ToString(), target_id_});
@@ -278,8 +281,15 @@ void EnginePage::OnWindowOpened(const OpenedWindow& window) {
   // the browser decides: an allowed popup's browser adopts it, else it goes.
   CefRefPtr<CefDictionaryValue> params = std::move(window_open_);
   window_open_ = nullptr;
+  std::optional<PopupAllowance> allowance = std::move(window_open_allowance_);
+  window_open_allowance_.reset();
   if (!params) {
     engine_.ReleaseWindow(window);
+    return;
+  }
+  if (allowance && allowance->url == FromEngine(params->GetString("url").ToString())) {
+    // The handler allowed it when the page asked.
+    if (!browser_->MakePopup(*allowance, window)) engine_.ReleaseWindow(window);
     return;
   }
   std::vector<std::string> window_features;

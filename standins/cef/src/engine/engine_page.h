@@ -21,7 +21,9 @@
 #include "src/drag_data_impl.h"
 #include "src/engine/devtools_message.h"
 #include "src/engine/opened_window.h"
+#include "src/engine/page_popups.h"
 #include "src/engine/page_navigation.h"
+#include "src/popup_allowance.h"
 
 class BrowserImpl;
 class FrameImpl;
@@ -31,6 +33,7 @@ namespace engine {
 class DropTargetRegistration;
 class Engine;
 class EngineScriptContext;
+struct WindowPicture;
 
 // One browser's page in the engine: its target and session, and the
 // translation of the engine's events into the browser's handler calls, in
@@ -162,6 +165,21 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   void StartWindow();
   void MeasureWindow();
   void PaintWindow(HDC dc, int* covered_width, int* covered_height);
+  // Where the page's engine window is drawn in the render widget: its
+  // latest picture, the page's part of it (below the engine's bars, in the
+  // engine's pixels), and the render widget's pixels per engine pixel.
+  struct PageWindowPlace {
+    std::shared_ptr<const WindowPicture> picture;
+    int left = 0;
+    int top = 0;
+    double factor = 1.0;
+    // Where |popup| (a window of the engine drawn over the page) is drawn.
+    RECT PopupRect(const WindowPicture& popup) const;
+  };
+  std::optional<PageWindowPlace> PlaceOfWindow() const;
+  // The point on the engine's screen of the render widget's |point| (its
+  // pixels) when it lies on a popup drawn over the page.
+  std::optional<POINT> PopupPointAt(POINT point) const;
   void OnFramesSettled(int serial);
   void ApplySize();
   void Paint(HWND window);
@@ -207,6 +225,8 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   // engine_page_ui.cc: context menus, page dialogs and file choosers.
   void OnPageUiReport(const std::string& frame_id, const std::string& payload);
   void OnDialogOpening(CefRefPtr<CefDictionaryValue> params);
+  // The page script's question before a window.open (page_popups.h).
+  void OnPopupQuestion(const std::optional<PopupQuestion>& question);
   void OnFileChooserOpened(CefRefPtr<CefDictionaryValue> params);
   void ChooseFiles(int backend_node_id, cef_file_dialog_mode_t mode,
                    std::vector<CefString> accept_filters);
@@ -237,6 +257,10 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   std::string opener_target_id_;         // and that page's target
   std::vector<PendingCommand> pending_;  // commands sent before it was
   CefRefPtr<CefDictionaryValue> window_open_;  // the page's latest window.open
+  // The handler's allowance for the window the page asked about (before its
+  // window.open), and the one that window.open took.
+  std::optional<PopupAllowance> asked_popup_;
+  std::optional<PopupAllowance> window_open_allowance_;
   std::vector<std::string> run_when_loaded_;   // scripts for the main frame's loaded document
   std::unique_ptr<DropTargetRegistration> drop_target_;  // the render widget's, while it lives
 
@@ -277,6 +301,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   int burst_frames_ = 0;  // frames received since the frames last settled
   int frame_serial_ = 0;  // counts deliveries, to tell when none came for a while
   int click_count_ = 1;
+  bool popup_pressed_ = false;  // the left button went down on an engine popup
   POINT context_click_{};  // the latest right press, in DIP
   bool mouse_move_in_flight_ = false;
   CefRefPtr<CefDictionaryValue> pending_mouse_move_;

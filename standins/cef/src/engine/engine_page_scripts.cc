@@ -10,6 +10,7 @@
 #include "src/engine/page_drops.h"
 #include "src/engine/page_ui.h"
 #include "src/engine/page_permissions.h"
+#include "src/engine/page_popups.h"
 #include "src/engine/page_watcher.h"
 
 namespace engine {
@@ -57,6 +58,9 @@ void EnginePage::AddPageScripts() {
   // The page asks before its permission requests reach the engine.
   SendNow("Runtime.addBinding", Binding(PermissionBinding()));
   SendNow("Page.addScriptToEvaluateOnNewDocument", DocumentScript(PermissionPageScript()));
+
+  // The page asks before a window it opens reaches the engine.
+  SendNow("Page.addScriptToEvaluateOnNewDocument", DocumentScript(PopupPageScript()));
 
   for (const RouterPageSide& side : RouterPageSides()) {
     SendNow("Runtime.addBinding", Binding(side.binding));

@@ -9,6 +9,7 @@
 #include "src/context_menu_runner.h"
 #include "src/engine/engine.h"
 #include "src/engine/engine_page.h"
+#include "src/engine/popup_request.h"
 #include "src/file_dialog_runner.h"
 #include "src/page_dialog_runner.h"
 #include "src/runtime_tasks.h"
@@ -69,6 +70,11 @@ void EnginePage::OnPageUiReport(const std::string& frame_id, const std::string& 
 
 void EnginePage::OnDialogOpening(CefRefPtr<CefDictionaryValue> params) {
   const std::string type = params->GetString("type").ToString();
+  std::optional<PopupQuestion> question;
+  if (type == "prompt" && IsPopupQuestion(params->GetString("message").ToString(), &question)) {
+    OnPopupQuestion(question);
+    return;
+  }
   PageDialog dialog;
   dialog.type = type == "alert"     ? PageDialog::Type::kAlert
                 : type == "confirm" ? PageDialog::Type::kConfirm
@@ -91,6 +97,23 @@ void EnginePage::OnDialogOpening(CefRefPtr<CefDictionaryValue> params) {
       page->Send("Page.handleJavaScriptDialog", answer);
     });
   });
+}
+
+void EnginePage::OnPopupQuestion(const std::optional<PopupQuestion>& question) {
+  // Answered at once: the page's script waits in window.open meanwhile. A
+  // question that cannot be read is answered with neither answer, and the
+  // window goes to the engine, which holds it until the handler decides.
+  std::string answer;
+  if (question) {
+    const PopupRequest request = PopupRequestOf(question->features);
+    asked_popup_ = browser_->AskPopup(FromEngine(question->url), request.disposition,
+                                      /*user_gesture=*/true, std::string(), request.features);
+    answer = asked_popup_ ? kPopupAllowed : kPopupDenied;
+  }
+  CefRefPtr<CefDictionaryValue> reply = Params();
+  reply->SetBool("accept", true);
+  reply->SetString("promptText", answer);
+  Send("Page.handleJavaScriptDialog", reply);
 }
 
 void EnginePage::OnFileChooserOpened(CefRefPtr<CefDictionaryValue> params) {

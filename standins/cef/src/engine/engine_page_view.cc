@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "include/cef_client.h"
 #include "src/browser_impl.h"
@@ -278,6 +280,15 @@ bool EnginePage::HandleWindowMessage(HWND window, UINT message, WPARAM wparam, L
         const int dpi = DpiForWindow(window);
         context_click_ = {PixelsToDip(PointX(lparam), dpi), PixelsToDip(PointY(lparam), dpi)};
       }
+      // The left button on a popup of the engine's (a <select>'s list)
+      // presses it there, in the engine's window.
+      if (const std::optional<POINT> popup = message == WM_LBUTTONDOWN
+                                                 ? PopupPointAt({PointX(lparam), PointY(lparam)})
+                                                 : std::nullopt) {
+        popup_pressed_ = true;
+        engine_.SendPointer(pixel_file::kPress, *popup);
+        return true;
+      }
       SendMouse("mousePressed", lparam, button, EngineButtons(wparam), click_count_);
       return true;
     }
@@ -288,6 +299,13 @@ bool EnginePage::HandleWindowMessage(HWND window, UINT message, WPARAM wparam, L
       const char* button = message == WM_LBUTTONUP   ? "left"
                            : message == WM_RBUTTONUP ? "right"
                                                      : "middle";
+      if (message == WM_LBUTTONUP && std::exchange(popup_pressed_, false)) {
+        // Released on the popup (its choice), or off it, where the engine
+        // closes it.
+        const std::optional<POINT> popup = PopupPointAt({PointX(lparam), PointY(lparam)});
+        engine_.SendPointer(pixel_file::kRelease, popup.value_or(POINT{0, 0}));
+        return true;
+      }
       SendMouse("mouseReleased", lparam, button, EngineButtons(wparam), click_count_);
       return true;
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "src/browser_impl.h"
 #include "src/engine/engine.h"
@@ -88,36 +89,65 @@ void EnginePage::OnPopupChanged() {
   if (HWND window = browser_->GetWindowHandle()) InvalidateRect(window, nullptr, FALSE);
 }
 
-void EnginePage::PaintWindow(HDC dc, int* covered_width, int* covered_height) {
-  if (!window_.scale) return;
+std::optional<EnginePage::PageWindowPlace> EnginePage::PlaceOfWindow() const {
+  if (!window_.scale) return std::nullopt;
   std::shared_ptr<const WindowPicture> picture = engine_.WindowOf(*this);
-  if (!picture) return;
-  const Bitmap& pixels = picture->pixels;
+  if (!picture) return std::nullopt;
   // The page's part: below the engine's own bars (and between its borders,
   // if it has any, taken as even), the CSS size it is laid out at, in the
   // engine's pixels.
-  const int left = static_cast<int>(std::lround(window_.chrome.cx * window_.scale)) / 2;
-  const int top = static_cast<int>(std::lround(window_.chrome.cy * window_.scale));
-  const int width =
-      std::min(static_cast<int>(std::lround(window_.page.cx * window_.scale)), pixels.width - left);
-  const int height =
-      std::min(static_cast<int>(std::lround(window_.page.cy * window_.scale)), pixels.height - top);
-  if (width <= 0 || height <= 0) return;
+  PageWindowPlace place{picture};
+  place.left = static_cast<int>(std::lround(window_.chrome.cx * window_.scale)) / 2;
+  place.top = static_cast<int>(std::lround(window_.chrome.cy * window_.scale));
   // The window's pixels for each of the engine's: its DPI and the zoom.
-  const double factor = view_size_.dpi * zoom_ / USER_DEFAULT_SCREEN_DPI / window_.scale;
-  *covered_width = static_cast<int>(std::lround(width * factor));
-  *covered_height = static_cast<int>(std::lround(height * factor));
-  DrawPart(dc, pixels, left, top, width, height, 0, 0, *covered_width, *covered_height);
+  place.factor = view_size_.dpi * zoom_ / USER_DEFAULT_SCREEN_DPI / window_.scale;
+  return place;
+}
+
+RECT EnginePage::PageWindowPlace::PopupRect(const WindowPicture& popup) const {
+  const double x = (popup.x - picture->x - left) * factor;
+  const double y = (popup.y - picture->y - top) * factor;
+  const LONG popup_left = static_cast<LONG>(std::lround(x));
+  const LONG popup_top = static_cast<LONG>(std::lround(y));
+  return {popup_left, popup_top,
+          popup_left + static_cast<LONG>(std::lround(popup.pixels.width * factor)),
+          popup_top + static_cast<LONG>(std::lround(popup.pixels.height * factor))};
+}
+
+void EnginePage::PaintWindow(HDC dc, int* covered_width, int* covered_height) {
+  const std::optional<PageWindowPlace> place = PlaceOfWindow();
+  if (!place) return;
+  const Bitmap& pixels = place->picture->pixels;
+  const int width = std::min(static_cast<int>(std::lround(window_.page.cx * window_.scale)),
+                             pixels.width - place->left);
+  const int height = std::min(static_cast<int>(std::lround(window_.page.cy * window_.scale)),
+                              pixels.height - place->top);
+  if (width <= 0 || height <= 0) return;
+  *covered_width = static_cast<int>(std::lround(width * place->factor));
+  *covered_height = static_cast<int>(std::lround(height * place->factor));
+  DrawPart(dc, pixels, place->left, place->top, width, height, 0, 0, *covered_width,
+           *covered_height);
   if (!engine_.IsInputPage(this)) return;
   for (const std::shared_ptr<const WindowPicture>& popup : engine_.Popups()) {
     const Bitmap& popup_pixels = popup->pixels;
-    const double x = (popup->x - picture->x - left) * factor;
-    const double y = (popup->y - picture->y - top) * factor;
-    DrawPart(dc, popup_pixels, 0, 0, popup_pixels.width, popup_pixels.height,
-             static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
-             static_cast<int>(std::lround(popup_pixels.width * factor)),
-             static_cast<int>(std::lround(popup_pixels.height * factor)));
+    const RECT shown = place->PopupRect(*popup);
+    DrawPart(dc, popup_pixels, 0, 0, popup_pixels.width, popup_pixels.height, shown.left,
+             shown.top, shown.right - shown.left, shown.bottom - shown.top);
   }
+}
+
+std::optional<POINT> EnginePage::PopupPointAt(POINT point) const {
+  if (!engine_.IsInputPage(this)) return std::nullopt;
+  const std::optional<PageWindowPlace> place = PlaceOfWindow();
+  if (!place) return std::nullopt;
+  for (const std::shared_ptr<const WindowPicture>& popup : engine_.Popups()) {
+    const RECT shown = place->PopupRect(*popup);
+    if (PtInRect(&shown, point)) {
+      return POINT{popup->x + static_cast<LONG>((point.x - shown.left) / place->factor),
+                   popup->y + static_cast<LONG>((point.y - shown.top) / place->factor)};
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace engine

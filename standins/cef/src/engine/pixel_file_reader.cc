@@ -8,7 +8,8 @@ namespace engine {
 
 std::unique_ptr<PixelFileReader> PixelFileReader::Open(const std::wstring& path) {
   // The helper writes the file while we read it, and removes it at its end.
-  UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ,
+  // Read and written: the runtime writes the pointer queue.
+  UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (file.get() == INVALID_HANDLE_VALUE) {
@@ -20,9 +21,9 @@ std::unique_ptr<PixelFileReader> PixelFileReader::Open(const std::wstring& path)
       size.QuadPart < static_cast<LONGLONG>(sizeof(pixel_file::Header))) {
     return nullptr;
   }
-  UniqueFile mapping(CreateFileMappingW(file.get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
+  UniqueFile mapping(CreateFileMappingW(file.get(), nullptr, PAGE_READWRITE, 0, 0, nullptr));
   if (!mapping) return nullptr;
-  UniqueView view(MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0));
+  UniqueView view(MapViewOfFile(mapping.get(), FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, 0));
   if (!view) return nullptr;
   pixel_file::Header header{};
   std::memcpy(&header, view.get(), sizeof(header));
@@ -42,6 +43,14 @@ PixelFileReader::PixelFileReader(UniqueFile file, UniqueFile mapping, UniqueView
 const pixel_file::Slot& PixelFileReader::slot_at(std::uint32_t slot) const {
   return reinterpret_cast<const pixel_file::Slot*>(static_cast<const char*>(view_.get()) +
                                                    pixel_file::SlotsOffset())[slot];
+}
+
+void PixelFileReader::SendPointer(pixel_file::PointerKind kind, std::int32_t x, std::int32_t y) {
+  auto& queue = *reinterpret_cast<pixel_file::PointerQueue*>(
+      static_cast<char*>(const_cast<void*>(view_.get())) + pixel_file::PointerQueueOffset());
+  const std::uint32_t number = queue.written.load(std::memory_order_relaxed);
+  queue.events[number % pixel_file::kPointerEvents] = {x, y, kind, 0};
+  queue.written.store(number + 1, std::memory_order_release);
 }
 
 std::uint32_t PixelFileReader::Version(std::uint32_t slot) const {

@@ -21,8 +21,9 @@ struct WindowPicture {
   Bitmap pixels;
 };
 
-// The reading side of the pixel helper's shared file (pixel_file_layout.h),
-// mapped read-only. Any thread; reads never block the writer.
+// The runtime's side of the pixel helper's shared file (pixel_file_layout.h):
+// it reads the pictures (any thread; reads never block the writer) and
+// writes the pointer queue (one thread).
 class PixelFileReader {
  public:
   // Null when |path| is not a pixel file.
@@ -38,6 +39,9 @@ class PixelFileReader {
   // under Wine costs many times the copy). False when the helper wrote that
   // picture while it was copied: a torn |picture| is never to be shown.
   bool Read(std::uint32_t slot, WindowPicture* picture) const;
+  // Asks the helper for a press or release at (|x|, |y|) on the engine's
+  // screen; at most kPointerEvents may wait for it at once.
+  void SendPointer(pixel_file::PointerKind kind, std::int32_t x, std::int32_t y);
 
  private:
   using UniqueFile = UniqueHandle<HANDLE, CloseHandle>;

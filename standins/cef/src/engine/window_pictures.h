@@ -28,6 +28,11 @@ class WindowPictures {
   WindowPictures(const WindowPictures&) = delete;
   WindowPictures& operator=(const WindowPictures&) = delete;
 
+  // A press or release the helper makes on the engine's screen (UI thread).
+  void SendPointer(pixel_file::PointerKind kind, std::int32_t x, std::int32_t y) {
+    file_->SendPointer(kind, x, y);
+  }
+
  private:
   // Pictures read and not yet delivered, by slot, shared with the task
   // that delivers them.
