@@ -27,6 +27,7 @@ void TaskQueue::Open(HWND window) {
   std::lock_guard lock(mutex_);
   window_ = window;
   wake_pending_ = false;
+  timer_armed_ = false;
 }
 
 void TaskQueue::Close() {
@@ -77,15 +78,20 @@ void TaskQueue::OnWake() {
 void TaskQueue::ArmDelivery() {
   std::lock_guard lock(mutex_);
   if (!window_) return;
-  KillTimer(window_, kTimerId);
-  if (tasks_.empty()) return;
-  const int64_t wait = tasks_.begin()->first.first - NowLocked();
-  if (wait <= 0) {
-    PostWakeLocked();
-  } else if (!manual_clock_) {
+  const int64_t wait = tasks_.empty() ? 0 : tasks_.begin()->first.first - NowLocked();
+  if (wait > 0 && !manual_clock_) {
+    // Replaces the timer, if one is armed.
     const int64_t capped = std::min<int64_t>(wait, USER_TIMER_MAXIMUM);
-    SetTimer(window_, kTimerId, static_cast<UINT>(capped), nullptr);
+    timer_armed_ = SetTimer(window_, kTimerId, static_cast<UINT>(capped), nullptr) != 0;
+    return;
   }
+  // Under Wine every timer call crosses the Wine server, so a timer that is
+  // not armed is left alone.
+  if (timer_armed_) {
+    KillTimer(window_, kTimerId);
+    timer_armed_ = false;
+  }
+  if (!tasks_.empty() && wait <= 0) PostWakeLocked();
 }
 
 CefRefPtr<CefTask> TaskQueue::TakeDue(int64_t limit, uint64_t sequence_limit) {

@@ -58,6 +58,7 @@ class TaskQueue {
   uint64_t next_sequence_ = 0;
   HWND window_ = nullptr;
   bool wake_pending_ = false;
+  bool timer_armed_ = false;
   bool manual_clock_ = false;
   int64_t manual_now_ = 0;
 };

@@ -134,6 +134,9 @@ void DevToolsConnection::ReadLoop() {
         waiter_signal_.notify_all();
         continue;
       }
+      // A reply that nobody waits for (most commands) would wake the UI
+      // thread for nothing.
+      if (!replies_.contains(message->id)) continue;
     } else if (std::optional<engine::ScreencastFrame> frame = engine::ScreencastFrameOf(*message)) {
       TakeFrame(std::move(*frame));
       continue;
