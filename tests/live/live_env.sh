@@ -3,6 +3,7 @@
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
+source "$root/tests/fixtures/check_prefix.sh"
 # In the test run's scratch folder, which the run clears of what a check
 # killed at its time-out leaves (scripts/test.sh).
 scratch=$(mktemp -d "${TAVRIN_TEST_SCRATCH:-/tmp}/tavrin-live.XXXXXX")
@@ -66,17 +67,8 @@ live_start_server() {
   read -r server_port _ <"$scratch/$name.ready"
 }
 
-# The prefix: the test run's own, set up already. Its files are linked, not
-# copied, except the registry, which Wine rewrites.
-live_prefix() {
-  local prefix="$scratch/prefix"
-  cp -al "$WINEPREFIX" "$prefix"
-  local hive
-  for hive in "$prefix"/*.reg; do
-    cp --remove-destination "$WINEPREFIX/$(basename "$hive")" "$hive"
-  done
-  export WINEPREFIX="$prefix"
-}
+# The prefix: the test run's own, set up already.
+live_prefix() { check_prefix "$scratch/prefix"; }
 
 # Starts run.sh with the arguments given, in the background, and waits for
 # the chromium it names; sets run_pid, engine_profile and TAVRIN_ENGINE_URL.

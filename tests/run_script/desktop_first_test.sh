@@ -10,6 +10,7 @@
 # TAVRIN_BUILD_DIR set).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$root/tests/fixtures/check_prefix.sh"
 
 scratch=$(mktemp -d /tmp/tavrin-desktop-first.XXXXXX)
 run_pid=""
@@ -28,12 +29,10 @@ fail() {
   exit 1
 }
 
-# The prefix: the test run's own, set up already. Its files are linked, not
-# copied, except the registry, which Wine rewrites. No Wine server runs for
+# The prefix: the test run's own, set up already. No Wine server runs for
 # it, so run.sh starts one.
 prefix="$scratch/prefix"
-cp -al "$WINEPREFIX" "$prefix"
-for hive in "$prefix"/*.reg; do cp --remove-destination "$WINEPREFIX/$(basename "$hive")" "$hive"; done
+check_prefix "$prefix"
 
 mkdir "$scratch/bin"
 cat >"$scratch/bin/Xvfb" <<EOF

@@ -8,6 +8,7 @@
 # WINEPREFIX, DISPLAY and TAVRIN_BUILD_DIR set).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$root/tests/fixtures/check_prefix.sh"
 standin=$1
 
 scratch=$(mktemp -d /tmp/tavrin-run-check.XXXXXX)
@@ -26,16 +27,13 @@ fail() {
   exit 1
 }
 
-# The prefix: the test run's own, set up already. Its files are linked, not
-# copied, except the registry, which Wine rewrites.
+# The prefix: the test run's own, set up already.
 prefix="$scratch/prefix"
-cp -al "$WINEPREFIX" "$prefix"
-for hive in "$prefix"/*.reg; do cp --remove-destination "$WINEPREFIX/$(basename "$hive")" "$hive"; done
+check_prefix "$prefix"
 
 # The running browser: its Wine server, started as run.sh starts it, and the
 # stand-in, which ends when its standard input closes.
 source "$root/scripts/wine-env.sh"
-export WINEPREFIX="$prefix"
 tavrin_wineserver
 mkfifo "$scratch/standin.in"
 "$WINE" "$standin" <"$scratch/standin.in" >"$scratch/standin.out" 2>/dev/null &

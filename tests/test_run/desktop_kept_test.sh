@@ -8,6 +8,7 @@
 # Usage: desktop_kept_test.sh (from ctest, with WINEPREFIX and DISPLAY set).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$root/tests/fixtures/check_prefix.sh"
 scratch=$(mktemp -d /tmp/tavrin-desktop-check.XXXXXX)
 source "$root/scripts/wine-env.sh"
 cleanup() {
@@ -23,22 +24,11 @@ fail() {
   exit 1
 }
 
-# The prefix: the test run's own, set up already. Its files are linked, not
-# copied, except the registry, which Wine rewrites.
-prefix="$scratch/prefix"
-cp -al "$WINEPREFIX" "$prefix"
-for hive in "$prefix"/*.reg; do cp --remove-destination "$WINEPREFIX/$(basename "$hive")" "$hive"; done
-export WINEPREFIX="$prefix"
+# The prefix: the test run's own, set up already.
+check_prefix "$scratch/prefix"
 
 # The process ids of this prefix's programs whose command line matches $1.
-programs() {
-  local pid
-  for pid in $(pgrep -f -- "$1"); do
-    if { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$prefix"; then
-      echo "$pid"
-    fi
-  done
-}
+programs() { prefix_processes -f -- "$1"; }
 desktop() { programs 'explorer\.exe /desktop'; }
 
 # Right after the set-up the desktop is there, and the same desktop stays

@@ -8,6 +8,7 @@
 # Usage: wine_services_test.sh (from ctest, with WINEPREFIX and DISPLAY set).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$root/tests/fixtures/check_prefix.sh"
 scratch=$(mktemp -d /tmp/tavrin-services-check.XXXXXX)
 source "$root/scripts/wine-env.sh"
 cleanup() {
@@ -16,22 +17,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The prefix: the test run's own, made by the scripts. Its files are linked,
-# not copied, except the registry, which Wine rewrites.
-prefix="$scratch/prefix"
-cp -al "$WINEPREFIX" "$prefix"
-for hive in "$prefix"/*.reg; do cp --remove-destination "$WINEPREFIX/$(basename "$hive")" "$hive"; done
-export WINEPREFIX="$prefix"
+# The prefix: the test run's own, made by the scripts.
+check_prefix "$scratch/prefix"
 
 # This prefix's running Windows programs, one a line: the name, then the
 # drivers it has loaded.
 programs() {
   local pid
-  for pid in $(pgrep -u "$(id -u)" '\.exe$'); do
-    if { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$prefix"; then
-      echo "$(cat "/proc/$pid/comm" 2>/dev/null)" \
-        $(grep -io '[a-z0-9_]*\.sys$' "/proc/$pid/maps" 2>/dev/null | sort -u)
-    fi
+  for pid in $(prefix_processes -u "$(id -u)" '\.exe$'); do
+    echo "$(cat "/proc/$pid/comm" 2>/dev/null)" \
+      $(grep -io '[a-z0-9_]*\.sys$' "/proc/$pid/maps" 2>/dev/null | sort -u)
   done
 }
 

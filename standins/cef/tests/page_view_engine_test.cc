@@ -64,6 +64,33 @@ class ViewTest : public EngineTest {
   }
 };
 
+// What only the pixel path shows: the engine's own focus among its pages and
+// its own windows, such as a <select>'s list.
+class PixelPathViewTest : public ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    if (engine_test::Environment("TAVRIN_ENGINE_PIXEL_FILE").empty()) {
+      GTEST_SKIP() << "the headless engine has no windows of its own";
+    }
+  }
+  // Whether the page's blue shows below its select, where the list opens.
+  static bool ShowsPageBelowSelect(HWND widget) {
+    return Near(PixelAt(widget, 60, 90), 0x2a, 0x7a, 0xe2);
+  }
+  // Loads the <select> page and, once it is on screen, clicks its select.
+  testing::AssertionResult ClickSelect(CefRefPtr<CefBrowser> browser) {
+    if (!WaitForLoad(browser)) return testing::AssertionFailure() << "the page did not load";
+    HWND widget = browser->GetHost()->GetWindowHandle();
+    if (!cef_test::RunUntil([&] { return ShowsPageBelowSelect(widget); }, kWaitMs)) {
+      return testing::AssertionFailure() << std::hex << PixelAt(widget, 60, 90);
+    }
+    Mouse(widget, WM_LBUTTONDOWN, 60, 20, MK_LBUTTON);
+    Mouse(widget, WM_LBUTTONUP, 60, 20);
+    return testing::AssertionSuccess();
+  }
+};
+
 TEST_F(ViewTest, ThePagesFramesArePaintedIntoTheRenderWidget) {
   CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/colour.html"), CefSize(400, 300));
   ASSERT_TRUE(WaitForLoad(browser));
@@ -190,10 +217,7 @@ TEST_F(ViewTest, TheWheelScrollsThePage) {
 // As on a desktop, only the page with the keyboard shows itself focused: the
 // one that let it go reports no focus and no focused field, until it takes
 // the keyboard back. The headless engine counts every page as focused.
-TEST_F(ViewTest, OnlyThePageWithTheKeyboardIsFocused) {
-  if (engine_test::Environment("TAVRIN_ENGINE_PIXEL_FILE").empty()) {
-    GTEST_SKIP() << "the headless engine has no focus of its own among its pages";
-  }
+TEST_F(PixelPathViewTest, OnlyThePageWithTheKeyboardIsFocused) {
   CefRefPtr<CefBrowser> first = OpenBrowser(FixtureUrl("/input.html"), CefSize(400, 300));
   CefRefPtr<CefBrowser> second = OpenBrowser(FixtureUrl("/input.html"), CefSize(400, 300));
   ASSERT_TRUE(WaitForLoad(first));
@@ -212,10 +236,7 @@ TEST_F(ViewTest, OnlyThePageWithTheKeyboardIsFocused) {
 // Keys typed into a page after another page's window opened (as a popover's
 // does while the address is typed) leave it as focused as before: it still
 // gives up its focus when the other page takes the keyboard.
-TEST_F(ViewTest, APageTypedIntoAfterAnotherWindowOpenedGivesUpItsFocus) {
-  if (engine_test::Environment("TAVRIN_ENGINE_PIXEL_FILE").empty()) {
-    GTEST_SKIP() << "the headless engine has no focus of its own among its pages";
-  }
+TEST_F(PixelPathViewTest, APageTypedIntoAfterAnotherWindowOpenedGivesUpItsFocus) {
   CefRefPtr<CefBrowser> typed = OpenBrowser(FixtureUrl("/input.html"), CefSize(400, 300));
   ASSERT_TRUE(WaitForLoad(typed));
   HWND typed_widget = typed->GetHost()->GetWindowHandle();
@@ -234,23 +255,15 @@ TEST_F(ViewTest, APageTypedIntoAfterAnotherWindowOpenedGivesUpItsFocus) {
 // The engine shows a <select>'s list as a window of its own, which only the
 // pixel path reads: the list is drawn over the page that opened it, and its
 // choice is made with the keys, which go to the page.
-TEST_F(ViewTest, ASelectsListIsShownOverItsPage) {
-  if (engine_test::Environment("TAVRIN_ENGINE_PIXEL_FILE").empty()) {
-    GTEST_SKIP() << "the headless engine shows no list windows";
-  }
+TEST_F(PixelPathViewTest, ASelectsListIsShownOverItsPage) {
   CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/select.html"), CefSize(400, 300));
-  ASSERT_TRUE(WaitForLoad(browser));
+  ASSERT_TRUE(ClickSelect(browser));
   HWND widget = browser->GetHost()->GetWindowHandle();
-  // Below the select, where its list opens.
   const auto list_shown = [&] {
     const COLORREF colour = PixelAt(widget, 60, 90);
-    return !Near(colour, 0x2a, 0x7a, 0xe2) && GetRValue(colour) > 0xc0 &&
+    return !ShowsPageBelowSelect(widget) && GetRValue(colour) > 0xc0 &&
            GetGValue(colour) > 0xc0 && GetBValue(colour) > 0xc0;
   };
-  ASSERT_TRUE(cef_test::RunUntil([&] { return Near(PixelAt(widget, 60, 90), 0x2a, 0x7a, 0xe2); },
-                                 kWaitMs));
-  Mouse(widget, WM_LBUTTONDOWN, 60, 20, MK_LBUTTON);
-  Mouse(widget, WM_LBUTTONUP, 60, 20);
   EXPECT_TRUE(cef_test::RunUntil(list_shown, kWaitMs)) << std::hex << PixelAt(widget, 60, 90);
   SendMessageW(widget, WM_KEYDOWN, VK_DOWN, 1);
   SendMessageW(widget, WM_KEYUP, VK_DOWN, 1 | (3u << 30));
@@ -260,36 +273,26 @@ TEST_F(ViewTest, ASelectsListIsShownOverItsPage) {
       cef_test::RunUntil([&] { return Evaluate(browser, "choice.selectedIndex") == "1"; }, kWaitMs))
       << Evaluate(browser, "choice.selectedIndex");
   // The list has gone from the screen with its window.
-  EXPECT_TRUE(cef_test::RunUntil([&] { return Near(PixelAt(widget, 60, 90), 0x2a, 0x7a, 0xe2); },
-                                 kWaitMs))
+  EXPECT_TRUE(cef_test::RunUntil([&] { return ShowsPageBelowSelect(widget); }, kWaitMs))
       << std::hex << PixelAt(widget, 60, 90);
 }
 
 // A click on an item of the open list chooses it, as in a desktop browser:
 // the press and release reach the engine's list window, not the page under
 // it.
-TEST_F(ViewTest, AClickOnAnItemOfASelectsListChoosesIt) {
-  if (engine_test::Environment("TAVRIN_ENGINE_PIXEL_FILE").empty()) {
-    GTEST_SKIP() << "the headless engine shows no list windows";
-  }
+TEST_F(PixelPathViewTest, AClickOnAnItemOfASelectsListChoosesIt) {
   CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/select.html"), CefSize(400, 300));
-  ASSERT_TRUE(WaitForLoad(browser));
+  ASSERT_TRUE(ClickSelect(browser));
   HWND widget = browser->GetHost()->GetWindowHandle();
-  ASSERT_TRUE(cef_test::RunUntil([&] { return Near(PixelAt(widget, 60, 90), 0x2a, 0x7a, 0xe2); },
-                                 kWaitMs));
-  Mouse(widget, WM_LBUTTONDOWN, 60, 20, MK_LBUTTON);
-  Mouse(widget, WM_LBUTTONUP, 60, 20);
   // The list covers the page below the select; a point well below its
   // first item lies on a later one.
-  ASSERT_TRUE(cef_test::RunUntil(
-      [&] { return !Near(PixelAt(widget, 60, 90), 0x2a, 0x7a, 0xe2); }, kWaitMs));
+  ASSERT_TRUE(cef_test::RunUntil([&] { return !ShowsPageBelowSelect(widget); }, kWaitMs));
   Mouse(widget, WM_LBUTTONDOWN, 60, 90, MK_LBUTTON);
   Mouse(widget, WM_LBUTTONUP, 60, 90);
   EXPECT_TRUE(cef_test::RunUntil(
       [&] { return Evaluate(browser, "choice.selectedIndex > 0") == "true"; }, kWaitMs))
       << Evaluate(browser, "choice.selectedIndex");
-  EXPECT_TRUE(cef_test::RunUntil([&] { return Near(PixelAt(widget, 60, 90), 0x2a, 0x7a, 0xe2); },
-                                 kWaitMs))
+  EXPECT_TRUE(cef_test::RunUntil([&] { return ShowsPageBelowSelect(widget); }, kWaitMs))
       << std::hex << PixelAt(widget, 60, 90);
 }
 
