@@ -9,6 +9,8 @@ packages=(
   googletest libstb-dev
   wine64 xvfb xauth xdotool
   chromium
+  # pages and the popovers' pages show emoji, as Windows' own emoji font does
+  fonts-noto-color-emoji
   # the pixel helper beside the engine: the host's compiler and X's
   # Composite, Damage, shared-memory and test-input libraries
   g++ libx11-dev libxext-dev libxcomposite-dev libxdamage-dev libxtst-dev

@@ -2,6 +2,7 @@
 // widget at the view's size and DPI, and the window's mouse, wheel and keys
 // handed to the page after the keyboard handler.
 
+#include "include/test/cef_test_native_ui.h"
 #include "tests/engine_test_support.h"
 
 namespace {
@@ -294,6 +295,26 @@ TEST_F(PixelPathViewTest, AClickOnAnItemOfASelectsListChoosesIt) {
       << Evaluate(browser, "choice.selectedIndex");
   EXPECT_TRUE(cef_test::RunUntil([&] { return ShowsPageBelowSelect(widget); }, kWaitMs))
       << std::hex << PixelAt(widget, 60, 90);
+}
+
+// A right click that the page leaves alone shows the runtime's menu only: the
+// engine's own menu, a window of its own drawn over the page, never opens.
+TEST_F(PixelPathViewTest, ARightClickShowsNoMenuOfTheEnginesOwn) {
+  CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/colour.html"), CefSize(400, 300));
+  ASSERT_TRUE(WaitForLoad(browser));
+  HWND widget = browser->GetHost()->GetWindowHandle();
+  const auto shows_page = [&] { return Near(PixelAt(widget, 120, 80), 0x2a, 0x7a, 0xe2); };
+  ASSERT_TRUE(cef_test::RunUntil(shows_page, kWaitMs)) << std::hex << PixelAt(widget, 120, 80);
+
+  const size_t shown = cef_test::GetShownNativeUi().size();
+  cef_test::AnswerNextMenu(0);
+  Mouse(widget, WM_RBUTTONDOWN, 40, 30, MK_RBUTTON);
+  Mouse(widget, WM_RBUTTONUP, 40, 30);
+  ASSERT_TRUE(
+      cef_test::RunUntil([&] { return cef_test::GetShownNativeUi().size() > shown; }, kWaitMs));
+  // The engine's menu would open at the pointer, over this point, by now.
+  EXPECT_FALSE(cef_test::RunUntil([&] { return !shows_page(); }, 3000))
+      << std::hex << PixelAt(widget, 120, 80);
 }
 
 }  // namespace

@@ -49,11 +49,31 @@
     };
   }
 
+  // The menu is asked for once the page's listeners have run, and the event
+  // is then cancelled so that the engine shows no menu of its own beside the
+  // runtime's.
+  let pending = null;  // the event on its way, and its menu
+  const ask = (event) => {
+    if (!pending || pending.event !== event) return;
+    const { menu } = pending;
+    pending = null;
+    if (event.defaultPrevented) return;
+    event.preventDefault();
+    setTimeout(() => send(menu), 0);
+  };
   window.addEventListener('contextmenu', (event) => {
     if (!event.isTrusted) return;
-    const menu = describe(event);
-    // The page's listeners have run once the event is dispatched.
+    pending = { event, menu: describe(event) };
+    // Added again while the event is on its way, |ask| is the last listener
+    // that the window runs when the event bubbles back up to it.
+    window.removeEventListener('contextmenu', ask);
+    window.addEventListener('contextmenu', ask);
+    // A page that stops the event on its way up without cancelling it still
+    // gets its menu (and the engine shows its own too).
     setTimeout(() => {
+      if (!pending || pending.event !== event) return;
+      const { menu } = pending;
+      pending = null;
       if (!event.defaultPrevented) send(menu);
     }, 0);
   }, true);
