@@ -150,6 +150,41 @@ TEST_F(ViewTest, TheLastChangeOfABurstReachesTheScreenWhenAcknowledgementsLag) {
   EXPECT_TRUE(shown) << std::hex << PixelAt(widget, 200, 150);
 }
 
+// While a page moves to its next document, the engine refuses to start its
+// frames ("Not attached to an active page"). Here the page that is left
+// keeps the engine busy in that move for seconds, and its frames stop with
+// a burst, so that the screencast's restart reaches the engine then: the
+// next document must reach the screen all the same.
+TEST_F(ViewTest, TheNextDocumentReachesTheScreenWhenARestartMeetsTheMoveToIt) {
+  CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/colour.html"), CefSize(400, 300));
+  ASSERT_TRUE(WaitForLoad(browser));
+  HWND widget = browser->GetHost()->GetWindowHandle();
+  ASSERT_TRUE(cef_test::RunUntil([&] { return Near(PixelAt(widget, 200, 150), 0x2a, 0x7a, 0xe2); },
+                                 kWaitMs));
+  // A change on every animation frame, until the page is left.
+  browser->GetMainFrame()->ExecuteJavaScript(R"(
+    let step = 0;
+    const next = () => {
+      document.body.style.background = `rgb(${64 + step++ % 128}, 0, 0)`;
+      requestAnimationFrame(next);
+    };
+    next();
+    addEventListener('pagehide', () => {
+      const end = Date.now() + 3000;
+      while (Date.now() < end) {}
+    });)",
+                                             "", 0);
+  ASSERT_TRUE(
+      cef_test::RunUntil([&] { return GetBValue(PixelAt(widget, 200, 150)) < 0x40; }, kWaitMs))
+      << std::hex << PixelAt(widget, 200, 150);
+  const size_t before = log.size();
+  browser->GetMainFrame()->LoadURL(FixtureUrl("/colour.html?next"));
+  ASSERT_TRUE(WaitForLoad(browser, before));
+  EXPECT_TRUE(cef_test::RunUntil([&] { return Near(PixelAt(widget, 200, 150), 0x2a, 0x7a, 0xe2); },
+                                 kWaitMs))
+      << std::hex << PixelAt(widget, 200, 150);
+}
+
 TEST_F(ViewTest, ThePageHasTheViewsSizeAtTheWindowsDpi) {
   CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/colour.html"), CefSize(640, 480));
   ASSERT_TRUE(WaitForLoad(browser));

@@ -29,6 +29,9 @@ inline constexpr char kEngineSwitch[] = "engine-devtools-url";
 inline constexpr char kPixelsSwitch[] = "engine-pixels";
 // The error text of a renderer that went with the engine.
 inline constexpr char kEngineGone[] = "the engine has gone";
+// The engine's answer to a page's command while its document is moving to
+// another host.
+inline constexpr char kNoActivePage[] = "Not attached to an active page";
 
 // The real engine behind the runtime's browsers: one DevTools connection to
 // a Chromium, one browser context for all pages (one profile), one page

@@ -160,6 +160,10 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
 
   // engine_page_view.cc
   void StartScreencast();
+  // Asks the engine to start the page's frames, again while it refuses
+  // because the page is moving to another document; |start| is the start
+  // it belongs to (screencast_starts_ when asked).
+  void AskForScreencast(int start);
   // The pixel path: the page's engine window is placed and measured, then
   // sized with the view.
   void StartWindow();
@@ -298,8 +302,9 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   double zoom_ = 1.0;  // the page's zoom factor
   std::shared_ptr<const Bitmap> frame_;  // the latest frame of the page
   int frames_shown_ = 0;
-  int burst_frames_ = 0;  // frames received since the frames last settled
-  int frame_serial_ = 0;  // counts deliveries, to tell when none came for a while
+  int burst_frames_ = 0;       // frames received since the frames last settled
+  int frame_serial_ = 0;       // counts deliveries, to tell when none came for a while
+  int screencast_starts_ = 0;  // counts starts: a newer one supersedes an older
   int click_count_ = 1;
   bool popup_pressed_ = false;  // the left button went down on an engine popup
   POINT context_click_{};  // the latest right press, in DIP

@@ -19,9 +19,6 @@ namespace {
 
 CefRefPtr<CefDictionaryValue> Params() { return CefDictionaryValue::Create(); }
 
-// The engine's answer to a page's call while its document is moving to
-// another host.
-constexpr char kNoActivePage[] = "Not attached to an active page";
 // How often the history is asked for while that answer comes.
 constexpr int kHistoryTries = 100;
 

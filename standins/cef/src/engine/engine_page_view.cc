@@ -36,6 +36,12 @@ constexpr int kLargestFrame = 16384;
 // as it stands. A lone frame needs none: a skip takes three frames in
 // flight, all of which arrive.
 constexpr int kFramesSettleMs = 200;
+// While the page moves to its next document (its commit, which the page it
+// leaves may hold up for as long as its pagehide handlers run), the engine
+// refuses to start its frames, and a refused start leaves the page with
+// none for good. So the start is asked for again, this much later, until
+// the engine takes it.
+constexpr int kScreencastRetryMs = 25;
 
 // The signed coordinates of a mouse message's point.
 int PointX(LPARAM point) { return static_cast<short>(LOWORD(point)); }
@@ -54,13 +60,29 @@ int EngineButtons(WPARAM wparam) {
 
 void EnginePage::StartScreencast() {
   ApplySize();
+  AskForScreencast(++screencast_starts_);
+}
+
+void EnginePage::AskForScreencast(int start) {
   CefRefPtr<CefDictionaryValue> params = Params();
   params->SetString("format", kFrameFormat);
   params->SetInt("quality", kFrameQuality);
   params->SetInt("maxWidth", kLargestFrame);
   params->SetInt("maxHeight", kLargestFrame);
   params->SetInt("everyNthFrame", 1);
-  Send("Page.startScreencast", params);
+  std::weak_ptr<EnginePage> weak = weak_from_this();
+  Send("Page.startScreencast", params,
+       [weak, start](CefRefPtr<CefDictionaryValue>, const std::string& error) {
+         if (error != kNoActivePage) return;
+         PostDelayedRuntimeTask(
+             [weak, start] {
+               std::shared_ptr<EnginePage> page = weak.lock();
+               if (page && !page->closed_ && start == page->screencast_starts_) {
+                 page->AskForScreencast(start);
+               }
+             },
+             kScreencastRetryMs);
+       });
 }
 
 void EnginePage::ApplySize() {
