@@ -31,6 +31,20 @@ TEST_F(EngineTest, EachBrowserHasATargetUntilItCloses) {
   EXPECT_TRUE(cef_test::RunUntil([] { return cef_test::EngineTargets(kWaitMs).empty(); }, kWaitMs));
 }
 
+// The engine takes about a second to make a page's target and start its
+// renderer: it makes the first one while the runtime starts, before any
+// browser asks, and the first browser takes it rather than another.
+TEST_F(EngineTest, TheFirstBrowsersTargetIsMadeAtStart) {
+  EXPECT_TRUE(cef_test::RunUntil(
+      [] { return cef_test::EngineTargets(kWaitMs) == std::vector<std::string>{"about:blank"}; },
+      kWaitMs))
+      << testing::PrintToString(cef_test::EngineTargets(kWaitMs));
+  CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/echo?title=first"));
+  ASSERT_TRUE(WaitForLoad(browser));
+  EXPECT_EQ(cef_test::EngineTargets(kWaitMs),
+            std::vector<std::string>{FixtureUrl("/echo?title=first")});
+}
+
 // A browser that closes before the engine has made its target (a popover
 // shown and hidden at once) leaves no page behind in the engine.
 TEST_F(EngineTest, ABrowserGoneBeforeItsTargetIsMadeLeavesNoTarget) {

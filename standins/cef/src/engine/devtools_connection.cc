@@ -1,5 +1,6 @@
 #include "src/engine/devtools_connection.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -92,28 +93,48 @@ int DevToolsConnection::Send(const std::string& method, CefRefPtr<CefDictionaryV
 CefRefPtr<CefDictionaryValue> DevToolsConnection::Call(const std::string& method,
                                                        CefRefPtr<CefDictionaryValue> params,
                                                        int timeout_ms, std::string* error) {
-  Waiter waiter;
-  const int id = ++last_id_;
+  std::vector<CefRefPtr<CefDictionaryValue>> results =
+      CallAll({{method, params}}, timeout_ms, error);
+  return results.empty() ? nullptr : results.front();
+}
+
+std::vector<CefRefPtr<CefDictionaryValue>> DevToolsConnection::CallAll(
+    const std::vector<Command>& commands, int timeout_ms, std::string* error) {
+  std::vector<Waiter> waiters(commands.size());
+  std::vector<int> ids;
   std::unique_lock lock(mutex_);
   if (closed_ || reader_ended_) {
     if (error) *error = "the engine connection has ended";
-    return nullptr;
+    return {};
   }
-  waiters_[id] = &waiter;
+  for (Waiter& waiter : waiters) {
+    ids.push_back(++last_id_);
+    waiters_[ids.back()] = &waiter;
+  }
   lock.unlock();
-  const bool sent = socket_->Send(WriteCommand(id, method, params, std::string()));
+  bool sent = true;
+  for (size_t i = 0; i < commands.size() && sent; ++i) {
+    sent = socket_->Send(WriteCommand(ids[i], commands[i].method, commands[i].params, std::string()));
+  }
   lock.lock();
+  const auto all_done = [&] {
+    return std::all_of(waiters.begin(), waiters.end(), [](const Waiter& w) { return w.done; });
+  };
   if (sent) {
     waiter_signal_.wait_for(lock, std::chrono::milliseconds(timeout_ms),
-                            [&] { return waiter.done || reader_ended_; });
+                            [&] { return all_done() || reader_ended_; });
   }
-  waiters_.erase(id);
-  if (!waiter.done || !waiter.error.empty()) {
-    if (error) *error = waiter.done ? waiter.error : "no answer from the engine";
-    return nullptr;
+  for (const int id : ids) waiters_.erase(id);
+  std::vector<CefRefPtr<CefDictionaryValue>> results;
+  for (const Waiter& waiter : waiters) {
+    if (!waiter.done || !waiter.error.empty()) {
+      if (error) *error = waiter.done ? waiter.error : "no answer from the engine";
+      return {};
+    }
+    // The result refers into the reply's tree, which goes with the waiter.
+    results.push_back(waiter.reply.params->Copy(false));
   }
-  // The result refers into the reply's tree, which goes with the waiter.
-  return waiter.reply.params->Copy(false);
+  return results;
 }
 
 void DevToolsConnection::ReadLoop() {

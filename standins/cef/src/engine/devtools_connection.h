@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "include/cef_values.h"
 #include "src/engine/devtools_message.h"
@@ -50,6 +51,17 @@ class DevToolsConnection : public std::enable_shared_from_this<DevToolsConnectio
   CefRefPtr<CefDictionaryValue> Call(const std::string& method,
                                      CefRefPtr<CefDictionaryValue> params, int timeout_ms,
                                      std::string* error = nullptr);
+  struct Command {
+    std::string method;
+    CefRefPtr<CefDictionaryValue> params;
+  };
+  // Sends |commands| one after the other without waiting in between, then
+  // waits for all their replies, at most |timeout_ms| in all: the engine
+  // works through them while the replies travel back. Their results in the
+  // commands' order; empty when any failed or did not come (|error| says
+  // which, the first in order).
+  std::vector<CefRefPtr<CefDictionaryValue>> CallAll(const std::vector<Command>& commands,
+                                                     int timeout_ms, std::string* error = nullptr);
   // Ends the connection: asks the engine to close and waits a while for the
   // reader. Replies and events still queued are dropped. UI thread.
   void Close();

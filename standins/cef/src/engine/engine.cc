@@ -70,14 +70,16 @@ bool Engine::Start(CefRefPtr<CefCommandLine> command_line, CefRefPtr<CefApp> app
     *failure = "the engine at " + url + " cannot be reached";
     return false;
   }
-  std::string error;
+  // The start's commands go in two rounds, each sent at once: what needs
+  // nothing, then what needs the browser context.
+  std::vector<DevToolsConnection::Command> first_round;
   CefRefPtr<CefDictionaryValue> context_params = CefDictionaryValue::Create();
   // The context goes when this connection does, whatever way the program ends.
   context_params->SetBool("disposeOnDetach", true);
-  CefRefPtr<CefDictionaryValue> context =
-      connection->Call("Target.createBrowserContext", context_params, kStartTimeoutMs, &error);
+  first_round.push_back({"Target.createBrowserContext", context_params});
   CefRefPtr<CefDictionaryValue> discover = CefDictionaryValue::Create();
   discover->SetBool("discover", true);
+  first_round.push_back({"Target.setDiscoverTargets", discover});
   // Every new page is attached and held before anything of it runs, so that
   // a window a page opens waits for OnBeforePopup and, when allowed, for its
   // browser's session (Engine::OnEvent).
@@ -93,40 +95,25 @@ bool Engine::Start(CefRefPtr<CefCommandLine> command_line, CefRefPtr<CefApp> app
   auto_attach->SetBool("waitForDebuggerOnStart", true);
   auto_attach->SetBool("flatten", true);
   auto_attach->SetList("filter", filter);
-  if (!context ||
-      !connection->Call("Target.setDiscoverTargets", discover, kStartTimeoutMs, &error) ||
-      !connection->Call("Target.setAutoAttach", auto_attach, kStartTimeoutMs, &error)) {
+  first_round.push_back({"Target.setAutoAttach", auto_attach});
+  // The language override goes with a user agent: the engine's own.
+  if (!locale.empty()) first_round.push_back({"Browser.getVersion", CefDictionaryValue::Create()});
+  std::string error;
+  const std::vector<CefRefPtr<CefDictionaryValue>> first =
+      connection->CallAll(first_round, kStartTimeoutMs, &error);
+  if (first.empty()) {
     connection->Close();
     *failure = "the engine refused to start: " + error;
     return false;
   }
-  // What the application's permission handler decides is denied unless it
-  // allowed it for an origin, however a page reaches it.
-  for (CefRefPtr<CefDictionaryValue> permission : HandlerDecidedPermissions()) {
-    CefRefPtr<CefDictionaryValue> deny = CefDictionaryValue::Create();
-    deny->SetDictionary("permission", permission);
-    deny->SetString("setting", "denied");
-    deny->SetString("browserContextId", context->GetString("browserContextId"));
-    if (!connection->Call("Browser.setPermission", deny, kStartTimeoutMs, &error)) {
-      connection->Close();
-      *failure = "the engine refused to start: " + error;
-      return false;
-    }
-  }
-  CefRefPtr<CefDictionaryValue> version;
-  if (!locale.empty()) {
-    // The language override goes with a user agent: the engine's own.
-    version = connection->Call("Browser.getVersion", CefDictionaryValue::Create(), kStartTimeoutMs,
-                               &error);
-    if (!version) {
-      connection->Close();
-      *failure = "the engine refused to start: " + error;
-      return false;
-    }
-  }
-  Current().reset(new Engine(connection, frame_decoder,
-                             context->GetString("browserContextId").ToString(), app));
+  const std::string context = first[0]->GetString("browserContextId").ToString();
+  Current().reset(new Engine(connection, frame_decoder, context, app));
   Current()->endpoint_ = url;
+  // The first page's target: the engine takes about a second to make it and
+  // start its renderer, which it does now, beside the rest of the start-up.
+  Current()->MakeTarget([](const std::string& target_id) {
+    if (Engine* engine = Get()) engine->OnFirstTarget(target_id);
+  });
   if (pixel_file) {
     Current()->pictures_ = std::make_unique<WindowPictures>(
         std::move(pixel_file),
@@ -134,21 +121,38 @@ bool Engine::Start(CefRefPtr<CefCommandLine> command_line, CefRefPtr<CefApp> app
           if (Engine* engine = Get()) engine->OnWindowPicture(slot, std::move(picture));
         });
   }
-  if (version) {
-    Current()->user_agent_ = version->GetString("userAgent").ToString();
+  if (!locale.empty()) {
+    Current()->user_agent_ = first[3]->GetString("userAgent").ToString();
     Current()->accept_language_ = AcceptLanguageOf(locale);
   }
-  if (!Current()->SetUpDownloads()) {
+  std::vector<DevToolsConnection::Command> second_round;
+  // What the application's permission handler decides is denied unless it
+  // allowed it for an origin, however a page reaches it.
+  for (CefRefPtr<CefDictionaryValue> permission : HandlerDecidedPermissions()) {
+    CefRefPtr<CefDictionaryValue> deny = CefDictionaryValue::Create();
+    deny->SetDictionary("permission", permission);
+    deny->SetString("setting", "denied");
+    deny->SetString("browserContextId", context);
+    second_round.push_back({"Browser.setPermission", deny});
+  }
+  CefRefPtr<CefDictionaryValue> downloads = Current()->SetUpDownloads();
+  if (!downloads) {
     Stop();
     *failure = "the engine refused a download folder";
+    return false;
+  }
+  second_round.push_back({"Browser.setDownloadBehavior", downloads});
+  if (connection->CallAll(second_round, kStartTimeoutMs, &error).empty()) {
+    Stop();
+    *failure = "the engine refused to start: " + error;
     return false;
   }
   return true;
 }
 
-bool Engine::SetUpDownloads() {
+CefRefPtr<CefDictionaryValue> Engine::SetUpDownloads() {
   CefString temp;
-  if (!CefGetPath(PK_DIR_TEMP, temp)) return false;
+  if (!CefGetPath(PK_DIR_TEMP, temp)) return nullptr;
   static int run = 0;
   const std::filesystem::path folder =
       std::filesystem::path(temp.ToWString()) /
@@ -157,14 +161,14 @@ bool Engine::SetUpDownloads() {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   const std::string engine_folder = files_.ToEnginePath(folder.wstring());
-  if (error || engine_folder.empty()) return false;
+  if (error || engine_folder.empty()) return nullptr;
   downloads_ = std::make_unique<EngineDownloads>(*this, folder.wstring());
   CefRefPtr<CefDictionaryValue> params = CefDictionaryValue::Create();
   params->SetString("behavior", "allowAndName");
   params->SetString("browserContextId", browser_context_);
   params->SetString("downloadPath", engine_folder);
   params->SetBool("eventsEnabled", true);
-  return connection_->Call("Browser.setDownloadBehavior", params, kStartTimeoutMs) != nullptr;
+  return params;
 }
 
 void Engine::Stop() {
@@ -206,6 +210,54 @@ void Engine::CloseTarget(const std::string& target_id) {
   CefRefPtr<CefDictionaryValue> params = CefDictionaryValue::Create();
   params->SetString("targetId", target_id);
   Send("Target.closeTarget", params);
+}
+
+void Engine::MakeTarget(TargetCallback made) {
+  CefRefPtr<CefDictionaryValue> params = CefDictionaryValue::Create();
+  // The page gets its URL once its session is set up, so that nothing of it
+  // runs before the router's functions and the interception are in place.
+  params->SetString("url", "about:blank");
+  params->SetString("browserContextId", browser_context_);
+  // Each page in a window of its own: the headless engine stops painting a
+  // page of a window once another page is opened in that window, so the
+  // interface page would freeze when the first tab opens.
+  params->SetBool("newWindow", true);
+  const int sent =
+      Send("Target.createTarget", params, std::string(),
+           [made](CefRefPtr<CefDictionaryValue> result, const std::string& error) {
+             made(error.empty() ? result->GetString("targetId").ToString() : std::string());
+           });
+  if (!sent) made(std::string());
+}
+
+void Engine::TakeTarget(TargetCallback made) {
+  switch (first_target_) {
+    case FirstTarget::kAsked:
+      first_target_taker_ = std::move(made);
+      first_target_ = FirstTarget::kTaken;
+      return;
+    case FirstTarget::kThere:
+      first_target_ = FirstTarget::kHandedOver;
+      made(first_target_id_);
+      return;
+    case FirstTarget::kTaken:
+    case FirstTarget::kHandedOver:
+      MakeTarget(std::move(made));
+      return;
+  }
+}
+
+void Engine::OnFirstTarget(const std::string& target_id) {
+  if (first_target_ == FirstTarget::kTaken) {
+    first_target_ = FirstTarget::kHandedOver;
+    TargetCallback taker = std::move(first_target_taker_);
+    first_target_taker_ = nullptr;
+    taker(target_id);
+    return;
+  }
+  // Without a target the first page makes its own.
+  first_target_id_ = target_id;
+  first_target_ = target_id.empty() ? FirstTarget::kHandedOver : FirstTarget::kThere;
 }
 
 void Engine::AddTarget(const std::string& target_id, std::weak_ptr<EnginePage> page) {

@@ -1,6 +1,7 @@
 #ifndef CEF_SRC_ENGINE_ENGINE_H_
 #define CEF_SRC_ENGINE_ENGINE_H_
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -95,6 +96,12 @@ class Engine {
   // Closes a target of the engine, with its window.
   void CloseTarget(const std::string& target_id);
 
+  // Runs |made| with the id of a new page target (a blank page in a window
+  // of its own, in the runtime's browser context), or with nothing when the
+  // engine refused or went. The first call takes the target made at start.
+  using TargetCallback = std::function<void(const std::string& target_id)>;
+  void TakeTarget(TargetCallback made);
+
   // Pages register once their target exists, and their session once attached.
   void AddTarget(const std::string& target_id, std::weak_ptr<EnginePage> page);
   void AddSession(const std::string& session_id, std::weak_ptr<EnginePage> page);
@@ -102,14 +109,15 @@ class Engine {
   std::shared_ptr<EnginePage> PageOfTarget(const std::string& target_id) const;
   // The page that holds the engine frame |frame_id|.
   std::shared_ptr<EnginePage> PageOfFrame(const std::string& frame_id) const;
-  // The pages' downloads land in a folder of this runtime's; false when the
-  // engine cannot be given one.
-  bool SetUpDownloads();
-
  private:
   Engine(std::shared_ptr<DevToolsConnection> connection,
          std::shared_ptr<FrameDecoder> frame_decoder, std::string browser_context,
          CefRefPtr<CefApp> app);
+  // The pages' downloads land in a folder of this runtime's: the command
+  // that tells the engine, or null when there is no folder.
+  CefRefPtr<CefDictionaryValue> SetUpDownloads();
+  void MakeTarget(TargetCallback made);
+  void OnFirstTarget(const std::string& target_id);
   void OnEvent(const DevToolsMessage& event);
   void OnFrame(const std::string& session, std::shared_ptr<const Bitmap> frame,
                int frames_received);
@@ -132,6 +140,12 @@ class Engine {
   std::unique_ptr<WindowPictures> pictures_;
   std::map<std::uint32_t, std::shared_ptr<const WindowPicture>> windows_;
   int window_places_ = 0;
+  // The target made at start: asked for, there (its id), taken by a page
+  // that waits for it (|first_target_taker_|), or handed over.
+  enum class FirstTarget { kAsked, kThere, kTaken, kHandedOver };
+  FirstTarget first_target_ = FirstTarget::kAsked;
+  std::string first_target_id_;
+  TargetCallback first_target_taker_;
   std::weak_ptr<EnginePage> input_page_;
 };
 

@@ -34,26 +34,14 @@ void EnginePage::Open() {
     });
     return;
   }
-  CefRefPtr<CefDictionaryValue> params = Params();
-  // The page gets its URL once its session is set up, so that nothing of it
-  // runs before the router's functions and the interception are in place.
-  params->SetString("url", "about:blank");
-  params->SetString("browserContextId", engine_.browser_context());
-  // Each page in a window of its own: the headless engine stops painting a
-  // page of a window once another page is opened in that window, so the
-  // interface page would freeze when the first tab opens.
-  params->SetBool("newWindow", true);
-  engine_.Send("Target.createTarget", params, std::string(),
-               [weak](CefRefPtr<CefDictionaryValue> result, const std::string& error) {
-                 if (!error.empty()) return;
-                 const std::string target_id = result->GetString("targetId");
-                 if (std::shared_ptr<EnginePage> page = weak.lock()) {
-                   page->Attach(target_id);
-                 } else if (Engine* engine = Engine::Get()) {
-                   // The browser closed and went before its target was there.
-                   engine->CloseTarget(target_id);
-                 }
-               });
+  engine_.TakeTarget([weak](const std::string& target_id) {
+    if (std::shared_ptr<EnginePage> page = weak.lock()) {
+      page->Attach(target_id);
+    } else if (Engine* engine = Engine::Get(); engine && !target_id.empty()) {
+      // The browser closed and went before its target was there.
+      engine->CloseTarget(target_id);
+    }
+  });
 }
 
 void EnginePage::Adopt(const OpenedWindow& window) {
