@@ -21,7 +21,18 @@ const load = async (address) => {
   await loaded;
 };
 await load(page);
-const size = await evaluate('[innerWidth, innerHeight].join("x")');
+// The page's view at engine_bench's 1280 x 800, whatever the window's own
+// bars take of the window, so that both draw as many pixels.
+const { windowId } = await devtools.send('Browser.getWindowForTarget',
+                                         { targetId: target.targetId });
+const bars = await evaluate('[outerWidth - innerWidth, outerHeight - innerHeight]');
+await devtools.send('Browser.setWindowBounds',
+                    { windowId, bounds: { width: 1280 + bars[0], height: 800 + bars[1] } });
+let size = '';
+for (let look = 0; look < 100 && size !== '1280x800'; ++look) {
+  await new Promise((resolve) => setTimeout(resolve, 100));
+  size = await evaluate('[innerWidth, innerHeight].join("x")');
+}
 for (const [what, start] of [['animating', 'window.bench.animate()'],
                              ['scrolling', 'window.bench.scroll()']]) {
   await load(page);

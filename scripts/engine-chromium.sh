@@ -27,9 +27,12 @@ tavrin_pixel_helper_pid=""
 TAVRIN_ENGINE_URL=""
 TAVRIN_ENGINE_PIXEL_FILE=""
 tavrin_engine_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-# The engine's own X screen: room for a window of a 1920 x 1080 view beside
-# the places the runtime gives page windows (scripts' display is 1920 x 1080).
-tavrin_engine_screen=3072x1536
+# The engine's own X screen: room for a window of a 1920 x 1080 view (the
+# scripts' display), with the engine's tab strip and toolbar, at a device
+# scale of up to 1.5, beside the places in the screen's corner that the
+# runtime gives page windows. Its pixels take memory by its size (8 MB
+# less than 3072 x 1536).
+tavrin_engine_screen=2048x1280
 # Pixel slots: a window each (pages, and popups such as a <select>'s list).
 tavrin_engine_slots=64
 

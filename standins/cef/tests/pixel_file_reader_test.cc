@@ -1,6 +1,7 @@
 // The runtime's side of the pixel helper's shared file: pictures are read
-// whole or not at all, whatever the helper does meanwhile, and pointer
-// events are queued where the helper reads them.
+// whole or not at all, whatever the helper does meanwhile, pointer events
+// are queued where the helper reads them, and the reader thread hands the
+// UI thread a window's newest picture from two pictures' memory.
 
 #include "src/engine/pixel_file_reader.h"
 
@@ -11,8 +12,12 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <set>
 #include <thread>
 
+#include "include/cef_app.h"
+#include "include/test/cef_test_control.h"
+#include "src/engine/window_pictures.h"
 #include "src/win_handles.h"
 
 namespace {
@@ -221,6 +226,43 @@ TEST_F(PixelFileTest, PointerEventsAreQueuedInOrderAroundTheRing) {
   ASSERT_TRUE(reader->Read(0, &picture));
   EXPECT_EQ(picture.x, 5);
   EXPECT_TRUE(AllBytesAre(picture, 0x33));
+}
+
+TEST_F(PixelFileTest, ASlowUiThreadGetsTheNewestPictureFromTwoPicturesMemory) {
+  CefSettings settings;
+  ASSERT_TRUE(CefInitialize(CefMainArgs(GetModuleHandleW(nullptr)), settings, nullptr, nullptr));
+  std::shared_ptr<const WindowPicture> shown;
+  // Every picture the UI thread was handed, by its memory.
+  std::set<const WindowPicture*> handed;
+  {
+    engine::WindowPictures pictures(
+        Reader(), [&](std::uint32_t slot, std::shared_ptr<const WindowPicture> picture) {
+          if (slot != 0) return;
+          // Kept until the next, as the engine keeps the picture it shows.
+          shown = std::move(picture);
+          handed.insert(shown.get());
+        });
+    // The helper publishes pictures, one or more while the UI thread is
+    // busy elsewhere (the reader looks every few milliseconds).
+    std::uint8_t value = 0;
+    for (const int published : {1, 2, 1, 3, 2, 1}) {
+      for (int picture = 0; picture < published; ++picture) {
+        Publish(0, pixel_file::kPageWindow, 8, 4, 16, 16, ++value);
+        Sleep(100);
+      }
+      cef_test::RunPendingTasks();
+    }
+    // The newest of them reaches the UI thread.
+    for (int wait = 0; wait < 200 && !(shown && AllBytesAre(*shown, value)); ++wait) {
+      Sleep(50);
+      cef_test::RunPendingTasks();
+    }
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(AllBytesAre(*shown, value));
+  }
+  EXPECT_LE(handed.size(), 2u);
+  shown = nullptr;
+  CefShutdown();
 }
 
 TEST_F(PixelFileTest, AFileThatIsNotAPixelFileIsRefused) {

@@ -1,6 +1,7 @@
 // Runs copies of the built launcher next to stand-in application libraries
 // and checks what reaches RunWinMain, the launcher's own exit codes, and the
-// resources and exports the product ships with.
+// resources and exports the product ships with, and how its images lie in
+// their files.
 
 #include <windows.h>
 
@@ -299,6 +300,46 @@ std::optional<std::vector<std::string>> ExportedNames(const std::wstring& path) 
 TEST(LauncherTest, ApplicationLibraryExportsOnlyRunWinMain) {
   EXPECT_EQ(ExportedNames(BuildPath(TAVRIN_APPLICATION_LIBRARY)),
             std::vector<std::string>{"RunWinMain"});
+}
+
+// The names of |path|'s sections whose data does not start on a page
+// boundary in the file; nullopt when it is no 64-bit image.
+std::optional<std::vector<std::string>> SectionsOffPages(const std::wstring& path) {
+  std::ifstream file(std::filesystem::path(path), std::ios::binary);
+  if (!file) return std::nullopt;
+  const std::string image{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  IMAGE_DOS_HEADER dos{};
+  IMAGE_NT_HEADERS64 nt{};
+  if (image.size() < sizeof(dos)) return std::nullopt;
+  std::memcpy(&dos, image.data(), sizeof(dos));
+  if (dos.e_magic != IMAGE_DOS_SIGNATURE || dos.e_lfanew < 0 ||
+      image.size() - sizeof(nt) < static_cast<size_t>(dos.e_lfanew)) {
+    return std::nullopt;
+  }
+  std::memcpy(&nt, image.data() + dos.e_lfanew, sizeof(nt));
+  if (nt.Signature != IMAGE_NT_SIGNATURE) return std::nullopt;
+  const size_t first_section = dos.e_lfanew + offsetof(IMAGE_NT_HEADERS64, OptionalHeader) +
+                               nt.FileHeader.SizeOfOptionalHeader;
+  std::vector<std::string> off_pages;
+  for (size_t i = 0; i < nt.FileHeader.NumberOfSections; ++i) {
+    IMAGE_SECTION_HEADER section{};
+    const size_t offset = first_section + i * sizeof(section);
+    if (offset > image.size() || image.size() - offset < sizeof(section)) return std::nullopt;
+    std::memcpy(&section, image.data() + offset, sizeof(section));
+    if (section.SizeOfRawData != 0 && section.PointerToRawData % 4096 != 0) {
+      off_pages.emplace_back(reinterpret_cast<const char*>(section.Name),
+                             strnlen(reinterpret_cast<const char*>(section.Name), 8));
+    }
+  }
+  return off_pages;
+}
+
+// Wine maps a section from its file only when the section starts on a page
+// boundary there; any other section it reads into private memory, whole.
+TEST(LauncherTest, ProductImagesKeepTheirSectionsOnPageBoundaries) {
+  for (const char* image : {TAVRIN_LAUNCHER_EXE, TAVRIN_APPLICATION_LIBRARY}) {
+    EXPECT_EQ(SectionsOffPages(BuildPath(image)), std::vector<std::string>{}) << image;
+  }
 }
 
 std::wstring VersionText(DWORD high, DWORD low) {

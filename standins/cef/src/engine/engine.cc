@@ -10,16 +10,13 @@
 #include "src/engine/engine_page.h"
 #include "src/engine/page_permissions.h"
 #include "src/engine/screencast_frames.h"
+#include "src/engine/window_places.h"
 
 namespace engine {
 namespace {
 
 // How long start-up waits for each of the engine's first answers.
 constexpr int kStartTimeoutMs = 30000;
-// Where pages' windows go on the engine's screen (DIP of the engine).
-constexpr int kFirstWindowLeft = 8;
-constexpr int kWindowPlaces = 500;
-constexpr int kWindowTop = 4;
 
 // The Accept-Language list for |locale|: the locale, then its language alone
 // ("tr-TR" gives "tr-TR,tr").
@@ -348,14 +345,7 @@ void Engine::OnFrame(const std::string& session, std::shared_ptr<const Bitmap> f
   }
 }
 
-POINT Engine::NextWindowPlace() {
-  // Every window lies on the engine's screen, where the engine places a
-  // popup of a page as it would on a real display; the places repeat after
-  // five hundred windows. They are two DIP apart, so that at any device
-  // scale of at least 1 their pixels differ by more than the engine's
-  // rounding.
-  return POINT{kFirstWindowLeft + 2 * (window_places_++ % kWindowPlaces), kWindowTop};
-}
+POINT Engine::NextWindowPlace() { return WindowPlace(window_places_++); }
 
 std::shared_ptr<const WindowPicture> Engine::WindowOf(const EnginePage& page) const {
   for (const auto& [slot, picture] : windows_) {

@@ -48,6 +48,13 @@ void WindowPictures::Run() {
 }
 
 std::shared_ptr<WindowPicture> WindowPictures::FreePicture(std::uint32_t slot) {
+  {
+    // A picture that still waits for the UI thread is read over: the UI
+    // thread gets only the newest anyway, and a slot needs no more than two
+    // pictures (the one shown and the one read) however slow the UI thread.
+    std::lock_guard lock(waiting_->mutex);
+    waiting_->pictures.erase(slot);
+  }
   std::vector<std::shared_ptr<WindowPicture>>& made = pictures_[slot];
   for (const std::shared_ptr<WindowPicture>& picture : made) {
     // Held here alone: the UI thread has let it go and cannot get it back.

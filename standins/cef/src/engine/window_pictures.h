@@ -42,8 +42,9 @@ class WindowPictures {
     bool delivery_posted = false;
   };
   void Run();
-  // A picture of |slot| to read into: one that nobody holds any more, whose
-  // memory is reused, else a new one.
+  // A picture of |slot| to read into, whose memory is reused: the one that
+  // waits for the UI thread, taken back, or one that nobody holds any more;
+  // else a new one.
   std::shared_ptr<WindowPicture> FreePicture(std::uint32_t slot);
   void Hand(std::uint32_t slot, std::shared_ptr<const WindowPicture> picture);
 
