@@ -5,9 +5,13 @@
 #   interface page (against the same query through the simulated router,
 #   bridge_bench), frames painted per second at 1280x800 while the page
 #   animates and while it scrolls, and the time from a load asked for to its
-#   page painted (a small and a heavy page);
+#   page drawn on the screen (a small and a heavy page);
 # - headful_chromium.mjs: the same page's frames and loads in headful
-#   chromium;
+#   chromium, its page at the same 1280x800;
+# - both loads timed alike by page_drawn_probe (bench/page_drawn_probe.cc,
+#   built here with the host's compiler): from the request that each sends
+#   just before it asks for the load, to the screen showing the square the
+#   page draws at its centre once its whole document is there;
 # - devtools_binding.mjs: the same "hello" round trips between the page and
 #   a bare DevTools client instead of Tavrin, with the same engine;
 # - the memory (proportional set size, at its highest) of each whole process
@@ -26,17 +30,27 @@ source "$(dirname "$0")/bench-env.sh"
 source "$root/scripts/engine-chromium.sh"
 source "$root/tests/fixtures/fixture_process.sh"
 headful_pid=""
+probe_pid=""
 stop_headful() {
   if [[ -n "$headful_pid" ]]; then kill "$headful_pid" 2>/dev/null || true; fi
   wait "$headful_pid" 2>/dev/null || true
 }
-trap 'stop_headful; tavrin_stop_engine; tavrin_bench_cleanup' EXIT
+stop_probe() {
+  if [[ -n "$probe_pid" ]]; then kill "$probe_pid" 2>/dev/null || true; fi
+  wait "$probe_pid" 2>/dev/null || true
+}
+trap 'stop_probe; stop_headful; tavrin_stop_engine; tavrin_bench_cleanup' EXIT
 
 start_fixture "$work/ready" python3 "$root/tests/engine/fixture_server.py" \
   --ready-file "$work/ready" --root "$root/bench/engine_page"
 read -r port _ <"$work/ready"
 page="http://127.0.0.1:$port/index.html"
 rounds=${1:-2000}
+g++ -O2 -std=c++20 -o "$work/page_drawn_probe" "$root/bench/page_drawn_probe.cc" -lX11 -lXdamage
+"$work/page_drawn_probe" "$work/probe.port" &
+probe_pid=$!
+for _ in $(seq 100); do [[ -s "$work/probe.port" ]] && break; sleep 0.1; done
+read -r probe_port <"$work/probe.port"
 tavrin_start_engine "$work"
 
 # Writes to $1, every half second until killed, the highest Pss (kB) seen
@@ -113,7 +127,7 @@ echo "simulated router:"
 bench_tavrin() {
   sample_memory "$work/tavrin.pss" engine_processes engine_display_processes wine_processes &
   local sampler=$!
-  "$WINE" "$build/bin/engine_bench.exe" "$TAVRIN_ENGINE_URL" "$page" "$rounds" "$@"
+  "$WINE" "$build/bin/engine_bench.exe" "$TAVRIN_ENGINE_URL" "$page" "$probe_port" "$rounds" "$@"
   kill "$sampler"
   node "$root/bench/devtools_binding.mjs" "$TAVRIN_ENGINE_URL" "$page" "$rounds"
   print_memory "$work/tavrin.pss" "the engine's chromium" "the engine's X display, pixel helper" \
@@ -164,7 +178,8 @@ for _ in $(seq 600); do [[ -s "$profile/DevToolsActivePort" ]] && break; sleep 0
 headful_processes() { pgrep -f -- "--user-data-dir=$profile" || true; }
 sample_memory "$work/headful.pss" headful_processes &
 sampler=$!
-node "$root/bench/headful_chromium.mjs" "ws://127.0.0.1:$headful_port$headful_path" "$page"
+node "$root/bench/headful_chromium.mjs" "ws://127.0.0.1:$headful_port$headful_path" "$page" \
+  "$probe_port"
 kill "$sampler"
 print_memory "$work/headful.pss"
 stop_headful
