@@ -9,6 +9,8 @@
 # back-forward cache is off so that every history move is a load that the
 # runtime can hold and report. Cameras and microphones are the engine's fake
 # devices; whether a page gets them is the permission handler's to decide.
+# Extensions are not turned off: the runtime loads one of its own over the
+# DevTools endpoint when it first mutes a page.
 #
 # Two ways to get the pages' pixels:
 # - headless (the default): the runtime paints the engine's screencast;
@@ -71,7 +73,7 @@ tavrin_launch_engine() {
   fi
   DISPLAY=$display /usr/bin/chromium "${mode[@]}" --no-sandbox --disable-gpu --no-first-run \
     --disable-background-networking --disable-component-update --disable-sync \
-    --disable-default-apps --disable-extensions --no-default-browser-check \
+    --disable-default-apps --enable-unsafe-extension-debugging --no-default-browser-check \
     --disable-site-isolation-trials \
     --disable-features="$disabled" \
     --use-fake-device-for-media-stream \

@@ -161,6 +161,11 @@ void BrowserImpl::SetZoomLevel(double zoom_level) {
   if (engine_page_) engine_page_->SetZoomLevel(zoom_level);
 }
 
+void BrowserImpl::SetAudioMuted(bool mute) {
+  audio_muted_ = mute;
+  if (engine_page_) engine_page_->SetAudioMuted(mute);
+}
+
 void BrowserImpl::RunFileDialog(FileDialogMode mode, const CefString& title,
                                 const CefString& default_file_path,
                                 const std::vector<CefString>& accept_filters,

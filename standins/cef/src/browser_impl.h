@@ -101,7 +101,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   bool HasDevTools() override;
   int ExecuteDevToolsMethod(int message_id, const CefString& method,
                             CefRefPtr<CefDictionaryValue> params) override;
-  void SetAudioMuted(bool mute) override { audio_muted_ = mute; }
+  void SetAudioMuted(bool mute) override;
   bool IsAudioMuted() override { return audio_muted_; }
   bool IsFullscreen() override { return fullscreen_; }
   void ExitFullscreen(bool will_cause_resize) override;

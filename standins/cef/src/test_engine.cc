@@ -9,6 +9,7 @@
 #include "src/browser_impl.h"
 #include "src/engine/engine.h"
 #include "src/engine/engine_page.h"
+#include "src/engine/page_sound.h"
 #include "src/engine/screencast_frames.h"
 
 namespace cef_test {
@@ -97,6 +98,25 @@ std::vector<std::string> EngineTargets(int timeout_ms) {
       });
   RunUntil([&] { return outcome->done; }, timeout_ms);
   return outcome->targets;
+}
+
+std::optional<bool> EngineAudioMuted(CefRefPtr<CefBrowser> browser, int timeout_ms) {
+  engine::Engine* engine = engine::Engine::Get();
+  BrowserImpl* impl = ImplOf(browser);
+  if (!engine || !impl || !impl->engine_page() || impl->engine_page()->target_id().empty()) {
+    return std::nullopt;
+  }
+  struct Outcome {
+    bool done = false;
+    std::optional<bool> muted;
+  };
+  auto outcome = std::make_shared<Outcome>();
+  engine->sound().ReadMuted(impl->engine_page()->target_id(), [outcome](std::optional<bool> muted) {
+    outcome->done = true;
+    outcome->muted = muted;
+  });
+  RunUntil([&] { return outcome->done; }, timeout_ms);
+  return outcome->muted;
 }
 
 }  // namespace cef_test

@@ -41,6 +41,11 @@ void SetEngineFrameAckDelay(int delay_ms);
 // runtime's browser context, in the engine's order; nothing on error.
 std::vector<std::string> EngineTargets(int timeout_ms);
 
+// Whether the engine mutes the sound of |browser|'s page, as the engine's
+// own tab state says, waiting at most |timeout_ms|; nothing when the page's
+// target does not exist yet or the engine could not be asked.
+std::optional<bool> EngineAudioMuted(CefRefPtr<CefBrowser> browser, int timeout_ms);
+
 }  // namespace cef_test
 
 #endif  // CEF_INCLUDE_TEST_CEF_TEST_ENGINE_H_

@@ -9,6 +9,7 @@
 #include "src/engine/engine_downloads.h"
 #include "src/engine/engine_page.h"
 #include "src/engine/page_permissions.h"
+#include "src/engine/page_sound.h"
 #include "src/engine/screencast_frames.h"
 #include "src/engine/window_places.h"
 
@@ -171,6 +172,7 @@ CefRefPtr<CefDictionaryValue> Engine::SetUpDownloads() {
 void Engine::Stop() {
   std::unique_ptr<Engine> engine = std::move(Current());
   if (!engine) return;
+  engine->sound_.reset();
   engine->connection_->Close();
   engine->frame_decoder_.reset();
   engine->pictures_.reset();
@@ -184,7 +186,8 @@ Engine::Engine(std::shared_ptr<DevToolsConnection> connection,
       frame_decoder_(std::move(frame_decoder)),
       browser_context_(std::move(browser_context)),
       app_(app),
-      files_(FileUrlMapping::FromWine()) {}
+      files_(FileUrlMapping::FromWine()),
+      sound_(std::make_unique<PageSound>(*this)) {}
 
 Engine::~Engine() = default;
 
@@ -311,6 +314,8 @@ void Engine::OnEvent(const DevToolsMessage& event) {
     CefRefPtr<CefDictionaryValue> detach = CefDictionaryValue::Create();
     detach->SetString("sessionId", window.session_id);
     Send("Target.detachFromTarget", detach);
+  } else if (event.method == "Target.targetCreated") {
+    sound_->OnTargetCreated(event.params->GetDictionary("targetInfo"));
   } else if (event.method == "Target.targetInfoChanged") {
     CefRefPtr<CefDictionaryValue> info = event.params->GetDictionary("targetInfo");
     if (std::shared_ptr<EnginePage> page = PageOfTarget(info->GetString("targetId"))) {

@@ -20,6 +20,7 @@ namespace engine {
 
 class EnginePage;
 class EngineDownloads;
+class PageSound;
 
 // The switch that names the engine's DevTools endpoint (the browser
 // target's ws:// URL). Without it the runtime's browsers are simulated.
@@ -86,6 +87,9 @@ class Engine {
   void SetInputPage(std::weak_ptr<EnginePage> page) { input_page_ = std::move(page); }
   bool IsInputPage(const EnginePage* page) const { return input_page_.lock().get() == page; }
 
+  // Mutes and unmutes pages (page_sound.h).
+  PageSound& sound() { return *sound_; }
+
   // Downloads |url| for |browser|, as its StartDownload asks.
   void StartDownload(CefRefPtr<CefBrowser> browser, const std::string& url);
 
@@ -133,6 +137,7 @@ class Engine {
   std::string accept_language_;
   FileUrlMapping files_;
   std::unique_ptr<EngineDownloads> downloads_;
+  std::unique_ptr<PageSound> sound_;
   std::map<std::string, std::weak_ptr<EnginePage>> targets_;
   std::map<std::string, std::weak_ptr<EnginePage>> sessions_;
   bool dead_ = false;

@@ -5,6 +5,7 @@
 #include "src/browser_impl.h"
 #include "src/engine/engine.h"
 #include "src/engine/engine_script_context.h"
+#include "src/engine/page_sound.h"
 #include "src/engine/page_drop_target.h"
 #include "src/engine/popup_request.h"
 #include "src/engine/security_state.h"
@@ -47,10 +48,19 @@ void EnginePage::Open() {
 void EnginePage::Adopt(const OpenedWindow& window) {
   adopted_ = true;
   opener_target_id_ = window.opener_target_id;
-  target_id_ = window.target_id;
-  main_frame_id_ = window.target_id;
-  engine_.AddTarget(target_id_, weak_from_this());
+  TakeTarget(window.target_id);
   OnAttached(window.session_id);
+}
+
+void EnginePage::TakeTarget(const std::string& target_id) {
+  target_id_ = target_id;
+  main_frame_id_ = target_id;  // a page target's main frame has the target's id
+  engine_.AddTarget(target_id_, weak_from_this());
+  if (browser_->IsAudioMuted()) engine_.sound().SetMuted(target_id_, true);
+}
+
+void EnginePage::SetAudioMuted(bool muted) {
+  if (!target_id_.empty()) engine_.sound().SetMuted(target_id_, muted);
 }
 
 void EnginePage::Attach(const std::string& target_id) {
@@ -60,9 +70,7 @@ void EnginePage::Attach(const std::string& target_id) {
     engine_.CloseTarget(target_id);
     return;
   }
-  target_id_ = target_id;
-  main_frame_id_ = target_id;  // a page target's main frame has the target's id
-  engine_.AddTarget(target_id_, weak_from_this());
+  TakeTarget(target_id);
   CefRefPtr<CefDictionaryValue> params = Params();
   params->SetString("targetId", target_id_);
   params->SetBool("flatten", true);

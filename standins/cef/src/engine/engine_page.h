@@ -86,6 +86,9 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   // |result| is the answer), false when the window goes on with it.
   bool HandleWindowMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                            LRESULT* result);
+  // Mutes or unmutes the page's sound in the engine; a page whose target
+  // is not there yet takes the browser's setting once it is.
+  void SetAudioMuted(bool muted);
   // Leaves the page's fullscreen; the page reports it.
   void ExitFullscreen();
   // Zooms the page as a desktop browser does: the layout in CSS pixels
@@ -138,6 +141,9 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
 
   // engine_page.cc
   void Attach(const std::string& target_id);
+  // The page's target is known: it is registered, and muted when the
+  // browser was muted before.
+  void TakeTarget(const std::string& target_id);
   void OnAttached(const std::string& session_id);
   void SetUpSession();
   void OnReady();
