@@ -14,10 +14,11 @@
 // that was being written is never shown.
 //
 // Between the header and the slots lies the pointer queue, the one thing the
-// runtime writes: presses and releases of the mouse's first button that the
-// helper makes on the engine's screen (through the X server's test input),
-// for the popups the engine shows as windows of their own (a <select>'s
-// list), which the protocol's input does not reach.
+// runtime writes: what the helper makes of the pointer on the engine's screen
+// (through the X server's test input) for the popups the engine shows as
+// windows of their own (a <select>'s list), which the protocol's input does
+// not reach: presses and releases of the mouse's first button, wheel turns,
+// and where the pointer rests between them.
 
 #include <atomic>
 #include <cstddef>
@@ -26,7 +27,7 @@
 namespace pixel_file {
 
 inline constexpr std::uint32_t kMagic = 0x54504958;  // "XIPT"
-inline constexpr std::uint32_t kVersion = 2;
+inline constexpr std::uint32_t kVersion = 3;
 
 // What a slot's window is.
 enum WindowKind : std::uint32_t {
@@ -63,29 +64,46 @@ struct Slot {
 enum PointerKind : std::uint32_t {
   kPress = 1,    // moves the pointer to the point and presses there
   kRelease = 2,  // moves the pointer to the point, releases, and moves it off every window
+  kWheel = 3,    // moves the pointer to the point and turns the wheel there
+  kMove = 4,     // moves the pointer to the point
+  kLeave = 5,    // moves the pointer off every window
 };
 
 struct PointerEvent {
   std::int32_t x;  // on the X screen
   std::int32_t y;
-  std::uint32_t kind;  // PointerKind
-  std::uint32_t reserved;
+  std::uint32_t kind;    // PointerKind
+  std::int32_t notches;  // kWheel: away from the user when positive
+};
+
+// Where the pointer rests (kMove or kLeave): only the newest place counts,
+// so it is one record, not a queue of them, and a fast pointer cannot fill
+// the queue. The runtime makes |sequence| odd, writes the rest, then makes
+// it even (a seqlock); |after| is the queue's |written| then: the place
+// comes after those events, and an event queued later comes after it.
+struct PointerPlace {
+  std::atomic<std::uint32_t> sequence;
+  std::uint32_t after;
+  PointerEvent event;
 };
 
 // The runtime writes event number n into events[n % kPointerEvents], then
-// sets |written| to n + 1; the helper makes every event it has not made yet.
+// sets |written| to n + 1; the helper makes every event it has not made yet,
+// then the pointer's place when no event came after it.
 inline constexpr std::uint32_t kPointerEvents = 16;
 struct PointerQueue {
   std::atomic<std::uint32_t> written;
   std::uint32_t reserved;
   PointerEvent events[kPointerEvents];
+  PointerPlace place;
 };
 
 static_assert(std::atomic<std::uint32_t>::is_always_lock_free);
 static_assert(sizeof(Header) == 32);
 static_assert(sizeof(BufferHeader) == 24);
 static_assert(sizeof(Slot) == 56);
-static_assert(sizeof(PointerQueue) == 8 + 16 * kPointerEvents);
+static_assert(sizeof(PointerPlace) == 24);
+static_assert(sizeof(PointerQueue) == 8 + 16 * kPointerEvents + 24);
 
 inline std::size_t BufferBytes(const Header& header) {
   return std::size_t{header.max_width} * header.max_height * 4;

@@ -3,8 +3,8 @@
 // display off the screen (Composite), learns when each changes (Damage),
 // reads its pixels through X shared memory and publishes them in a shared
 // file that the runtime under Wine maps (pixel_file_layout.h). It also makes
-// the mouse presses the runtime asks for in that file, for the engine's
-// popup windows.
+// the pointer's moves, presses and wheel turns the runtime asks for in that
+// file, for the engine's popup windows.
 //
 // Usage: tavrin_pixel_helper FILE SLOTS MAX_WIDTH MAX_HEIGHT
 // (the X display is $DISPLAY). Runs until SIGTERM or SIGINT, or until the
@@ -29,6 +29,7 @@
 #include <string>
 
 #include "pixel_file_writer.h"
+#include "pointer_queue_follower.h"
 #include "window_capture.h"
 #include "x_resources.h"
 
@@ -87,21 +88,35 @@ class Helper {
   }
 
   // Makes the pointer events the runtime has asked for since the last call:
-  // the pointer goes to each event's point, the button goes down or up
-  // there, and after a release the pointer leaves every window (to the
+  // the pointer goes to each event's point, and the button goes down or up
+  // or the wheel turns there. After a release, and when the runtime's
+  // pointer leaves the popups, the pointer leaves every window (to the
   // screen's far corner, where no window lies), so that the engine's pages,
   // whose pointer comes over the protocol, see no other.
   void MakePointerEvents() {
-    const pixel_file::PointerQueue& queue = file_.pointer_queue();
-    const std::uint32_t written = queue.written.load(std::memory_order_acquire);
-    for (; made_ != written; ++made_) {
-      const pixel_file::PointerEvent& event = queue.events[made_ % pixel_file::kPointerEvents];
-      const bool press = event.kind == pixel_file::kPress;
+    for (const pixel_file::PointerEvent& event : pointer_.Take(file_.pointer_queue())) {
+      if (event.kind == pixel_file::kLeave) {
+        LeaveWindows();
+        continue;
+      }
       XTestFakeMotionEvent(display_, -1, event.x, event.y, CurrentTime);
-      XTestFakeButtonEvent(display_, 1, press, CurrentTime);
-      if (!press) {
-        XTestFakeMotionEvent(display_, -1, DisplayWidth(display_, DefaultScreen(display_)) - 1,
-                             DisplayHeight(display_, DefaultScreen(display_)) - 1, CurrentTime);
+      switch (event.kind) {
+        case pixel_file::kPress:
+        case pixel_file::kRelease:
+          XTestFakeButtonEvent(display_, 1, event.kind == pixel_file::kPress, CurrentTime);
+          if (event.kind == pixel_file::kRelease) LeaveWindows();
+          break;
+        case pixel_file::kWheel:
+          // X turns the wheel as presses of button 4 (away from the user)
+          // or 5 (towards), one per notch.
+          for (int notch = 0; notch < std::abs(event.notches); ++notch) {
+            const unsigned button = event.notches > 0 ? 4 : 5;
+            XTestFakeButtonEvent(display_, button, True, CurrentTime);
+            XTestFakeButtonEvent(display_, button, False, CurrentTime);
+          }
+          break;
+        default:
+          break;
       }
     }
   }
@@ -133,6 +148,11 @@ class Helper {
     changed_.insert(window);
   }
 
+  void LeaveWindows() {
+    XTestFakeMotionEvent(display_, -1, DisplayWidth(display_, DefaultScreen(display_)) - 1,
+                         DisplayHeight(display_, DefaultScreen(display_)) - 1, CurrentTime);
+  }
+
   void Remove(Window window) {
     auto found = windows_.find(window);
     if (found == windows_.end()) return;
@@ -154,7 +174,7 @@ class Helper {
   const int damage_event_;
   std::map<Window, std::unique_ptr<WindowCapture>> windows_;
   std::set<Window> changed_;
-  std::uint32_t made_ = 0;  // pointer events made
+  pixel_file::PointerQueueFollower pointer_;
 };
 
 int Run(const std::string& path, std::uint32_t slots, std::uint32_t max_width,

@@ -79,6 +79,15 @@ class PixelPathViewTest : public ViewTest {
   static bool ShowsPageBelowSelect(HWND widget) {
     return Near(PixelAt(widget, 60, 90), 0x2a, 0x7a, 0xe2);
   }
+  // Whether the open list shows an item highlighted at a point, in its
+  // highlight's dark blue, not its light grey or the page's blue.
+  static bool HighlightsAt(HWND widget, int x_dip, int y_dip) {
+    return Near(PixelAt(widget, x_dip, y_dip), 0x19, 0x67, 0xd2);
+  }
+  static void PressKey(HWND widget, WPARAM key) {
+    SendMessageW(widget, WM_KEYDOWN, key, 1);
+    SendMessageW(widget, WM_KEYUP, key, 1 | (3u << 30));
+  }
   // Loads the <select> page and, once it is on screen, clicks its select.
   testing::AssertionResult ClickSelect(CefRefPtr<CefBrowser> browser) {
     if (!WaitForLoad(browser)) return testing::AssertionFailure() << "the page did not load";
@@ -350,6 +359,52 @@ TEST_F(PixelPathViewTest, ARightClickShowsNoMenuOfTheEnginesOwn) {
   // The engine's menu would open at the pointer, over this point, by now.
   EXPECT_FALSE(cef_test::RunUntil([&] { return !shows_page(); }, 3000))
       << std::hex << PixelAt(widget, 120, 80);
+}
+
+// The open list follows the pointer, as in a desktop browser: the item under
+// it is highlighted, in place of the one highlighted as the list opened, and
+// Enter chooses it.
+TEST_F(PixelPathViewTest, TheItemUnderThePointerIsHighlightedAndEnterChoosesIt) {
+  CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/select.html"), CefSize(400, 300));
+  ASSERT_TRUE(ClickSelect(browser));
+  HWND widget = browser->GetHost()->GetWindowHandle();
+  // The list's first item, just below the select, is the chosen one.
+  ASSERT_TRUE(cef_test::RunUntil([&] { return HighlightsAt(widget, 150, 45); }, kWaitMs))
+      << std::hex << PixelAt(widget, 150, 45);
+  EXPECT_FALSE(HighlightsAt(widget, 150, 100));
+  Mouse(widget, WM_MOUSEMOVE, 150, 100);
+  EXPECT_TRUE(cef_test::RunUntil(
+      [&] { return HighlightsAt(widget, 150, 100) && !HighlightsAt(widget, 150, 45); }, kWaitMs))
+      << std::hex << PixelAt(widget, 150, 100) << " " << PixelAt(widget, 150, 45);
+  PressKey(widget, VK_RETURN);
+  EXPECT_TRUE(cef_test::RunUntil(
+      [&] { return Evaluate(browser, "choice.selectedIndex > 0") == "true"; }, kWaitMs))
+      << Evaluate(browser, "choice.selectedIndex");
+}
+
+// The wheel over a long list scrolls the list, not the page under it.
+TEST_F(PixelPathViewTest, TheWheelOverALongListScrollsIt) {
+  CefRefPtr<CefBrowser> browser =
+      OpenBrowser(FixtureUrl("/long_select.html"), CefSize(400, 300));
+  ASSERT_TRUE(ClickSelect(browser));
+  HWND widget = browser->GetHost()->GetWindowHandle();
+  // The list opens with its first item, the chosen one, highlighted, and
+  // its scroll bar's thumb at the top, in its grey.
+  const auto thumb_at_top = [&] { return Near(PixelAt(widget, 160, 100), 0x8b, 0x8b, 0x8b); };
+  ASSERT_TRUE(cef_test::RunUntil([&] { return HighlightsAt(widget, 120, 45); }, kWaitMs))
+      << std::hex << PixelAt(widget, 120, 45);
+  ASSERT_TRUE(thumb_at_top()) << std::hex << PixelAt(widget, 160, 100);
+  // The pointer comes onto an item, and the wheel turns three notches
+  // towards the user there: the list scrolls by several items a notch.
+  Mouse(widget, WM_MOUSEMOVE, 120, 150);
+  ASSERT_TRUE(cef_test::RunUntil([&] { return HighlightsAt(widget, 120, 150); }, kWaitMs))
+      << std::hex << PixelAt(widget, 120, 150);
+  POINT point{Px(widget, 120), Px(widget, 150)};
+  ClientToScreen(widget, &point);
+  SendMessageW(widget, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-3 * WHEEL_DELTA)),
+               MAKELPARAM(point.x, point.y));
+  EXPECT_TRUE(cef_test::RunUntil([&] { return !thumb_at_top(); }, kWaitMs))
+      << std::hex << PixelAt(widget, 160, 100);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The runtime's side of the pixel helper's shared file: pictures are read
 // whole or not at all, whatever the helper does meanwhile, pointer events
-// are queued where the helper reads them, and the reader thread hands the
-// UI thread a window's newest picture from two pictures' memory.
+// are queued where the helper reads them (of moves only the newest), and the
+// reader thread hands the UI thread a window's newest picture from two
+// pictures' memory.
 
 #include "src/engine/pixel_file_reader.h"
 
@@ -13,17 +14,22 @@
 #include <filesystem>
 #include <new>
 #include <set>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "include/cef_app.h"
 #include "include/test/cef_test_control.h"
 #include "src/engine/window_pictures.h"
+#include "pixel_helper/pointer_queue_follower.h"
 #include "src/win_handles.h"
 
 namespace {
 
 using engine::PixelFileReader;
 using engine::WindowPicture;
+using pixel_file::PointerEvent;
 using UniqueFile = UniqueHandle<HANDLE, CloseHandle>;
 using UniqueView = UniqueHandle<LPCVOID, UnmapViewOfFile>;
 
@@ -91,6 +97,10 @@ class PixelFileTest : public ::testing::Test {
     EndWrite(i, index);
   }
   std::unique_ptr<PixelFileReader> Reader() const { return PixelFileReader::Open(path_.wstring()); }
+  pixel_file::PointerQueue& pointer_queue() const {
+    return *reinterpret_cast<pixel_file::PointerQueue*>(memory() +
+                                                        pixel_file::PointerQueueOffset());
+  }
 
   std::filesystem::path path_;
   pixel_file::Header header_{};
@@ -263,6 +273,101 @@ TEST_F(PixelFileTest, ASlowUiThreadGetsTheNewestPictureFromTwoPicturesMemory) {
   EXPECT_LE(handed.size(), 2u);
   shown = nullptr;
   CefShutdown();
+}
+
+// Pointer events as "kind x,y" (a wheel turn with its notches), one after
+// another.
+std::string Describe(const std::vector<PointerEvent>& events) {
+  static const char* const kKinds[] = {"?", "press", "release", "wheel", "move", "leave"};
+  std::ostringstream text;
+  for (const PointerEvent& event : events) {
+    if (text.tellp() > 0) text << "; ";
+    text << (event.kind < 6 ? kKinds[event.kind] : "?") << " " << event.x << "," << event.y;
+    if (event.kind == pixel_file::kWheel) text << " " << event.notches;
+  }
+  return text.str();
+}
+
+PointerEvent Press(int x, int y) { return {x, y, pixel_file::kPress, 0}; }
+PointerEvent Release(int x, int y) { return {x, y, pixel_file::kRelease, 0}; }
+PointerEvent Wheel(int x, int y, int notches) { return {x, y, pixel_file::kWheel, notches}; }
+PointerEvent Move(int x, int y) { return {x, y, pixel_file::kMove, 0}; }
+PointerEvent Leave() { return {0, 0, pixel_file::kLeave, 0}; }
+// A fast pointer's moves, many more than the queue holds, to (count, 2 * count).
+std::vector<PointerEvent> Moves(int count) {
+  std::vector<PointerEvent> moves;
+  for (int n = 1; n <= count; ++n) moves.push_back(Move(n, 2 * n));
+  return moves;
+}
+std::vector<PointerEvent> Then(std::vector<PointerEvent> first,
+                               const std::vector<PointerEvent>& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+// What the runtime sends between two looks of the helper's, and what the
+// helper then makes.
+struct PointerLook {
+  std::vector<PointerEvent> sent;
+  std::string made;
+};
+struct PointerCase {
+  const char* name;
+  std::vector<PointerLook> looks;
+};
+
+TEST_F(PixelFileTest, PointerMovesAreCoalescedAndKeepTheirPlaceAmongTheOtherEvents) {
+  const PointerCase cases[] = {
+      {"only the newest of many moves is made", {{Moves(100), "move 100,200"}}},
+      {"a press after moves has its own point",
+       {{Then(Moves(40), {Press(7, 8)}), "press 7,8"}}},
+      {"moves after a press and release come after them",
+       {{Then({Press(7, 8), Release(7, 8)}, Moves(40)), "press 7,8; release 7,8; move 40,80"}}},
+      {"leaving replaces the moves before it", {{Then(Moves(40), {Leave()}), "leave 0,0"}}},
+      {"wheel turns are queued with their notches between moves",
+       {{{Move(1, 1), Wheel(3, 4, 2), Wheel(3, 4, -1), Move(5, 6)},
+         "wheel 3,4 2; wheel 3,4 -1; move 5,6"}}},
+      {"a place is made once, and a new one at the next look",
+       {{{Move(1, 1)}, "move 1,1"}, {{}, ""}, {{Move(2, 3)}, "move 2,3"}}},
+      {"the queue's events come in order around its ring",
+       {{Then(Moves(3), {Press(1, 1), Release(1, 1), Press(2, 2), Release(2, 2), Press(3, 3),
+                         Release(3, 3), Press(4, 4), Release(4, 4)}),
+         "press 1,1; release 1,1; press 2,2; release 2,2; press 3,3; release 3,3; press 4,4; "
+         "release 4,4"},
+        {{Press(5, 5), Release(5, 5), Press(6, 6), Release(6, 6), Press(7, 7), Release(7, 7),
+          Press(8, 8), Release(8, 8), Press(9, 9), Release(9, 9), Move(10, 10)},
+         "press 5,5; release 5,5; press 6,6; release 6,6; press 7,7; release 7,7; press 8,8; "
+         "release 8,8; press 9,9; release 9,9; move 10,10"}}},
+  };
+  for (const PointerCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    pointer_queue().~PointerQueue();
+    new (&pointer_queue()) pixel_file::PointerQueue{};
+    std::unique_ptr<PixelFileReader> reader = Reader();
+    ASSERT_TRUE(reader);
+    pixel_file::PointerQueueFollower helper;
+    for (const PointerLook& look : test.looks) {
+      for (const PointerEvent& event : look.sent) {
+        reader->SendPointer(static_cast<pixel_file::PointerKind>(event.kind), event.x, event.y,
+                            event.notches);
+      }
+      EXPECT_EQ(Describe(helper.Take(pointer_queue())), look.made);
+    }
+  }
+}
+
+// The helper never moves the pointer to a place the runtime is writing; it
+// takes the place at its next look instead.
+TEST_F(PixelFileTest, APointerPlaceBeingWrittenWaitsForTheNextLook) {
+  std::unique_ptr<PixelFileReader> reader = Reader();
+  ASSERT_TRUE(reader);
+  pixel_file::PointerQueueFollower helper;
+  reader->SendPointer(pixel_file::kMove, 30, 40);
+  std::atomic<std::uint32_t>& sequence = pointer_queue().place.sequence;
+  sequence.fetch_add(1);  // as while the runtime writes it
+  EXPECT_EQ(Describe(helper.Take(pointer_queue())), "");
+  sequence.fetch_add(1);
+  EXPECT_EQ(Describe(helper.Take(pointer_queue())), "move 30,40");
 }
 
 TEST_F(PixelFileTest, AFileThatIsNotAPixelFileIsRefused) {

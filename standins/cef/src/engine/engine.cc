@@ -369,6 +369,12 @@ std::vector<std::shared_ptr<const WindowPicture>> Engine::Popups() const {
   return popups;
 }
 
+void Engine::SendPointer(pixel_file::PointerKind kind, POINT point, int notches) {
+  if (!pictures_ || (kind == pixel_file::kLeave && !pointer_on_popup_)) return;
+  pointer_on_popup_ = kind != pixel_file::kLeave && kind != pixel_file::kRelease;
+  pictures_->SendPointer(kind, point.x, point.y, notches);
+}
+
 void Engine::OnWindowPicture(std::uint32_t slot, std::shared_ptr<const WindowPicture> picture) {
   const bool popup = picture->kind == pixel_file::kPopupWindow ||
                      (windows_.contains(slot) && windows_[slot]->kind == pixel_file::kPopupWindow);
@@ -378,6 +384,7 @@ void Engine::OnWindowPicture(std::uint32_t slot, std::shared_ptr<const WindowPic
     windows_[slot] = picture;
   }
   if (popup) {
+    if (Popups().empty()) SendPointer(pixel_file::kLeave, {});
     if (std::shared_ptr<EnginePage> page = input_page_.lock()) page->OnPopupChanged();
     return;
   }

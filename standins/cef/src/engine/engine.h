@@ -70,12 +70,12 @@ class Engine {
 
   // Whether pages are painted from their engine windows' pictures.
   bool paints_windows() const { return pictures_ != nullptr; }
-  // A press or release of the mouse's first button that the pixel helper
-  // makes at |point| on the engine's screen, where the protocol's input does
-  // not reach (the engine's popup windows).
-  void SendPointer(pixel_file::PointerKind kind, POINT point) {
-    if (pictures_) pictures_->SendPointer(kind, point.x, point.y);
-  }
+  // A pointer event (a move, a press or release of the mouse's first
+  // button, a wheel turn of |notches|) that the pixel helper makes at
+  // |point| on the engine's screen, where the protocol's input does not
+  // reach (the engine's popup windows). A leave takes the pointer off the
+  // popups when it is on one; so does the last popup's going.
+  void SendPointer(pixel_file::PointerKind kind, POINT point, int notches = 0);
   // The next page window's place on the engine's screen, in its DIP: each
   // page's window has a place of its own, by which its pictures are known.
   POINT NextWindowPlace();
@@ -152,6 +152,10 @@ class Engine {
   std::string first_target_id_;
   TargetCallback first_target_taker_;
   std::weak_ptr<EnginePage> input_page_;
+  // The pixel helper's pointer was sent onto a popup, and stays there until
+  // a release or a leave (else a popup opened later under it would follow
+  // it, not the user's pointer).
+  bool pointer_on_popup_ = false;
 };
 
 }  // namespace engine

@@ -280,6 +280,14 @@ bool EnginePage::HandleWindowMessage(HWND window, UINT message, WPARAM wparam, L
       drop_target_.reset();  // a window's registration goes before the window
       return false;
     case WM_MOUSEMOVE:
+      // Over a popup of the engine's (a <select>'s list) the pointer moves
+      // in the engine's window, where the list follows it, and the page
+      // sees no move; off the popup again, it leaves the engine's windows.
+      if (const std::optional<POINT> popup = PopupPointAt({PointX(lparam), PointY(lparam)})) {
+        engine_.SendPointer(pixel_file::kMove, *popup);
+        return true;
+      }
+      engine_.SendPointer(pixel_file::kLeave, {});
       SendMouse("mouseMoved", lparam, "none", EngineButtons(wparam), 0);
       return true;
     case WM_LBUTTONDOWN:
@@ -337,8 +345,15 @@ bool EnginePage::HandleWindowMessage(HWND window, UINT message, WPARAM wparam, L
       // as the engine does on Windows.
       POINT point{PointX(lparam), PointY(lparam)};
       ScreenToClient(window, &point);
-      const double delta = GET_WHEEL_DELTA_WPARAM(wparam) * 100.0 / WHEEL_DELTA;
       const bool vertical = message == WM_MOUSEWHEEL;
+      // Over a popup of the engine's the wheel turns in the engine's window,
+      // a notch at a time.
+      if (const std::optional<POINT> popup = vertical ? PopupPointAt(point) : std::nullopt) {
+        engine_.SendPointer(pixel_file::kWheel, *popup,
+                            GET_WHEEL_DELTA_WPARAM(wparam) / WHEEL_DELTA);
+        return true;
+      }
+      const double delta = GET_WHEEL_DELTA_WPARAM(wparam) * 100.0 / WHEEL_DELTA;
       SendMouse("mouseWheel", MAKELPARAM(point.x, point.y), "none",
                 EngineButtons(GET_KEYSTATE_WPARAM(wparam)), 0, vertical ? 0.0 : delta,
                 vertical ? -delta : 0.0);

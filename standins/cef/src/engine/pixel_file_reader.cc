@@ -45,11 +45,23 @@ const pixel_file::Slot& PixelFileReader::slot_at(std::uint32_t slot) const {
                                                    pixel_file::SlotsOffset())[slot];
 }
 
-void PixelFileReader::SendPointer(pixel_file::PointerKind kind, std::int32_t x, std::int32_t y) {
+void PixelFileReader::SendPointer(pixel_file::PointerKind kind, std::int32_t x, std::int32_t y,
+                                  std::int32_t notches) {
   auto& queue = *reinterpret_cast<pixel_file::PointerQueue*>(
       static_cast<char*>(const_cast<void*>(view_.get())) + pixel_file::PointerQueueOffset());
   const std::uint32_t number = queue.written.load(std::memory_order_relaxed);
-  queue.events[number % pixel_file::kPointerEvents] = {x, y, kind, 0};
+  if (kind == pixel_file::kMove || kind == pixel_file::kLeave) {
+    // The newest place replaces the one before, made or not.
+    pixel_file::PointerPlace& place = queue.place;
+    const std::uint32_t sequence = place.sequence.load(std::memory_order_relaxed);
+    place.sequence.store(sequence + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+    place.after = number;
+    place.event = {x, y, kind, 0};
+    place.sequence.store(sequence + 2, std::memory_order_release);
+    return;
+  }
+  queue.events[number % pixel_file::kPointerEvents] = {x, y, kind, notches};
   queue.written.store(number + 1, std::memory_order_release);
 }
 

@@ -39,9 +39,12 @@ class PixelFileReader {
   // under Wine costs many times the copy). False when the helper wrote that
   // picture while it was copied: a torn |picture| is never to be shown.
   bool Read(std::uint32_t slot, WindowPicture* picture) const;
-  // Asks the helper for a press or release at (|x|, |y|) on the engine's
-  // screen; at most kPointerEvents may wait for it at once.
-  void SendPointer(pixel_file::PointerKind kind, std::int32_t x, std::int32_t y);
+  // Asks the helper for a pointer event at (|x|, |y|) on the engine's
+  // screen (a wheel turn of |notches|). Presses, releases and wheel turns
+  // are queued, at most kPointerEvents waiting at once; a move or a leave
+  // replaces the one before it, so moves never fill the queue.
+  void SendPointer(pixel_file::PointerKind kind, std::int32_t x, std::int32_t y,
+                   std::int32_t notches = 0);
 
  private:
   using UniqueFile = UniqueHandle<HANDLE, CloseHandle>;
