@@ -64,16 +64,15 @@ struct Slot {
 enum PointerKind : std::uint32_t {
   kPress = 1,    // moves the pointer to the point and presses there
   kRelease = 2,  // moves the pointer to the point, releases, and moves it off every window
-  kWheel = 3,    // moves the pointer to the point and turns the wheel there
-  kMove = 4,     // moves the pointer to the point
-  kLeave = 5,    // moves the pointer off every window
+  kMove = 3,     // moves the pointer to the point
+  kLeave = 4,    // moves the pointer off every window
 };
 
 struct PointerEvent {
   std::int32_t x;  // on the X screen
   std::int32_t y;
-  std::uint32_t kind;    // PointerKind
-  std::int32_t notches;  // kWheel: away from the user when positive
+  std::uint32_t kind;  // PointerKind
+  std::uint32_t reserved;
 };
 
 // Where the pointer rests (kMove or kLeave): only the newest place counts,

@@ -106,15 +106,6 @@ class Helper {
           XTestFakeButtonEvent(display_, 1, event.kind == pixel_file::kPress, CurrentTime);
           if (event.kind == pixel_file::kRelease) LeaveWindows();
           break;
-        case pixel_file::kWheel:
-          // X turns the wheel as presses of button 4 (away from the user)
-          // or 5 (towards), one per notch.
-          for (int notch = 0; notch < std::abs(event.notches); ++notch) {
-            const unsigned button = event.notches > 0 ? 4 : 5;
-            XTestFakeButtonEvent(display_, button, True, CurrentTime);
-            XTestFakeButtonEvent(display_, button, False, CurrentTime);
-          }
-          break;
         default:
           break;
       }

@@ -275,22 +275,19 @@ TEST_F(PixelFileTest, ASlowUiThreadGetsTheNewestPictureFromTwoPicturesMemory) {
   CefShutdown();
 }
 
-// Pointer events as "kind x,y" (a wheel turn with its notches), one after
-// another.
+// Pointer events as "kind x,y", one after another.
 std::string Describe(const std::vector<PointerEvent>& events) {
-  static const char* const kKinds[] = {"?", "press", "release", "wheel", "move", "leave"};
+  static const char* const kKinds[] = {"?", "press", "release", "move", "leave"};
   std::ostringstream text;
   for (const PointerEvent& event : events) {
     if (text.tellp() > 0) text << "; ";
-    text << (event.kind < 6 ? kKinds[event.kind] : "?") << " " << event.x << "," << event.y;
-    if (event.kind == pixel_file::kWheel) text << " " << event.notches;
+    text << (event.kind < 5 ? kKinds[event.kind] : "?") << " " << event.x << "," << event.y;
   }
   return text.str();
 }
 
 PointerEvent Press(int x, int y) { return {x, y, pixel_file::kPress, 0}; }
 PointerEvent Release(int x, int y) { return {x, y, pixel_file::kRelease, 0}; }
-PointerEvent Wheel(int x, int y, int notches) { return {x, y, pixel_file::kWheel, notches}; }
 PointerEvent Move(int x, int y) { return {x, y, pixel_file::kMove, 0}; }
 PointerEvent Leave() { return {0, 0, pixel_file::kLeave, 0}; }
 // A fast pointer's moves, many more than the queue holds, to (count, 2 * count).
@@ -324,9 +321,9 @@ TEST_F(PixelFileTest, PointerMovesAreCoalescedAndKeepTheirPlaceAmongTheOtherEven
       {"moves after a press and release come after them",
        {{Then({Press(7, 8), Release(7, 8)}, Moves(40)), "press 7,8; release 7,8; move 40,80"}}},
       {"leaving replaces the moves before it", {{Then(Moves(40), {Leave()}), "leave 0,0"}}},
-      {"wheel turns are queued with their notches between moves",
-       {{{Move(1, 1), Wheel(3, 4, 2), Wheel(3, 4, -1), Move(5, 6)},
-         "wheel 3,4 2; wheel 3,4 -1; move 5,6"}}},
+      {"a click between moves keeps its place among them",
+       {{{Move(1, 1), Press(3, 4), Release(3, 4), Move(5, 6)},
+         "press 3,4; release 3,4; move 5,6"}}},
       {"a place is made once, and a new one at the next look",
        {{{Move(1, 1)}, "move 1,1"}, {{}, ""}, {{Move(2, 3)}, "move 2,3"}}},
       {"the queue's events come in order around its ring",
@@ -348,8 +345,7 @@ TEST_F(PixelFileTest, PointerMovesAreCoalescedAndKeepTheirPlaceAmongTheOtherEven
     pixel_file::PointerQueueFollower helper;
     for (const PointerLook& look : test.looks) {
       for (const PointerEvent& event : look.sent) {
-        reader->SendPointer(static_cast<pixel_file::PointerKind>(event.kind), event.x, event.y,
-                            event.notches);
+        reader->SendPointer(static_cast<pixel_file::PointerKind>(event.kind), event.x, event.y);
       }
       EXPECT_EQ(Describe(helper.Take(pointer_queue())), look.made);
     }

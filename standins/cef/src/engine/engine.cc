@@ -369,10 +369,10 @@ std::vector<std::shared_ptr<const WindowPicture>> Engine::Popups() const {
   return popups;
 }
 
-void Engine::SendPointer(pixel_file::PointerKind kind, POINT point, int notches) {
+void Engine::SendPointer(pixel_file::PointerKind kind, POINT point) {
   if (!pictures_ || (kind == pixel_file::kLeave && !pointer_on_popup_)) return;
   pointer_on_popup_ = kind != pixel_file::kLeave && kind != pixel_file::kRelease;
-  pictures_->SendPointer(kind, point.x, point.y, notches);
+  pictures_->SendPointer(kind, point.x, point.y);
 }
 
 void Engine::OnWindowPicture(std::uint32_t slot, std::shared_ptr<const WindowPicture> picture) {

@@ -71,11 +71,11 @@ class Engine {
   // Whether pages are painted from their engine windows' pictures.
   bool paints_windows() const { return pictures_ != nullptr; }
   // A pointer event (a move, a press or release of the mouse's first
-  // button, a wheel turn of |notches|) that the pixel helper makes at
+  // button) that the pixel helper makes at
   // |point| on the engine's screen, where the protocol's input does not
   // reach (the engine's popup windows). A leave takes the pointer off the
   // popups when it is on one; so does the last popup's going.
-  void SendPointer(pixel_file::PointerKind kind, POINT point, int notches = 0);
+  void SendPointer(pixel_file::PointerKind kind, POINT point);
   // The next page window's place on the engine's screen, in its DIP: each
   // page's window has a place of its own, by which its pictures are known.
   POINT NextWindowPlace();

@@ -345,15 +345,8 @@ bool EnginePage::HandleWindowMessage(HWND window, UINT message, WPARAM wparam, L
       // as the engine does on Windows.
       POINT point{PointX(lparam), PointY(lparam)};
       ScreenToClient(window, &point);
-      const bool vertical = message == WM_MOUSEWHEEL;
-      // Over a popup of the engine's the wheel turns in the engine's window,
-      // a notch at a time.
-      if (const std::optional<POINT> popup = vertical ? PopupPointAt(point) : std::nullopt) {
-        engine_.SendPointer(pixel_file::kWheel, *popup,
-                            GET_WHEEL_DELTA_WPARAM(wparam) / WHEEL_DELTA);
-        return true;
-      }
       const double delta = GET_WHEEL_DELTA_WPARAM(wparam) * 100.0 / WHEEL_DELTA;
+      const bool vertical = message == WM_MOUSEWHEEL;
       SendMouse("mouseWheel", MAKELPARAM(point.x, point.y), "none",
                 EngineButtons(GET_KEYSTATE_WPARAM(wparam)), 0, vertical ? 0.0 : delta,
                 vertical ? -delta : 0.0);

@@ -45,8 +45,7 @@ const pixel_file::Slot& PixelFileReader::slot_at(std::uint32_t slot) const {
                                                    pixel_file::SlotsOffset())[slot];
 }
 
-void PixelFileReader::SendPointer(pixel_file::PointerKind kind, std::int32_t x, std::int32_t y,
-                                  std::int32_t notches) {
+void PixelFileReader::SendPointer(pixel_file::PointerKind kind, std::int32_t x, std::int32_t y) {
   auto& queue = *reinterpret_cast<pixel_file::PointerQueue*>(
       static_cast<char*>(const_cast<void*>(view_.get())) + pixel_file::PointerQueueOffset());
   const std::uint32_t number = queue.written.load(std::memory_order_relaxed);
@@ -61,7 +60,7 @@ void PixelFileReader::SendPointer(pixel_file::PointerKind kind, std::int32_t x, 
     place.sequence.store(sequence + 2, std::memory_order_release);
     return;
   }
-  queue.events[number % pixel_file::kPointerEvents] = {x, y, kind, notches};
+  queue.events[number % pixel_file::kPointerEvents] = {x, y, kind, 0};
   queue.written.store(number + 1, std::memory_order_release);
 }
 

@@ -40,11 +40,10 @@ class PixelFileReader {
   // picture while it was copied: a torn |picture| is never to be shown.
   bool Read(std::uint32_t slot, WindowPicture* picture) const;
   // Asks the helper for a pointer event at (|x|, |y|) on the engine's
-  // screen (a wheel turn of |notches|). Presses, releases and wheel turns
-  // are queued, at most kPointerEvents waiting at once; a move or a leave
-  // replaces the one before it, so moves never fill the queue.
-  void SendPointer(pixel_file::PointerKind kind, std::int32_t x, std::int32_t y,
-                   std::int32_t notches = 0);
+  // screen. Presses and releases are queued, at most kPointerEvents waiting
+  // at once; a move or a leave replaces the one before it, so moves never
+  // fill the queue.
+  void SendPointer(pixel_file::PointerKind kind, std::int32_t x, std::int32_t y);
 
  private:
   using UniqueFile = UniqueHandle<HANDLE, CloseHandle>;

@@ -29,9 +29,8 @@ class WindowPictures {
   WindowPictures& operator=(const WindowPictures&) = delete;
 
   // A pointer event the helper makes on the engine's screen (UI thread).
-  void SendPointer(pixel_file::PointerKind kind, std::int32_t x, std::int32_t y,
-                   std::int32_t notches) {
-    file_->SendPointer(kind, x, y, notches);
+  void SendPointer(pixel_file::PointerKind kind, std::int32_t x, std::int32_t y) {
+    file_->SendPointer(kind, x, y);
   }
 
  private:
