@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <utility>
 
-#include "include/cef_path_util.h"
 #include "src/engine/engine_downloads.h"
 #include "src/engine/engine_page.h"
+#include "src/engine/own_temp_folder.h"
 #include "src/engine/page_permissions.h"
 #include "src/engine/page_sound.h"
 #include "src/engine/screencast_frames.h"
@@ -149,17 +149,10 @@ bool Engine::Start(CefRefPtr<CefCommandLine> command_line, CefRefPtr<CefApp> app
 }
 
 CefRefPtr<CefDictionaryValue> Engine::SetUpDownloads() {
-  CefString temp;
-  if (!CefGetPath(PK_DIR_TEMP, temp)) return nullptr;
-  static int run = 0;
-  const std::filesystem::path folder =
-      std::filesystem::path(temp.ToWString()) /
-      (L"tavrin-engine-downloads-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-       std::to_wstring(++run));
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
+  const std::filesystem::path folder = MakeOwnTempFolder(L"tavrin-engine-downloads");
+  if (folder.empty()) return nullptr;
   const std::string engine_folder = files_.ToEnginePath(folder.wstring());
-  if (error || engine_folder.empty()) return nullptr;
+  if (engine_folder.empty()) return nullptr;
   downloads_ = std::make_unique<EngineDownloads>(*this, folder.wstring());
   CefRefPtr<CefDictionaryValue> params = CefDictionaryValue::Create();
   params->SetString("behavior", "allowAndName");

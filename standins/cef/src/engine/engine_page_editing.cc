@@ -3,10 +3,10 @@
 // frame, which the page cannot change; the text copied or pasted goes
 // through the system clipboard, as in the real runtime, not the engine's.
 
-#include "include/cef_parser.h"
 #include "src/browser_impl.h"
 #include "src/clipboard_text.h"
 #include "src/engine/engine_page.h"
+#include "src/engine/script_literal.h"
 
 namespace engine {
 
@@ -14,11 +14,6 @@ namespace {
 
 CefRefPtr<CefDictionaryValue> Params() { return CefDictionaryValue::Create(); }
 
-std::string Json(const std::string& text) {
-  CefRefPtr<CefValue> value = CefValue::Create();
-  value->SetString(text);
-  return CefWriteJSON(value, JSON_WRITER_DEFAULT).ToString();
-}
 
 // The selected text of the frame: a field's selection (none in a password
 // field), else the document's; |cut| then deletes it.
@@ -66,9 +61,9 @@ void EnginePage::Edit(FrameImpl* frame, const std::string& command) {
     const std::optional<std::wstring> text = TextOnClipboard();
     if (!text || text->empty()) return;
     params->SetString("expression", "document.execCommand('insertText', false, " +
-                                        Json(CefString(*text).ToString()) + ")");
+                                        ScriptLiteral(CefString(*text).ToString()) + ")");
   } else {
-    params->SetString("expression", "document.execCommand(" + Json(command) + ")");
+    params->SetString("expression", "document.execCommand(" + ScriptLiteral(command) + ")");
   }
   Send("Runtime.evaluate", params);
 }

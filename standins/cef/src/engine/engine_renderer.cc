@@ -6,6 +6,7 @@
 #include "include/cef_parser.h"
 #include "src/engine/engine.h"
 #include "src/engine/hidden_name.h"
+#include "src/engine/script_literal.h"
 
 namespace engine {
 namespace {
@@ -15,12 +16,6 @@ std::map<int, RouterPageSide>& Sides() {
   return sides;
 }
 
-// |text| as a script literal.
-std::string Literal(const std::string& text) {
-  CefRefPtr<CefValue> value = CefValue::Create();
-  value->SetString(text);
-  return CefWriteJSON(value, JSON_WRITER_DEFAULT).ToString();
-}
 
 }  // namespace
 
@@ -56,8 +51,8 @@ std::string RouterPageScript(const RouterPageSide& side) {
 
 std::string RouterAnswerScript(const RouterPageSide& side, int request_id, bool success,
                                const std::string& response, int error_code) {
-  return "window[" + Literal(side.answer_function) + "](" + std::to_string(request_id) + "," +
-         (success ? "true" : "false") + "," + Literal(response) + "," + std::to_string(error_code) +
+  return "window[" + ScriptLiteral(side.answer_function) + "](" + std::to_string(request_id) + "," +
+         (success ? "true" : "false") + "," + ScriptLiteral(response) + "," + std::to_string(error_code) +
          ");";
 }
 

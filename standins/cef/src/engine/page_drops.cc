@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/page_drops_script.h"
-#include "include/cef_parser.h"
 #include "src/engine/hidden_name.h"
+#include "src/engine/script_literal.h"
 
 namespace engine {
 
@@ -15,20 +15,15 @@ const std::string& DropFunction() {
   return name;
 }
 
-std::string JsonString(const std::string& text) {
-  CefRefPtr<CefValue> value = CefValue::Create();
-  value->SetString(text);
-  return CefWriteJSON(value, JSON_WRITER_DEFAULT).ToString();
-}
 
 }  // namespace
 
 std::string PageDropsScript() {
-  return std::string(kPageDropsScript) + "(" + JsonString(DropFunction()) + ");";
+  return std::string(kPageDropsScript) + "(" + ScriptLiteral(DropFunction()) + ");";
 }
 
 std::string DropLeftAloneExpression(double x, double y) {
-  return "globalThis[" + JsonString(DropFunction()) + "](" + std::to_string(x) + ", " +
+  return "globalThis[" + ScriptLiteral(DropFunction()) + "](" + std::to_string(x) + ", " +
          std::to_string(y) + ")";
 }
 

@@ -10,6 +10,7 @@
 #include "include/cef_permission_handler.h"
 #include "src/engine/engine.h"
 #include "src/engine/hidden_name.h"
+#include "src/engine/script_literal.h"
 
 namespace engine {
 namespace {
@@ -76,7 +77,7 @@ class PageRequest {
     auto remaining = std::make_shared<int>(0);
     CefRefPtr<EngineScriptContext> context = context_;
     // The page's side learns which of the bits it asked for were allowed.
-    const std::string go_on = "window[" + Literal(AnswerFunction()) + "](" +
+    const std::string go_on = "window[" + ScriptLiteral(AnswerFunction()) + "](" +
                               std::to_string(id_) + ", " + std::to_string(allowed & requested_) +
                               ");";
     auto set = [&](const PermissionOfBit& permission, bool granted) {
@@ -110,11 +111,6 @@ class PageRequest {
   }
 
  private:
-  static std::string Literal(const std::string& text) {
-    CefRefPtr<CefValue> value = CefValue::Create();
-    value->SetString(text);
-    return CefWriteJSON(value, JSON_WRITER_DEFAULT).ToString();
-  }
 
   const CefRefPtr<EngineScriptContext> context_;
   const std::string origin_;

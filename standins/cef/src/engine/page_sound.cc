@@ -1,27 +1,18 @@
 #include "src/engine/page_sound.h"
 
-#include <windows.h>
-
 #include <fstream>
 #include <utility>
 
 #include "engine/sound_extension_manifest.h"
 #include "engine/sound_extension_worker.h"
-#include "include/cef_parser.h"
-#include "include/cef_path_util.h"
 #include "src/engine/engine.h"
+#include "src/engine/own_temp_folder.h"
+#include "src/engine/script_literal.h"
 
 namespace engine {
 namespace {
 
 CefRefPtr<CefDictionaryValue> Params() { return CefDictionaryValue::Create(); }
-
-// |text| as a script's string literal.
-std::string Literal(const std::string& text) {
-  CefRefPtr<CefValue> value = CefValue::Create();
-  value->SetString(text);
-  return CefWriteJSON(value, JSON_WRITER_DEFAULT).ToString();
-}
 
 bool WriteFile(const std::filesystem::path& path, std::string_view text) {
   std::ofstream file(path, std::ios::binary);
@@ -32,16 +23,10 @@ bool WriteFile(const std::filesystem::path& path, std::string_view text) {
 // A folder of its own for the extension's files, written there; empty when
 // it cannot be made.
 std::filesystem::path WriteExtension() {
-  CefString temp;
-  if (!CefGetPath(PK_DIR_TEMP, temp)) return {};
-  static int run = 0;
-  const std::filesystem::path folder =
-      std::filesystem::path(temp.ToWString()) /
-      (L"tavrin-engine-extension-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-       std::to_wstring(++run));
+  const std::filesystem::path folder = MakeOwnTempFolder(L"tavrin-engine-extension");
+  if (folder.empty()) return {};
   std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error || !WriteFile(folder / L"manifest.json", kSoundExtensionManifest) ||
+  if (!WriteFile(folder / L"manifest.json", kSoundExtensionManifest) ||
       !WriteFile(folder / L"worker.js", kSoundExtensionWorker)) {
     std::filesystem::remove_all(folder, error);
     return {};
@@ -67,13 +52,13 @@ PageSound::~PageSound() {
 
 void PageSound::SetMuted(const std::string& target_id, bool muted) {
   if (!muted && state_ == State::kNotLoaded) return;
-  Queue({"setTargetMuted(" + Literal(target_id) + ", " + (muted ? "true" : "false") + ")",
+  Queue({"setTargetMuted(" + ScriptLiteral(target_id) + ", " + (muted ? "true" : "false") + ")",
          [](CefRefPtr<CefValue>) {}});
 }
 
 void PageSound::ReadMuted(const std::string& target_id,
                           std::function<void(std::optional<bool>)> done) {
-  Queue({"isTargetMuted(" + Literal(target_id) + ")", [done](CefRefPtr<CefValue> value) {
+  Queue({"isTargetMuted(" + ScriptLiteral(target_id) + ")", [done](CefRefPtr<CefValue> value) {
            if (value && value->GetType() == VTYPE_BOOL) {
              done(value->GetBool());
            } else {
