@@ -145,7 +145,7 @@ TEST_F(PopupTest, ADeniedPopupLeavesNoPageInTheEngineAndItsOpenerGoesOn) {
   EXPECT_EQ(cef_test::GetLiveBrowsers().size(), 1u);
 }
 
-TEST_F(PopupTest, ADeniedUnnamedPopupGivesNullAndNeverReachesTheEngine) {
+TEST_F(PopupTest, ADeniedUnnamedPopupGivesNullAndLeavesNoPageInTheEngine) {
   opener = OpenBrowser(FixtureUrl("/popup_opener.html"));
   ASSERT_TRUE(WaitForLoad(opener));
   Click(opener->GetHost()->GetWindowHandle(), 100, 260);
@@ -156,10 +156,50 @@ TEST_F(PopupTest, ADeniedUnnamedPopupGivesNullAndNeverReachesTheEngine) {
             std::vector<std::string>{"OnBeforePopup " + Tag(opener) + " " +
                                      FixtureUrl("/echo?title=adsiz") +
                                      " name= disposition=3 gesture=1 main=1"});
-  // The engine made no page for it: its targets are the opener's alone.
-  EXPECT_EQ(cef_test::EngineTargets(kWaitMs),
-            std::vector<std::string>{FixtureUrl("/popup_opener.html")});
+  // The blank window that spent the gesture is gone: the engine's targets
+  // are the opener's alone.
+  EXPECT_TRUE(cef_test::RunUntil(
+      [] {
+        return cef_test::EngineTargets(kWaitMs) ==
+               std::vector<std::string>{FixtureUrl("/popup_opener.html")};
+      },
+      kWaitMs))
+      << testing::PrintToString(cef_test::EngineTargets(kWaitMs));
   EXPECT_EQ(cef_test::GetLiveBrowsers().size(), 1u);
 }
+
+struct OneGestureCase {
+  const char* test_name;
+  bool cancel_popups;
+  const char* returned;  // what the page's three window.open calls gave
+  size_t browsers;       // the opener's and the popups'
+};
+
+class OneGesture : public PopupTest, public testing::WithParamInterface<OneGestureCase> {};
+
+// As in CEF, a popup spends the user's gesture whether the handler allows it
+// or not, so one click cannot open a second.
+TEST_P(OneGesture, OneClickAsksAboutOnePopupOnly) {
+  const OneGestureCase& kind = GetParam();
+  client->cancel_popups = kind.cancel_popups;
+  opener = OpenBrowser(FixtureUrl("/popup_opener.html"));
+  ASSERT_TRUE(WaitForLoad(opener));
+  Click(opener->GetHost()->GetWindowHandle(), 100, 400);
+  ASSERT_TRUE(cef_test::RunUntil(
+      [&] { return Evaluate(opener, "window.three") != "null"; }, kWaitMs));
+  EXPECT_EQ(Evaluate(opener, "window.three"), std::string("\"") + kind.returned + "\"");
+  EXPECT_EQ(Only(log, {"OnBeforePopup"}),
+            std::vector<std::string>{"OnBeforePopup " + Tag(opener) + " " +
+                                     FixtureUrl("/echo?title=uc1") +
+                                     " name= disposition=3 gesture=1 main=1"});
+  EXPECT_TRUE(cef_test::RunUntil(
+      [&] { return cef_test::GetLiveBrowsers().size() == kind.browsers; }, kWaitMs));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Popups, OneGesture,
+    testing::Values(OneGestureCase{"Denied", true, "null,null,null", 1},
+                    OneGestureCase{"Allowed", false, "window,null,null", 2}),
+    [](const testing::TestParamInfo<OneGestureCase>& param) { return std::string(param.param.test_name); });
 
 }  // namespace

@@ -275,11 +275,12 @@ void EnginePage::OnWindowOpened(const OpenedWindow& window) {
   // The engine's window for the page's latest window.open (a page's opens
   // run one at a time, and one that was stopped opens nothing), held until
   // the browser decides: an allowed popup's browser adopts it, else it goes.
+  // The blank window that spends a denied popup's gesture goes unasked.
   CefRefPtr<CefDictionaryValue> params = std::move(window_open_);
   window_open_ = nullptr;
   std::optional<PopupAllowance> allowance = std::move(window_open_allowance_);
   window_open_allowance_.reset();
-  if (!params) {
+  if (!params || IsSpentWindow(params->GetString("windowName").ToString())) {
     engine_.ReleaseWindow(window);
     return;
   }

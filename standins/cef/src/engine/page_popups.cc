@@ -12,11 +12,17 @@ const std::string& Marker() {
   return marker;
 }
 
+const std::string& SpentWindowName() {
+  static const std::string name = Marker() + "spent:";
+  return name;
+}
+
 }  // namespace
 
 std::string PopupPageScript() {
   CefRefPtr<CefDictionaryValue> config = CefDictionaryValue::Create();
   config->SetString("marker", Marker());
+  config->SetString("spentWindowName", SpentWindowName());
   CefRefPtr<CefValue> value = CefValue::Create();
   value->SetDictionary(config);
   return std::string(kPopupPageScript) + "(" + CefWriteJSON(value, JSON_WRITER_DEFAULT).ToString() +
@@ -37,6 +43,10 @@ bool IsPopupQuestion(const std::string& message, std::optional<PopupQuestion>* q
   }
   *question = std::move(read);
   return true;
+}
+
+bool IsSpentWindow(const std::string& window_name) {
+  return window_name.rfind(SpentWindowName(), 0) == 0;
 }
 
 }  // namespace engine

@@ -24,6 +24,10 @@ struct PopupQuestion {
 // what it asks, or nothing when the message cannot be read.
 bool IsPopupQuestion(const std::string& message, std::optional<PopupQuestion>* question);
 
+// True when the window named |window_name| is one the page script opened
+// only to spend the gesture of a denied popup: it is closed unasked.
+bool IsSpentWindow(const std::string& window_name);
+
 // The prompt's answers.
 inline constexpr char kPopupAllowed[] = "allow";
 inline constexpr char kPopupDenied[] = "deny";

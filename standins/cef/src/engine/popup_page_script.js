@@ -4,9 +4,12 @@
 // first asks the runtime, which asks the application's life-span handler:
 // the question is a prompt with a marker that the runtime answers itself and
 // never shows, the one way a page's script can wait for the runtime. A popup
-// the handler denies gives null and never reaches the engine; an allowed one
-// goes on to the engine, whose new window the runtime then gives the popup's
-// browser without asking again. A window.open naming a target may name a
+// the handler denies gives null, and spends the gesture as a window.open
+// does: a blank window of a name the runtime knows goes to the engine, whose
+// popup blocker then stops the gesture's further windows, and the runtime
+// closes it before anything of it runs. An allowed one goes on to the
+// engine, whose new window the runtime then gives the popup's browser
+// without asking again. A window.open naming a target may name a
 // window or frame that is already there, which this script cannot tell, so
 // it goes to the engine unasked, as does anything the script cannot ask
 // about: the engine holds every new window until the handler has decided.
@@ -24,6 +27,7 @@
   const activation = navigator.userActivation;
   const isActive = Object.getOwnPropertyDescriptor(UserActivation.prototype, 'isActive').get;
   if (typeof open !== 'function' || typeof prompt !== 'function') return;
+  let spent = 0;
 
   const lower = (text) => apply(toLowerCase, text, []);
   const isSpace = (c) => c === ' ' || c === '\t' || c === '\n' || c === '\f' || c === '\r';
@@ -74,7 +78,10 @@
         } catch (error) {
           // An address the engine refuses: window.open throws as it does.
         }
-        if (resolved !== null && ask(resolved, features) === 'deny') return null;
+        if (resolved !== null && ask(resolved, features) === 'deny') {
+          apply(open, window, ['about:blank', config.spentWindowName + (++spent), '']);
+          return null;
+        }
       }
       return apply(open, this, [url, target, features]);
     },
