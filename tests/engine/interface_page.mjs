@@ -602,6 +602,39 @@ export function interfacePageChecks(shared) {
       await finish(page);
     });
 
+    test("an open tab's suggestion switches to that tab instead of opening it again", async () => {
+      const page = await openWithTab(shared.browser, 'https://first.example/');
+      await page.click('#newTab');
+      for (const choose of ['popover', 'Enter']) {
+        const from = await requestCount(page);
+        await page.fill('#address', '');
+        await page.keyboard.type('first.ex');
+        await page.waitForFunction((n) => window.__requests.slice(n).some(
+          (r) => r.action === 'showToolbarPopover'), from);
+        const shown = (await sentOf(page, 'showToolbarPopover', from)).at(-1);
+        const index = shown.suggestions.findIndex((s) => s.kind === 'Açık sekme');
+        assert.ok(index >= 0, JSON.stringify(shown.suggestions));
+        assert.deepEqual(Object.keys(shown.suggestions[index]).sort(), ['icon', 'kind', 'title', 'url']);
+        if (choose === 'popover') {
+          await raise(page, { type: 'address-suggestion-selected', index });
+        } else {
+          for (let i = 0; i <= index; ++i) await page.keyboard.press('ArrowDown');
+          await page.keyboard.press('Enter');
+        }
+        await page.waitForFunction((n) => window.__requests.slice(n).some(
+          (r) => r.action === 'activateTab'), from);
+        const sent = (await requests(page)).slice(from);
+        assert.deepEqual(sent.filter((r) => r.action === 'activateTab'),
+                         [{ action: 'activateTab', tabId: 'tab-1' }], choose);
+        assert.deepEqual(sent.filter((r) => r.action === 'navigate' || r.action === 'createTab'), [],
+                         choose);
+        assert.deepEqual((await tabTitles(page)).map((tab) => [tab.title, tab.active]).at(0),
+                         ['First', true], choose);
+        await page.click('.tab:nth-child(2)');
+      }
+      await finish(page);
+    });
+
     test('window buttons send their actions from a title area that drags the window', async () => {
       const page = await open(shared.browser);
       const from = await requestCount(page);

@@ -49,16 +49,16 @@ window.Tavrin = window.Tavrin || {};
     const matches = (page) => page.url.toLowerCase().includes(needle) ||
       page.title.toLowerCase().includes(needle);
     const list = [];
-    const add = (url, title, kind, icon) => {
+    const add = (url, title, kind, icon, tabKey = null) => {
       if (list.length >= MAX_SUGGESTIONS || list.some((item) => item.url === url)) return;
       if (byteLength(url) > 4096) return;
-      list.push({ title: clip(title || url, 1024), url, kind: text(kind), icon });
+      list.push({ title: clip(title || url, 1024), url, kind: text(kind), icon, tabKey });
     };
     const resolved = resolveAddress(typed);
     if (resolved) add(resolved, typed, 'suggestionGo', '\u2192');
     for (const entry of tabs.entries()) {
       if (entry.url && entry !== tabs.active() && matches(entry)) {
-        add(entry.url, entry.title, 'suggestionTab', '\u25a3');
+        add(entry.url, entry.title, 'suggestionTab', '\u25a3', entry.key);
       }
     }
     for (const page of history) {
@@ -83,12 +83,27 @@ window.Tavrin = window.Tavrin || {};
     }
     const height = SUGGESTION_FRAME + SUGGESTION_ROW * suggestions.length;
     const rect = popovers.below(box, box.getBoundingClientRect().width, height, false);
-    popovers.show('address-suggestions', rect, { suggestions });
+    popovers.show('address-suggestions', rect, {
+      suggestions: suggestions.map(({ title, url, kind, icon }) => ({ title, url, kind, icon })),
+    });
   }
 
   function highlight(index) {
     highlighted = index;
     send('setToolbarSuggestionActive', { index });
+  }
+
+  // An open tab's suggestion goes to that tab, as long as it is open;
+  // any other opens its address in the active tab.
+  function choose(suggestion) {
+    if (suggestion.tabKey && tabs.entries().some((entry) => entry.key === suggestion.tabKey)) {
+      closeSuggestions();
+      editing = false;
+      tell('');
+      tabs.activate(suggestion.tabKey);
+      return;
+    }
+    open(suggestion.url);
   }
 
   // Opens |url| in the active tab, then gives the tab's page the focus.
@@ -175,7 +190,8 @@ window.Tavrin = window.Tavrin || {};
     if (event.key === 'Enter') {
       event.preventDefault();
       const chosen = suggestions[highlighted];
-      open(chosen ? chosen.url : resolveAddress(input.value));
+      if (chosen) choose(chosen);
+      else open(resolveAddress(input.value));
     } else if (event.key === 'Escape') {
       event.preventDefault();
       closeSuggestions();
@@ -192,7 +208,7 @@ window.Tavrin = window.Tavrin || {};
 
   on('address-suggestion-selected', (detail) => {
     const chosen = suggestions[detail.index];
-    if (chosen) open(chosen.url);
+    if (chosen) choose(chosen);
   });
   on('navigation', remember);
 
