@@ -59,13 +59,16 @@ tavrin_launch_engine() {
   if [[ -n "${TAVRIN_ENGINE_PIXELS:-}" ]] && tavrin_start_pixel_helper; then
     display=$tavrin_engine_display
     # Chromium's own bubbles (translation, saved passwords, downloads) would
-    # be drawn over the page in its window: the runtime has its own. Nor is
+    # be drawn over the page in its window: the runtime has its own. The
+    # download bubble has no feature switch: its setting that opens it as a
+    # download ends is turned off in the profile. Nor is
     # its address bar used, whose suggestions would otherwise be pages of
     # their own in a renderer of their own (about 40 MB) in every window.
     mode=(--disable-backgrounding-occluded-windows --no-startup-window)
-    disabled+=,Translate,DownloadBubble,DownloadBubbleV2,WebUIOmniboxPopup,WebUIOmniboxAimPopup
+    disabled+=,Translate,WebUIOmniboxPopup,WebUIOmniboxAimPopup
     mkdir -p "$tavrin_engine_profile/Default"
-    echo '{"credentials_enable_service": false, "translate": {"enabled": false}}' \
+    echo '{"credentials_enable_service": false, "translate": {"enabled": false},' \
+      '"download_bubble": {"partial_view_enabled": false}}' \
       >"$tavrin_engine_profile/Default/Preferences"
     if [[ -n "${TAVRIN_TEST_DPI:-}" ]]; then
       mode+=(--force-device-scale-factor="$(awk "BEGIN { print ${TAVRIN_TEST_DPI} / 96 }")")

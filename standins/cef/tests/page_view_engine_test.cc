@@ -3,6 +3,7 @@
 // handed to the page after the keyboard handler.
 
 #include "include/test/cef_test_native_ui.h"
+#include "tests/engine_download_client.h"
 #include "tests/engine_test_support.h"
 
 namespace {
@@ -359,6 +360,27 @@ TEST_F(PixelPathViewTest, ARightClickShowsNoMenuOfTheEnginesOwn) {
   // The engine's menu would open at the pointer, over this point, by now.
   EXPECT_FALSE(cef_test::RunUntil([&] { return !shows_page(); }, 3000))
       << std::hex << PixelAt(widget, 120, 80);
+}
+
+// A finished download shows the browser's download handler's work only: the
+// engine's own download bubble, which its window draws over the page's top
+// right as a download ends, never opens.
+TEST_F(PixelPathViewTest, AFinishedDownloadShowsNoBubbleOfTheEnginesOwn) {
+  CefRefPtr<engine_test::DownloadClient> downloads = new engine_test::DownloadClient(&log);
+  downloads->target = engine_test::Environment("TAVRIN_TEST_TMP") + "\\bubble.bin";
+  CefRefPtr<CefBrowser> browser =
+      OpenBrowser(FixtureUrl("/colour.html"), CefSize(600, 400), downloads);
+  ASSERT_TRUE(WaitForLoad(browser));
+  HWND widget = browser->GetHost()->GetWindowHandle();
+  const auto shows_page = [&] { return Near(PixelAt(widget, 480, 60), 0x2a, 0x7a, 0xe2); };
+  ASSERT_TRUE(cef_test::RunUntil(shows_page, kWaitMs)) << std::hex << PixelAt(widget, 480, 60);
+
+  browser->GetMainFrame()->LoadURL(FixtureUrl("/download?bytes=5000"));
+  ASSERT_TRUE(cef_test::RunUntil([&] { return downloads->Ended("complete"); }, kWaitMs))
+      << testing::PrintToString(downloads->updates);
+  // The engine's bubble would be drawn over this point by now, for seconds.
+  EXPECT_FALSE(cef_test::RunUntil([&] { return !shows_page(); }, 3000))
+      << std::hex << PixelAt(widget, 480, 60);
 }
 
 // The open list follows the pointer, as in a desktop browser: the item under
