@@ -58,13 +58,17 @@ tavrin_launch_engine() {
   local display=${DISPLAY:-}
   if [[ -n "${TAVRIN_ENGINE_PIXELS:-}" ]] && tavrin_start_pixel_helper; then
     display=$tavrin_engine_display
+    # Without window animations, what chromium shows over a page in its
+    # window comes and goes in one picture: a page's dialog would otherwise
+    # fade out over the page for a fifth of a second after it closed.
+    mode=(--disable-backgrounding-occluded-windows --no-startup-window
+      --wm-window-animations-disabled)
     # Chromium's own bubbles (translation, saved passwords, downloads) would
     # be drawn over the page in its window: the runtime has its own. The
     # download bubble has no feature switch: its setting that opens it as a
     # download ends is turned off in the profile. Nor is
     # its address bar used, whose suggestions would otherwise be pages of
     # their own in a renderer of their own (about 40 MB) in every window.
-    mode=(--disable-backgrounding-occluded-windows --no-startup-window)
     disabled+=,Translate,WebUIOmniboxPopup,WebUIOmniboxAimPopup
     mkdir -p "$tavrin_engine_profile/Default"
     echo '{"credentials_enable_service": false, "translate": {"enabled": false},' \

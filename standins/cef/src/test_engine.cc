@@ -53,6 +53,12 @@ int EngineFramesShown(CefRefPtr<CefBrowser> browser) {
   return impl && impl->engine_page() ? impl->engine_page()->frames_shown() : 0;
 }
 
+std::optional<unsigned> EngineWindowColourAt(CefRefPtr<CefBrowser> browser, int x, int y) {
+  BrowserImpl* impl = ImplOf(browser);
+  if (!impl || !impl->engine_page()) return std::nullopt;
+  return impl->engine_page()->NewestWindowColourAt(x, y);
+}
+
 void SetEngineFrameAckDelay(int delay_ms) { engine::FrameAckDelayMs() = delay_ms; }
 
 std::optional<std::string> EvaluateInPage(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,

@@ -31,6 +31,21 @@ class KeyboardClient : public views_test::TestClient, public CefKeyboardHandler 
   IMPLEMENT_REFCOUNTING(KeyboardClient);
 };
 
+// Takes the page's dialogs and leaves each open until the test answers it.
+class DialogClient : public views_test::TestClient {
+ public:
+  explicit DialogClient(std::vector<std::string>* log) : TestClient(log) {
+    has_dialog_handler = true;
+  }
+  bool OnJSDialog(CefRefPtr<CefBrowser>, const CefString&, JSDialogType, const CefString&,
+                  const CefString&, CefRefPtr<CefJSDialogCallback> callback, bool&) override {
+    open = callback;
+    return true;
+  }
+  CefRefPtr<CefJSDialogCallback> open;
+  IMPLEMENT_REFCOUNTING(DialogClient);
+};
+
 class ViewTest : public EngineTest {
  protected:
   // The render widget's pixel at a point in DIP, as the screen shows it.
@@ -427,6 +442,49 @@ TEST_F(PixelPathViewTest, TheWheelOverALongListScrollsIt) {
                MAKELPARAM(point.x, point.y));
   EXPECT_TRUE(cef_test::RunUntil([&] { return !thumb_at_top(); }, kWaitMs))
       << std::hex << PixelAt(widget, 160, 100);
+}
+
+// The engine draws its own box for a page's dialog, and a dark scrim over
+// the whole page, into the page's window, while the runtime asks the user
+// itself: the page keeps the picture it had before the dialog while the
+// dialog is open, and shows what it draws once the dialog has closed, with
+// neither box nor scrim.
+TEST_F(PixelPathViewTest, APageKeepsItsPictureWhileItsDialogIsOpen) {
+  CefRefPtr<DialogClient> dialogs = new DialogClient(&log);
+  client = dialogs;
+  CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/colour.html"), CefSize(400, 300));
+  ASSERT_TRUE(WaitForLoad(browser));
+  HWND widget = browser->GetHost()->GetWindowHandle();
+  // The engine's box lies at the top of the page, the scrim everywhere.
+  const POINT box{200, 40};
+  const POINT below{200, 250};
+  const auto shows = [&](POINT point, int red, int green, int blue) {
+    return Near(PixelAt(widget, point.x, point.y), red, green, blue);
+  };
+  ASSERT_TRUE(cef_test::RunUntil([&] { return shows(below, 0x2a, 0x7a, 0xe2); }, kWaitMs))
+      << std::hex << PixelAt(widget, below.x, below.y);
+  // A picture is known to be from before the dialog once the engine has
+  // answered a command sent after it came, as it has when this returns.
+  ASSERT_EQ(Evaluate(browser, "1"), "1");
+  browser->GetMainFrame()->ExecuteJavaScript(
+      "alert('Renk'); document.body.style.background = '#e2402a';", "", 0);
+  ASSERT_TRUE(cef_test::RunUntil([&] { return dialogs->open != nullptr; }, kWaitMs));
+  // The engine's window gets its white box and its scrim.
+  const auto engine_draws_box = [&] {
+    const unsigned in_box = cef_test::EngineWindowColourAt(browser, box.x, box.y).value_or(0);
+    const unsigned scrim = cef_test::EngineWindowColourAt(browser, below.x, below.y).value_or(0);
+    return in_box == 0xffffff && (scrim & 0xff) < 0xa0;
+  };
+  ASSERT_TRUE(cef_test::RunUntil(engine_draws_box, kWaitMs));
+  UpdateWindow(widget);
+  EXPECT_TRUE(shows(box, 0x2a, 0x7a, 0xe2)) << std::hex << PixelAt(widget, box.x, box.y);
+  EXPECT_TRUE(shows(below, 0x2a, 0x7a, 0xe2)) << std::hex << PixelAt(widget, below.x, below.y);
+
+  dialogs->open->Continue(true, "");
+  EXPECT_TRUE(cef_test::RunUntil([&] { return shows(below, 0xe2, 0x40, 0x2a); }, kWaitMs))
+      << std::hex << PixelAt(widget, below.x, below.y);
+  // Gone with the scrim, in the same picture.
+  EXPECT_TRUE(shows(box, 0xe2, 0x40, 0x2a)) << std::hex << PixelAt(widget, box.x, box.y);
 }
 
 }  // namespace

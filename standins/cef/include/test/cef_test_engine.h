@@ -32,6 +32,11 @@ std::optional<std::string> EvaluateInPage(CefRefPtr<CefBrowser> browser, CefRefP
 // render widget.
 int EngineFramesShown(CefRefPtr<CefBrowser> browser);
 
+// The colour (0xRRGGBB) at |x|,|y| (DIP of the view) in the newest picture
+// of |browser|'s page window that the engine drew, shown or not; nothing
+// without one (the pixel path only).
+std::optional<unsigned> EngineWindowColourAt(CefRefPtr<CefBrowser> browser, int x, int y);
+
 // Plays a machine too busy to answer the engine at once: every screencast
 // frame is acknowledged |delay_ms| later (0, the default, at once). Kept
 // until set again, also across CefShutdown. Any thread.

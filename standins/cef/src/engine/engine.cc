@@ -384,7 +384,7 @@ void Engine::OnWindowPicture(std::uint32_t slot, std::shared_ptr<const WindowPic
   if (picture->kind != pixel_file::kPageWindow) return;
   for (const auto& [target, weak] : targets_) {
     std::shared_ptr<EnginePage> page = weak.lock();
-    if (page && page->ShowsWindowAt(picture->x, picture->y)) page->OnWindowPicture();
+    if (page && page->ShowsWindowAt(picture->x, picture->y)) page->OnWindowPicture(picture);
   }
 }
 

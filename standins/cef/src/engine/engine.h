@@ -79,7 +79,7 @@ class Engine {
   // The next page window's place on the engine's screen, in its DIP: each
   // page's window has a place of its own, by which its pictures are known.
   POINT NextWindowPlace();
-  // The newest picture of |page|'s window, if there is one.
+  // The newest picture of |page|'s window, shown or not, if there is one.
   std::shared_ptr<const WindowPicture> WindowOf(const EnginePage& page) const;
   // The popups the engine shows (a <select>'s list): drawn over the page
   // that last had the user's mouse or keyboard.

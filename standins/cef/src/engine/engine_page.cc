@@ -204,6 +204,14 @@ void EnginePage::SendNow(
 
 void EnginePage::OnEvent(const DevToolsMessage& event) {
   if (closed_) return;
+  // The pictures of the page's window follow its dialogs in the order the
+  // engine reported them among its other messages, even while the page's
+  // events wait.
+  if (event.method == "Page.javascriptDialogOpening") {
+    OnDialogOpened();
+  } else if (event.method == "Page.javascriptDialogClosed") {
+    OnDialogClosed();
+  }
   if (held_) {
     held_events_.push_back(event);
     return;

@@ -23,6 +23,7 @@
 #include "src/engine/opened_window.h"
 #include "src/engine/page_popups.h"
 #include "src/engine/page_navigation.h"
+#include "src/engine/page_window_pictures.h"
 #include "src/popup_allowance.h"
 
 class BrowserImpl;
@@ -99,7 +100,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   // included).
   void OnScreencastFrame(std::shared_ptr<const Bitmap> frame, int frames_received);
   // The engine's window of the page has a new picture (pixel path).
-  void OnWindowPicture();
+  void OnWindowPicture(std::shared_ptr<const WindowPicture> picture);
   // A popup the engine shows over the page changed.
   void OnPopupChanged();
   // Whether the page's engine window is the one at |x|,|y| (pixels of the
@@ -107,6 +108,9 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   bool ShowsWindowAt(int x, int y) const;
   // Frames of the page painted so far (tests and benchmarks).
   int frames_shown() const { return frames_shown_; }
+  // The colour (0xRRGGBB) at |x|,|y| (DIP of the view) in the newest picture
+  // of the page's engine window, shown or not (pixel path, tests).
+  std::optional<unsigned> NewestWindowColourAt(int x, int y) const;
 
   const std::string& target_id() const { return target_id_; }
   bool HasFrame(const std::string& engine_frame_id) const;
@@ -175,8 +179,17 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   void StartWindow();
   void MeasureWindow();
   void PaintWindow(HDC dc, int* covered_width, int* covered_height);
+  // The engine reported a dialog of the page opened or closed, or the
+  // runtime sent its answer: the window's picture shown may change.
+  void OnDialogOpened();
+  void OnDialogClosed();
+  void OnDialogAnswered();
+  // After a change of |window_pictures_| (which showed |shown|): a fence
+  // for a new picture, and a paint for a new picture shown.
+  void OnWindowPicturesChanged(const PageWindowPictures::Picture& shown);
+  void SendWindowFence();
   // Where the page's engine window is drawn in the render widget: its
-  // latest picture, the page's part of it (below the engine's bars, in the
+  // shown picture, the page's part of it (below the engine's bars, in the
   // engine's pixels), and the render widget's pixels per engine pixel.
   struct PageWindowPlace {
     std::shared_ptr<const WindowPicture> picture;
@@ -186,7 +199,10 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
     // Where |popup| (a window of the engine drawn over the page) is drawn.
     RECT PopupRect(const WindowPicture& popup) const;
   };
-  std::optional<PageWindowPlace> PlaceOfWindow() const;
+  std::optional<PageWindowPlace> PlaceOfWindow() const {
+    return PlaceOf(window_pictures_.shown());
+  }
+  std::optional<PageWindowPlace> PlaceOf(std::shared_ptr<const WindowPicture> picture) const;
   // The point on the engine's screen of the render widget's |point| (its
   // pixels) when it lies on a popup drawn over the page.
   std::optional<POINT> PopupPointAt(POINT point) const;
@@ -305,6 +321,8 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
     SIZE page{};         // the CSS size the page is laid out at
   };
   EngineWindow window_;
+  PageWindowPictures window_pictures_;
+  int window_fences_ = 0;  // fences sent
   double zoom_ = 1.0;  // the page's zoom factor
   std::shared_ptr<const Bitmap> frame_;  // the latest frame of the page
   int frames_shown_ = 0;

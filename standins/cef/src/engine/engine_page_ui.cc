@@ -94,6 +94,7 @@ void EnginePage::OnDialogOpening(CefRefPtr<CefDictionaryValue> params) {
       CefRefPtr<CefDictionaryValue> answer = Params();
       answer->SetBool("accept", accepted);
       answer->SetString("promptText", text);
+      page->OnDialogAnswered();
       page->Send("Page.handleJavaScriptDialog", answer);
     });
   });
@@ -113,6 +114,7 @@ void EnginePage::OnPopupQuestion(const std::optional<PopupQuestion>& question) {
   CefRefPtr<CefDictionaryValue> reply = Params();
   reply->SetBool("accept", true);
   reply->SetString("promptText", answer);
+  OnDialogAnswered();
   Send("Page.handleJavaScriptDialog", reply);
 }
 

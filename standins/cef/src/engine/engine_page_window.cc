@@ -1,10 +1,12 @@
 // The pixel path of a page on screen: the page's own window in the headful
 // engine, placed where its pictures are known by, sized with the view, and
 // painted from the pixel helper's pictures of it (only the page's part, not
-// the engine's tab strip and toolbar), with the engine's popups over it.
+// the engine's tab strip and toolbar, and from before the engine's own box
+// for a page's dialog), with the engine's popups over it.
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "src/browser_impl.h"
@@ -80,28 +82,74 @@ bool EnginePage::ShowsWindowAt(int x, int y) const {
          std::abs(y - window_.place.y * window_.scale) < 1;
 }
 
-void EnginePage::OnWindowPicture() {
+void EnginePage::OnWindowPicture(std::shared_ptr<const WindowPicture> picture) {
   ++frames_shown_;
+  const PageWindowPictures::Picture shown = window_pictures_.shown();
+  window_pictures_.Add(std::move(picture));
+  OnWindowPicturesChanged(shown);
+}
+
+void EnginePage::OnDialogOpened() {
+  const PageWindowPictures::Picture shown = window_pictures_.shown();
+  window_pictures_.DialogOpened();
+  OnWindowPicturesChanged(shown);
+}
+
+void EnginePage::OnDialogClosed() {
+  const PageWindowPictures::Picture shown = window_pictures_.shown();
+  window_pictures_.DialogClosed();
+  OnWindowPicturesChanged(shown);
+}
+
+void EnginePage::OnDialogAnswered() { window_pictures_.DialogAnswered(); }
+
+void EnginePage::OnWindowPicturesChanged(const PageWindowPictures::Picture& shown) {
+  if (window_pictures_.WantsFence()) SendWindowFence();
+  if (window_pictures_.shown() == shown) return;
   if (HWND window = browser_->GetWindowHandle()) InvalidateRect(window, nullptr, FALSE);
+}
+
+void EnginePage::SendWindowFence() {
+  const int fence = ++window_fences_;
+  window_pictures_.FenceSent(fence);
+  std::weak_ptr<EnginePage> weak = weak_from_this();
+  // The browser answers it at once, in order with the page's events.
+  engine_.Send("Browser.getVersion", CefDictionaryValue::Create(), std::string(),
+               [weak, fence](CefRefPtr<CefDictionaryValue>, const std::string& error) {
+                 std::shared_ptr<EnginePage> page = weak.lock();
+                 if (page && error.empty()) page->window_pictures_.FenceAnswered(fence);
+               });
 }
 
 void EnginePage::OnPopupChanged() {
   if (HWND window = browser_->GetWindowHandle()) InvalidateRect(window, nullptr, FALSE);
 }
 
-std::optional<EnginePage::PageWindowPlace> EnginePage::PlaceOfWindow() const {
-  if (!window_.scale) return std::nullopt;
-  std::shared_ptr<const WindowPicture> picture = engine_.WindowOf(*this);
-  if (!picture) return std::nullopt;
+std::optional<EnginePage::PageWindowPlace> EnginePage::PlaceOf(
+    std::shared_ptr<const WindowPicture> picture) const {
+  if (!window_.scale || !picture) return std::nullopt;
   // The page's part: below the engine's own bars (and between its borders,
   // if it has any, taken as even), the CSS size it is laid out at, in the
   // engine's pixels.
-  PageWindowPlace place{picture};
+  PageWindowPlace place{std::move(picture)};
   place.left = static_cast<int>(std::lround(window_.chrome.cx * window_.scale)) / 2;
   place.top = static_cast<int>(std::lround(window_.chrome.cy * window_.scale));
   // The window's pixels for each of the engine's: its DPI and the zoom.
   place.factor = view_size_.dpi * zoom_ / USER_DEFAULT_SCREEN_DPI / window_.scale;
   return place;
+}
+
+std::optional<unsigned> EnginePage::NewestWindowColourAt(int x, int y) const {
+  const std::optional<PageWindowPlace> place = PlaceOf(engine_.WindowOf(*this));
+  if (!place) return std::nullopt;
+  const double dip = view_size_.dpi / double{USER_DEFAULT_SCREEN_DPI};
+  const long column = place->left + std::lround(x * dip / place->factor);
+  const long row = place->top + std::lround(y * dip / place->factor);
+  const Bitmap& pixels = place->picture->pixels;
+  if (column < 0 || row < 0 || column >= pixels.width || row >= pixels.height) return std::nullopt;
+  const std::uint8_t* bgra =
+      pixels.pixels.data() + (static_cast<std::size_t>(row) * pixels.width + column) * 4;
+  return (unsigned{bgra[2]} << 16) | (unsigned{bgra[1]} << 8) | bgra[0];
 }
 
 RECT EnginePage::PageWindowPlace::PopupRect(const WindowPicture& popup) const {
