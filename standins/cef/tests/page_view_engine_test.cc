@@ -235,6 +235,14 @@ TEST_F(ViewTest, ThePageHasTheViewsSizeAtTheWindowsDpi) {
       << Evaluate(browser, "[innerWidth, innerHeight].join()") << " " << resized;
 }
 
+// A page is laid out at the view's size before any of it runs, not resized
+// once loaded (on the pixel path its engine window is sized first).
+TEST_F(ViewTest, APageIsLaidOutAtTheViewsSizeFromItsFirstScript) {
+  CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/size_at_start.html"), CefSize(400, 300));
+  ASSERT_TRUE(WaitForLoad(browser));
+  EXPECT_EQ(Evaluate(browser, "sizeAtStart"), "\"400,300\"");
+}
+
 TEST_F(ViewTest, ClicksAndTypedTextReachThePage) {
   CefRefPtr<KeyboardClient> keyboard = new KeyboardClient(&log);
   client = keyboard;

@@ -366,6 +366,21 @@ TEST_F(PixelFileTest, APointerPlaceBeingWrittenWaitsForTheNextLook) {
   EXPECT_EQ(Describe(helper.Take(pointer_queue())), "move 30,40");
 }
 
+// The engine's display starts with the pointer in its middle, and a runtime
+// that ended before this one may have left it on a list: the runtime's
+// pictures start with the pointer moved off every window.
+TEST_F(PixelFileTest, TheRuntimeStartsWithThePointerOffEveryWindow) {
+  pixel_file::PointerQueueFollower helper;
+  std::unique_ptr<PixelFileReader> earlier = Reader();
+  ASSERT_TRUE(earlier);
+  earlier->SendPointer(pixel_file::kMove, 30, 40);
+  EXPECT_EQ(Describe(helper.Take(pointer_queue())), "move 30,40");
+  earlier.reset();
+  engine::WindowPictures pictures(Reader(),
+                                  [](std::uint32_t, std::shared_ptr<const WindowPicture>) {});
+  EXPECT_EQ(Describe(helper.Take(pointer_queue())), "leave 0,0");
+}
+
 TEST_F(PixelFileTest, AFileThatIsNotAPixelFileIsRefused) {
   header_.magic = 0;
   std::memcpy(memory(), &header_, sizeof(header_));

@@ -121,12 +121,18 @@ void EnginePage::OnReady() {
               }
             });
   }
-  ready_ = true;
   if (engine_.paints_windows()) {
+    // The page's commands, its first load among them, wait until its window
+    // has the view's place and size (OnWindowPlaced).
     StartWindow();
-  } else {
-    StartScreencast();
+    return;
   }
+  ready_ = true;
+  StartScreencast();
+  SendPending();
+}
+
+void EnginePage::SendPending() {
   std::vector<PendingCommand> pending = std::move(pending_);
   for (PendingCommand& command : pending) {
     Send(command.method, command.params, std::move(command.reply));

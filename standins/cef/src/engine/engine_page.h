@@ -151,6 +151,8 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   void OnAttached(const std::string& session_id);
   void SetUpSession();
   void OnReady();
+  // Sends the commands that waited for the session to be ready.
+  void SendPending();
   // Brings the page's target to the front of its engine window; on the
   // pixel path the engine also makes its window the active one.
   void Activate();
@@ -174,10 +176,12 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   // because the page is moving to another document; |start| is the start
   // it belongs to (screencast_starts_ when asked).
   void AskForScreencast(int start);
-  // The pixel path: the page's engine window is placed and measured, then
-  // sized with the view.
+  // The pixel path: the page's engine window is found and measured on the
+  // blank page, then placed and sized with the view; the session is ready
+  // once it is (OnWindowPlaced), or once it cannot be.
   void StartWindow();
   void MeasureWindow();
+  void OnWindowPlaced();
   void PaintWindow(HDC dc, int* covered_width, int* covered_height);
   // The engine reported a dialog of the page opened or closed, or the
   // runtime sent its answer: the window's picture shown may change.
@@ -207,7 +211,9 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   // pixels) when it lies on a popup drawn over the page.
   std::optional<POINT> PopupPointAt(POINT point) const;
   void OnFramesSettled(int serial);
-  void ApplySize();
+  // Sizes the page (and on the pixel path its window) with the view;
+  // false when it did not (the same size, or a view without one yet).
+  bool ApplySize();
   void Paint(HWND window);
   void SendMouse(const char* type, LPARAM point, const char* button, int buttons, int click_count,
                  double delta_x = 0, double delta_y = 0);
@@ -278,7 +284,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   std::string target_url_;               // and the address it was told with
   std::string page_title_;               // the main document's own title
   bool has_regions_ = false;             // the main document declared draggable regions
-  bool ready_ = false;                   // the session is set up
+  bool ready_ = false;                   // the session is set up (and the window placed)
   bool adopted_ = false;                 // the engine opened the page for another
   std::string opener_target_id_;         // and that page's target
   std::vector<PendingCommand> pending_;  // commands sent before it was

@@ -85,20 +85,21 @@ void EnginePage::AskForScreencast(int start) {
        });
 }
 
-void EnginePage::ApplySize() {
+bool EnginePage::ApplySize() {
   HWND window = browser_->GetWindowHandle();
-  if (!window || !ready_) return;
+  // The headless path sizes the page once its session is ready, the pixel
+  // path once its window is measured (the session is ready after that).
+  const bool paints_window = engine_.paints_windows();
+  const bool can_size = paints_window ? window_.scale > 0 : ready_;
+  if (!window || !can_size) return false;
   RECT area{};
   GetClientRect(window, &area);
   const int dpi = DpiForWindow(window);
   // An empty window (minimised, not laid out yet) keeps the last size: an
   // empty size would end the override.
-  if (area.right <= 0 || area.bottom <= 0) return;
-  // The pixel path sizes the page's window once it is measured.
-  const bool paints_window = engine_.paints_windows();
-  if (paints_window && !window_.scale) return;
+  if (area.right <= 0 || area.bottom <= 0) return false;
   const ViewSize size{PixelsToDip(area.right, dpi), PixelsToDip(area.bottom, dpi), dpi, zoom_};
-  if (size == view_size_) return;
+  if (size == view_size_) return false;
   view_size_ = size;
   // Zoom lays the page out in larger CSS pixels: fewer of them fill the
   // view, each covering more device pixels, as a desktop browser's zoom does.
@@ -113,8 +114,8 @@ void EnginePage::ApplySize() {
                     paints_window ? window_.scale
                                   : static_cast<double>(dpi) / USER_DEFAULT_SCREEN_DPI * zoom_);
   params->SetBool("mobile", false);
-  Send("Emulation.setDeviceMetricsOverride", params);
-  if (!paints_window) return;
+  SendNow("Emulation.setDeviceMetricsOverride", params);
+  if (!paints_window) return true;
   // The window holds the page at that size below the engine's own bars
   // (the engine keeps a window no smaller than its least size; the page
   // is laid out at the size above all the same).
@@ -127,7 +128,12 @@ void EnginePage::ApplySize() {
   CefRefPtr<CefDictionaryValue> window_bounds = Params();
   window_bounds->SetInt("windowId", window_.id);
   window_bounds->SetDictionary("bounds", bounds);
-  engine_.Send("Browser.setWindowBounds", window_bounds);
+  std::weak_ptr<EnginePage> weak = weak_from_this();
+  engine_.Send("Browser.setWindowBounds", window_bounds, std::string(),
+               [weak](CefRefPtr<CefDictionaryValue>, const std::string&) {
+                 if (std::shared_ptr<EnginePage> page = weak.lock()) page->OnWindowPlaced();
+               });
+  return true;
 }
 
 void EnginePage::SetZoomLevel(double level) {

@@ -50,7 +50,11 @@ void EnginePage::StartWindow() {
   engine_.Send("Browser.getWindowForTarget", params, std::string(),
                [weak](CefRefPtr<CefDictionaryValue> result, const std::string& error) {
                  std::shared_ptr<EnginePage> page = weak.lock();
-                 if (!page || !error.empty()) return;
+                 if (!page) return;
+                 if (!error.empty()) {
+                   page->OnWindowPlaced();
+                   return;
+                 }
                  page->window_.id = result->GetInt("windowId");
                  page->MeasureWindow();
                });
@@ -61,19 +65,35 @@ void EnginePage::MeasureWindow() {
   params->SetString("expression", kMeasureWindow);
   params->SetBool("returnByValue", true);
   std::weak_ptr<EnginePage> weak = weak_from_this();
-  Send("Runtime.evaluate", params,
-       [weak](CefRefPtr<CefDictionaryValue> result, const std::string& error) {
-         std::shared_ptr<EnginePage> page = weak.lock();
-         if (!page || !error.empty() || !result) return;
-         CefRefPtr<CefDictionaryValue> value = result->GetDictionary("result");
-         CefRefPtr<CefListValue> sizes = value ? value->GetList("value") : nullptr;
-         if (!sizes || sizes->GetSize() != 3 || sizes->GetDouble(2) <= 0) return;
-         page->window_.chrome = {static_cast<LONG>(sizes->GetDouble(0)),
-                                 static_cast<LONG>(sizes->GetDouble(1))};
-         page->window_.scale = sizes->GetDouble(2);
-         page->view_size_ = {};  // sized anew, now with its window
-         page->ApplySize();
-       });
+  SendNow("Runtime.evaluate", params,
+          [weak](CefRefPtr<CefDictionaryValue> result, const std::string& error) {
+            std::shared_ptr<EnginePage> page = weak.lock();
+            if (!page) return;
+            CefRefPtr<CefDictionaryValue> value =
+                error.empty() && result ? result->GetDictionary("result") : nullptr;
+            CefRefPtr<CefListValue> sizes = value ? value->GetList("value") : nullptr;
+            if (!sizes || sizes->GetSize() != 3 || sizes->GetDouble(2) <= 0) {
+              page->OnWindowPlaced();
+              return;
+            }
+            page->window_.chrome = {static_cast<LONG>(sizes->GetDouble(0)),
+                                    static_cast<LONG>(sizes->GetDouble(1))};
+            page->window_.scale = sizes->GetDouble(2);
+            page->view_size_ = {};  // sized anew, now with its window
+            // A view without a size yet places the window once it has one.
+            if (!page->ApplySize()) page->OnWindowPlaced();
+          });
+}
+
+void EnginePage::OnWindowPlaced() {
+  // A page loaded before its window had the view's size would be laid out
+  // at the engine's default size first and resized once shown, under the
+  // user's first clicks: the engine closes an open <select> list when its
+  // window is resized, and on a busy machine it did so after a list opened
+  // by such a click.
+  if (ready_ || closed_) return;
+  ready_ = true;
+  SendPending();
 }
 
 bool EnginePage::ShowsWindowAt(int x, int y) const {

@@ -16,7 +16,13 @@ constexpr std::chrono::milliseconds kLookEvery{4};
 }  // namespace
 
 WindowPictures::WindowPictures(std::unique_ptr<PixelFileReader> file, Deliver deliver)
-    : file_(std::move(file)), deliver_(std::move(deliver)), thread_([this] { Run(); }) {}
+    : file_(std::move(file)), deliver_(std::move(deliver)), thread_([this] { Run(); }) {
+  // The engine's display starts with the pointer in its middle, where a
+  // page's window may lie, and a runtime that ended before this one on the
+  // same engine (each test's does) may have left it on a list that went
+  // after that runtime: a list opened later would follow it.
+  file_->SendPointer(pixel_file::kLeave, 0, 0);
+}
 
 WindowPictures::~WindowPictures() {
   {

@@ -17,6 +17,7 @@ namespace engine {
 // Watches the pixel helper's file on a thread of its own and hands every
 // new picture of a window to the UI thread. Only the newest picture of a
 // slot waits for the UI thread; a torn read is tried again at the next look.
+// The pointer starts off every window of the engine's screen.
 class WindowPictures {
  public:
   // |deliver| runs on the UI thread with a slot and its newest picture.
