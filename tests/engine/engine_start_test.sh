@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts of the engine that scripts/engine-chromium.sh makes with its
 # windows' pixels (TAVRIN_ENGINE_PIXELS):
-# - with the pixel helper: headful, with the helper's file, and none of
-#   chromium's own address bar pages beside the page's window;
+# - with the pixel helper: headful, with the helper's file, none of
+#   chromium's own address bar pages beside the page's window, and the
+#   pointer off every window;
 # - with a helper that cannot start: at once all the same, headless, with no
 #   pixel file (so the runtime paints its screencast), the reason said, and
 #   the helper and its X display gone.
@@ -32,6 +33,12 @@ if TAVRIN_BUILD_DIR=$build TAVRIN_ENGINE_PIXELS=1 tavrin_start_engine "$scratch"
   if grep -q '"type": "browser_ui"' <<<"$targets"; then
     fail "$name" "chromium's own interface pages: $(grep '"url"' <<<"$targets")"
   fi
+  # The engine's pointer rests off every window, in the screen's far corner:
+  # over a page's window, that page would take it for the user's.
+  pointer=$(DISPLAY=$tavrin_engine_display xdotool getmouselocation --shell | grep '^[XY]=' |
+    tr '\n' ' ')
+  [[ $pointer == "X=$((${tavrin_engine_screen%x*} - 1)) Y=$((${tavrin_engine_screen#*x} - 1)) " ]] ||
+    fail "$name" "the pointer rests at $pointer"
   tavrin_stop_engine
 else
   fail "$name" "the engine did not start"

@@ -112,6 +112,14 @@ class Helper {
     }
   }
 
+  // Moves the pointer off every window (to the screen's far corner, where
+  // no window lies): the engine takes a pointer over one of its windows
+  // for the user's.
+  void LeaveWindows() {
+    XTestFakeMotionEvent(display_, -1, DisplayWidth(display_, DefaultScreen(display_)) - 1,
+                         DisplayHeight(display_, DefaultScreen(display_)) - 1, CurrentTime);
+  }
+
   // Publishes every window that changed since the last call.
   void CaptureChanged() {
     for (Window window : changed_) {
@@ -137,11 +145,6 @@ class Helper {
     if (slot == file_.slot_count()) return;
     windows_[window] = std::make_unique<WindowCapture>(display_, window, slot);
     changed_.insert(window);
-  }
-
-  void LeaveWindows() {
-    XTestFakeMotionEvent(display_, -1, DisplayWidth(display_, DefaultScreen(display_)) - 1,
-                         DisplayHeight(display_, DefaultScreen(display_)) - 1, CurrentTime);
   }
 
   void Remove(Window window) {
@@ -198,6 +201,10 @@ int Run(const std::string& path, std::uint32_t slots, std::uint32_t max_width,
   XSelectInput(display.get(), root, SubstructureNotifyMask);
   Helper helper(display.get(), *file, damage_event);
   helper.AddExisting();
+  // The pointer starts at the screen's centre, where the pages' windows
+  // lie: the page under it would get its moves, and its tooltips would be
+  // drawn there, wherever the user's pointer is.
+  helper.LeaveWindows();
 
   sigset_t stops;
   sigemptyset(&stops);
