@@ -24,11 +24,11 @@ struct WindowPicture;
 // picture is the newest such one.
 //
 // The engine also takes its box off the page only after it reports the
-// dialog closed (its widget closes in a task of its own), so no message
-// tells when the page's picture is free of it: once the dialog has closed,
-// the newest picture that came after the answer was sent is shown, else
-// the held one until the next; the engine's picture without the box comes
-// after any with it.
+// dialog closed (a picture with the box may come tens of milliseconds after
+// the report), so no message tells when the page's picture is free of it:
+// once the dialog has closed, the newest picture that came after the
+// answer was sent is shown, else the held one until the next; the engine's
+// picture without the box comes after any with it.
 //
 // UI thread.
 class PageWindowPictures {
