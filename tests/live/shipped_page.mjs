@@ -15,6 +15,7 @@ import path from 'node:path';
 import { promisify } from 'node:util';
 import { DevTools, waitFor } from './cdp.mjs';
 import { drive } from './driver.mjs';
+import { attachShippedPage, keyboardOwner, pressKeys, typeKeys, xdotool } from './shipped_ui.mjs';
 
 const WEB = process.env.LIVE_WEB_ORIGIN;
 // Far above the few frames a repaint takes on a loaded machine, and far
@@ -38,19 +39,6 @@ const activeTabBusy = () => inUi(
 const ask = async (action) => JSON.parse(await inUi(`new Promise((resolve, reject) =>
   window.cefQuery({ request: JSON.stringify({ action: '${action}' }), onSuccess: resolve,
                     onFailure: reject }))`));
-
-// Input as the X server gets it from a user.
-const xdotool = (...args) => promisify(execFile)('xdotool', args);
-const typeKeys = (text) => xdotool('type', '--delay', '60', text);
-const pressKeys = (...keys) => xdotool('key', '--delay', '60', ...keys);
-
-// The window that has the keyboard: "interface", "tab" or something else.
-async function keyboardOwner() {
-  const [focus] = await drive('focus');
-  const [windowClass, top] = focus.split(' ');
-  if (windowClass !== 'Chrome_RenderWidgetHostHWND') return focus;
-  return Number(top) === 0 ? 'interface' : 'tab';
-}
 
 // The point in the middle of the page element |selector| of the interface
 // page, in screen pixels.
@@ -89,8 +77,7 @@ async function clickIntoTab(url) {
 
 before(async () => {
   devtools = await DevTools.connect(process.env.TAVRIN_ENGINE_URL);
-  ({ sessionId: ui } = await devtools.attach('the shipped interface page',
-    (info) => info.url.replace(/[?#].*$/, '').endsWith('/bin/app/src/index.html')));
+  ui = await attachShippedPage(devtools);
 });
 
 after(() => devtools?.close());

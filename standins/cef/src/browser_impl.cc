@@ -89,6 +89,8 @@ void BrowserImpl::CreateRenderWidget(HWND parent) {
   render_widget_.reset(
       CreateWindowExW(0, kRenderWidgetClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0,
                       area.right, area.bottom, parent, nullptr, GetModuleHandleW(nullptr), this));
+  // A view that took the keyboard before its page existed hands it over.
+  if (render_widget_ && GetFocus() == parent) ::SetFocus(render_widget_.get());
 }
 
 LRESULT CALLBACK BrowserImpl::RenderWidgetProc(HWND hwnd, UINT message, WPARAM wparam,

@@ -217,6 +217,12 @@ LRESULT CALLBACK BrowserViewImpl::WindowProc(HWND hwnd, UINT message, WPARAM wpa
       }
       break;
     }
+    case WM_SETFOCUS:
+      // The keyboard goes on to the page, as in a views host: a view asked
+      // to take it before its browser's widget existed (a tab focused as it
+      // is created) passes it on rather than keeping the keys.
+      if (HWND widget = ::GetWindow(hwnd, GW_CHILD)) ::SetFocus(widget);
+      return 0;
     case WM_NCHITTEST:
       // A child view lets the window's draggable regions and resize borders
       // through; an overlay is all page.

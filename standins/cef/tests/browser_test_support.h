@@ -31,6 +31,7 @@ class TestClient : public CefClient,
   bool cancel_popups = true;
   bool do_close_answer = false;
   std::function<bool(CefRefPtr<CefRequest>)> cancel_navigation;
+  std::function<void(CefRefPtr<CefBrowser>)> on_after_created;
   std::function<void(CefRefPtr<CefBrowser>)> on_before_close;
   // Only when set, the client has a page dialog handler (which logs resets).
   bool has_dialog_handler = false;
@@ -55,6 +56,7 @@ class TestClient : public CefClient,
   }
   void OnAfterCreated(CefRefPtr<CefBrowser> browser) override {
     Log("OnAfterCreated " + Id(browser));
+    if (on_after_created) on_after_created(browser);
   }
   bool DoClose(CefRefPtr<CefBrowser> browser) override {
     Log("DoClose " + Id(browser));

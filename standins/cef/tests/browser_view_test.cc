@@ -154,6 +154,32 @@ TEST_F(BrowserViewTest, RenderWidgetKeepsARegionAndTakesTheFocus) {
   EXPECT_FALSE(view->HasFocus());
 }
 
+// A tab is focused as it is made, from OnAfterCreated, or while its browser
+// is still to come: either way the keys reach the page's widget, not the
+// view's own window.
+TEST_F(BrowserViewTest, AViewFocusedBeforeItsPageExistsGivesThePageTheKeyboard) {
+  for (const bool deferred : {false, true}) {
+    SCOPED_TRACE(deferred ? "deferred" : "at once");
+    SetFocus(window_->GetWindowHandle());
+    cef_test::SetDeferredBrowserCreation(deferred);
+    CefRefPtr<CefBrowserView> view = MakeView("");
+    if (deferred) {
+      window_->AddChildView(view);
+      view->RequestFocus();
+    } else {
+      client_->on_after_created = [&view](CefRefPtr<CefBrowser>) { view->RequestFocus(); };
+      window_->AddChildView(view);
+    }
+    RunPendingWork();
+    cef_test::SetDeferredBrowserCreation(false);
+    client_->on_after_created = nullptr;
+    ASSERT_TRUE(view->GetBrowser());
+    EXPECT_EQ(GetFocus(), view->GetBrowser()->GetHost()->GetWindowHandle());
+    EXPECT_TRUE(view->HasFocus());
+    window_->RemoveChildView(view);
+  }
+}
+
 // The window is deactivated and activated again as the system does it when
 // the user goes to another program and back (Alt+Tab, a click): it hears
 // WM_ACTIVATE and, meanwhile, the keyboard focus leaves it. The messages are
