@@ -19,6 +19,16 @@ class CefRequestHandler : public virtual CefBaseRefCounted {
                               bool /*is_redirect*/) {
     return false;
   }
+  // A navigation that the user asked to open in a particular way (a link
+  // with a middle click, or with Ctrl or Shift); |target_disposition| says
+  // where. Return true to cancel it; otherwise it opens as a popup would
+  // (CefLifeSpanHandler::OnBeforePopup).
+  virtual bool OnOpenURLFromTab(CefRefPtr<CefBrowser> /*browser*/, CefRefPtr<CefFrame> /*frame*/,
+                                const CefString& /*target_url*/,
+                                cef_window_open_disposition_t /*target_disposition*/,
+                                bool /*user_gesture*/) {
+    return false;
+  }
   virtual void OnRenderProcessTerminated(CefRefPtr<CefBrowser> /*browser*/,
                                          TerminationStatus /*status*/, int /*error_code*/,
                                          const CefString& /*error_string*/) {}

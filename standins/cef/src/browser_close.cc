@@ -105,6 +105,16 @@ bool BrowserImpl::RequestPopup(const std::string& url, cef_window_open_dispositi
   return allowance && MakePopup(*allowance, std::move(engine_window));
 }
 
+bool BrowserImpl::OpenUrlFromTab(const std::string& url,
+                                 cef_window_open_disposition_t disposition) {
+  if (state_ != State::kOpen) return false;
+  if (auto handler = RequestHandler();
+      handler && handler->OnOpenURLFromTab(this, GetMainFrame(), url, disposition, true)) {
+    return false;
+  }
+  return RequestPopup(url, disposition, true, std::string());
+}
+
 std::optional<PopupAllowance> BrowserImpl::AskPopup(
     const std::string& url, cef_window_open_disposition_t disposition, bool user_gesture,
     const std::string& target_frame_name, CefPopupFeatures features) {

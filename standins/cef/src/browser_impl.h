@@ -147,6 +147,10 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
                     bool user_gesture, const std::string& target_frame_name,
                     CefPopupFeatures features = CefPopupFeatures(),
                     std::optional<engine::OpenedWindow> engine_window = std::nullopt);
+  // A link the user sent into a new tab or window: the request handler's
+  // OnOpenURLFromTab may cancel it, else it is a popup with a user gesture.
+  // True when a popup was made.
+  bool OpenUrlFromTab(const std::string& url, cef_window_open_disposition_t disposition);
   // The two halves of RequestPopup, for a page that asks before it opens
   // the window: the life-span handler's OnBeforePopup, which gives what the
   // popup's browser is made with when it allows the popup; and the popup

@@ -29,6 +29,7 @@ class TestClient : public CefClient,
   explicit TestClient(std::vector<std::string>* log) : log_(log) {}
 
   bool cancel_popups = true;
+  bool cancel_urls_from_tab = false;
   bool do_close_answer = false;
   std::function<bool(CefRefPtr<CefRequest>)> cancel_navigation;
   std::function<void(CefRefPtr<CefBrowser>)> on_after_created;
@@ -99,6 +100,14 @@ class TestClient : public CefClient,
     Log("OnBeforeBrowse " + Id(browser) + " " + request->GetURL().ToString() +
         (is_redirect ? " redirect" : ""));
     return cancel_navigation && cancel_navigation(request);
+  }
+  bool OnOpenURLFromTab(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+                        const CefString& target_url, cef_window_open_disposition_t disposition,
+                        bool user_gesture) override {
+    Log("OnOpenURLFromTab " + Id(browser) + " " + target_url.ToString() +
+        " disposition=" + std::to_string(disposition) + " gesture=" + Flag(user_gesture) +
+        " main=" + Flag(frame->IsMain()));
+    return cancel_urls_from_tab;
   }
   void OnRenderProcessTerminated(CefRefPtr<CefBrowser> browser, TerminationStatus status,
                                  int error_code, const CefString& error_string) override {

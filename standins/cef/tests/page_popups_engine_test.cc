@@ -2,6 +2,8 @@
 // through is asked of the life-span handler, as in CEF, and an allowed
 // popup's browser shows the engine's own new page, which keeps its opener.
 
+#include <algorithm>
+
 #include "tests/engine_test_support.h"
 
 namespace {
@@ -201,5 +203,78 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(OneGestureCase{"Denied", true, "null,null,null", 1},
                     OneGestureCase{"Allowed", false, "window,null,null", 2}),
     [](const testing::TestParamInfo<OneGestureCase>& param) { return std::string(param.param.test_name); });
+
+
+// A link sent into a new tab with a middle click: the request handler, then
+// the life-span handler, decide, as for a popup with the user's gesture; the
+// engine's own page for it goes, and an allowed popup loads the link. The
+// opener stays where it was.
+struct LinkTabCase {
+  const char* test_name;
+  bool cancel_url;    // OnOpenURLFromTab's answer
+  bool cancel_popup;  // OnBeforePopup's answer
+};
+
+class LinkTabs : public PopupTest, public testing::WithParamInterface<LinkTabCase> {};
+
+TEST_P(LinkTabs, AMiddleClickedLinkIsAskedAboutAndOpensOnlyWhenAllowed) {
+  const LinkTabCase& c = GetParam();
+  client->cancel_urls_from_tab = c.cancel_url;
+  client->cancel_popups = c.cancel_popup;
+  const std::string page = FixtureUrl("/popup_opener.html");
+  const std::string url = FixtureUrl("/echo?title=orta");
+  opener = OpenBrowser(page);
+  ASSERT_TRUE(WaitForLoad(opener));
+  HWND widget = opener->GetHost()->GetWindowHandle();
+  const LPARAM point = MAKELPARAM(Px(widget, 100), Px(widget, 460));
+  SendMessageW(widget, WM_MBUTTONDOWN, MK_MBUTTON, point);
+  SendMessageW(widget, WM_MBUTTONUP, 0, point);
+
+  const std::string asked = "OnOpenURLFromTab " + Tag(opener) + " " + url + " disposition=" +
+                            std::to_string(CEF_WOD_NEW_BACKGROUND_TAB) + " gesture=1 main=1";
+  ASSERT_TRUE(cef_test::RunUntil([&] { return LogHas(log, asked); }, kWaitMs))
+      << testing::PrintToString(log);
+  const std::vector<std::string> popup_asked =
+      c.cancel_url ? std::vector<std::string>{}
+                   : std::vector<std::string>{"OnBeforePopup " + Tag(opener) + " " + url +
+                                              " name= disposition=" +
+                                              std::to_string(CEF_WOD_NEW_BACKGROUND_TAB) +
+                                              " gesture=1 main=1"};
+  if (c.cancel_url || c.cancel_popup) {
+    // The engine's page for the link is gone.
+    EXPECT_TRUE(cef_test::RunUntil(
+        [&] { return cef_test::EngineTargets(kWaitMs) == std::vector<std::string>{page}; },
+        kWaitMs))
+        << testing::PrintToString(cef_test::EngineTargets(kWaitMs));
+    EXPECT_EQ(Only(log, {"OnBeforePopup"}), popup_asked);
+    EXPECT_EQ(cef_test::GetLiveBrowsers().size(), 1u);
+  } else {
+    CefRefPtr<CefBrowser> popup;
+    ASSERT_TRUE(cef_test::RunUntil([&] { return (popup = PopupOf(opener)) != nullptr; }, kWaitMs));
+    ASSERT_TRUE(WaitForLoad(popup));
+    EXPECT_EQ(Only(log, {"OnBeforePopup"}), popup_asked);
+    EXPECT_EQ(popup->GetMainFrame()->GetURL().ToString(), url);
+    EXPECT_EQ(Evaluate(popup, "document.title"), "\"orta\"");
+    // The engine keeps the opener's page and the popup's, and no other.
+    EXPECT_TRUE(cef_test::RunUntil(
+        [&] {
+          std::vector<std::string> targets = cef_test::EngineTargets(kWaitMs);
+          std::sort(targets.begin(), targets.end());
+          return targets == std::vector<std::string>{url, page};
+        },
+        kWaitMs))
+        << testing::PrintToString(cef_test::EngineTargets(kWaitMs));
+  }
+  EXPECT_EQ(opener->GetMainFrame()->GetURL().ToString(), page);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, LinkTabs,
+    testing::Values(LinkTabCase{"Allowed", false, false},
+                    LinkTabCase{"DeniedAsAPopup", false, true},
+                    LinkTabCase{"CancelledByTheRequestHandler", true, false}),
+    [](const testing::TestParamInfo<LinkTabCase>& param) {
+      return std::string(param.param.test_name);
+    });
 
 }  // namespace

@@ -22,8 +22,8 @@ void DownloadStarter::Start(CefRefPtr<CefBrowser> browser, const std::string& ur
   params->SetString("browserContextId", engine_.browser_context());
   params->SetBool("background", true);
   std::weak_ptr<bool> alive = alive_;
-  engine_.Send(
-      "Target.createTarget", params, std::string(),
+  engine_.CreateTarget(
+      params,
       [this, alive, browser, url](CefRefPtr<CefDictionaryValue> result, const std::string& error) {
         if (!alive.lock() || !error.empty()) return;
         const std::string target_id = result->GetString("targetId").ToString();

@@ -216,11 +216,47 @@ void Engine::MakeTarget(TargetCallback made) {
   // interface page would freeze when the first tab opens.
   params->SetBool("newWindow", true);
   const int sent =
-      Send("Target.createTarget", params, std::string(),
-           [made](CefRefPtr<CefDictionaryValue> result, const std::string& error) {
-             made(error.empty() ? result->GetString("targetId").ToString() : std::string());
-           });
+      CreateTarget(params, [made](CefRefPtr<CefDictionaryValue> result, const std::string& error) {
+        made(error.empty() ? result->GetString("targetId").ToString() : std::string());
+      });
   if (!sent) made(std::string());
+}
+
+int Engine::CreateTarget(CefRefPtr<CefDictionaryValue> params,
+                         DevToolsConnection::ReplyCallback reply) {
+  link_tabs_.OnMaking();
+  const int sent =
+      Send("Target.createTarget", params, std::string(),
+           [reply](CefRefPtr<CefDictionaryValue> result, const std::string& error) {
+             if (Engine* engine = Get()) {
+               engine->Settle(engine->link_tabs_.OnMade(
+                   error.empty() ? result->GetString("targetId").ToString() : std::string()));
+             }
+             if (reply) reply(result, error);
+           });
+  if (!sent) Settle(link_tabs_.OnMade(std::string()));
+  return sent;
+}
+
+void Engine::Settle(const std::vector<LinkTabs::Outcome>& outcomes) {
+  for (const LinkTabs::Outcome& outcome : outcomes) {
+    const OpenedWindow& window = outcome.window;
+    if (outcome.request) {
+      std::shared_ptr<EnginePage> page = PageOfFrame(outcome.request->frame_id);
+      if (page) {
+        page->OnLinkOpened(window, *outcome.request);
+      } else {
+        ReleaseWindow(window);
+      }
+      continue;
+    }
+    // The runtime's own pages attach sessions of their own, so this one lets
+    // them run and goes.
+    Send("Runtime.runIfWaitingForDebugger", CefDictionaryValue::Create(), window.session_id);
+    CefRefPtr<CefDictionaryValue> detach = CefDictionaryValue::Create();
+    detach->SetString("sessionId", window.session_id);
+    Send("Target.detachFromTarget", detach);
+  }
 }
 
 void Engine::TakeTarget(TargetCallback made) {
@@ -294,8 +330,7 @@ void Engine::OnEvent(const DevToolsMessage& event) {
     // A new page, held (the runtime's own attachments are told too, and do
     // not wait). A window a page opened (which the engine's popup blocker
     // let through) goes to the opener's page in the order of its own
-    // events; the runtime's own pages attach sessions of their own, so this
-    // one lets them run and goes.
+    // events; a page without an opener is the runtime's own or a link's.
     CefRefPtr<CefDictionaryValue> info = event.params->GetDictionary("targetInfo");
     const OpenedWindow window{info->GetString("targetId").ToString(),
                               event.params->GetString("sessionId").ToString()};
@@ -303,10 +338,7 @@ void Engine::OnEvent(const DevToolsMessage& event) {
       opener->OnEvent(event);
       return;
     }
-    Send("Runtime.runIfWaitingForDebugger", CefDictionaryValue::Create(), window.session_id);
-    CefRefPtr<CefDictionaryValue> detach = CefDictionaryValue::Create();
-    detach->SetString("sessionId", window.session_id);
-    Send("Target.detachFromTarget", detach);
+    Settle(link_tabs_.OnHeld(window));
   } else if (event.method == "Target.targetCreated") {
     sound_->OnTargetCreated(event.params->GetDictionary("targetInfo"));
   } else if (event.method == "Target.targetInfoChanged") {

@@ -13,6 +13,7 @@
 #include "src/engine/devtools_connection.h"
 #include "src/engine/file_url_mapping.h"
 #include "src/engine/frame_decoder.h"
+#include "src/engine/link_tabs.h"
 #include "src/engine/opened_window.h"
 #include "src/engine/window_pictures.h"
 
@@ -100,6 +101,13 @@ class Engine {
   // Closes a target of the engine, with its window.
   void CloseTarget(const std::string& target_id);
 
+  // Makes a target of the runtime's own (Target.createTarget with
+  // |params|): every new target is made here, so that the engine's new
+  // pages for links are told apart from the runtime's (link_tabs.h).
+  int CreateTarget(CefRefPtr<CefDictionaryValue> params, DevToolsConnection::ReplyCallback reply);
+  // A frame of a page asked for a link in a new tab or window.
+  void OnLinkRequested(LinkTabs::Request request) { link_tabs_.OnRequested(std::move(request)); }
+
   // Runs |made| with the id of a new page target (a blank page in a window
   // of its own, in the runtime's browser context), or with nothing when the
   // engine refused or went. The first call takes the target made at start.
@@ -126,6 +134,9 @@ class Engine {
   void OnFrame(const std::string& session, std::shared_ptr<const Bitmap> frame,
                int frames_received);
   void OnClosed();
+  // Lets the held pages go on: the runtime's own run and are left to their
+  // own sessions, a link's go to the page that asked.
+  void Settle(const std::vector<LinkTabs::Outcome>& outcomes);
   void OnWindowPicture(std::uint32_t slot, std::shared_ptr<const WindowPicture> picture);
 
   std::shared_ptr<DevToolsConnection> connection_;
@@ -152,6 +163,7 @@ class Engine {
   std::string first_target_id_;
   TargetCallback first_target_taker_;
   std::weak_ptr<EnginePage> input_page_;
+  LinkTabs link_tabs_;
   // The pixel helper's pointer was sent onto a popup, and stays there until
   // a release or a leave (else a popup opened later under it would follow
   // it, not the user's pointer).

@@ -275,6 +275,14 @@ void EnginePage::Dispatch(const DevToolsMessage& event) {
     window_open_ = params->Copy(false);
     window_open_allowance_ = std::move(asked_popup_);
     asked_popup_.reset();
+  } else if (method == "Page.frameRequestedNavigation") {
+    // A link sent into a new tab or window: the engine's new page for it
+    // comes without an opener (link_tabs.h).
+    if (const auto disposition =
+            LinkTabs::DispositionOf(params->GetString("disposition").ToString())) {
+      engine_.OnLinkRequested({params->GetString("frameId").ToString(),
+                               params->GetString("url").ToString(), *disposition});
+    }
   } else if (method == "Target.attachedToTarget") {
     OnWindowOpened({params->GetDictionary("targetInfo")->GetString("targetId").ToString(),
                     params->GetString("sessionId").ToString(), target_id_});
@@ -315,6 +323,15 @@ void EnginePage::OnWindowOpened(const OpenedWindow& window) {
                               params->GetBool("userGesture"), name, request.features, window)) {
     engine_.ReleaseWindow(window);
   }
+}
+
+void EnginePage::OnLinkOpened(const OpenedWindow& window, const LinkTabs::Request& request) {
+  // The engine loads a link's new page before anything of it can be held,
+  // so its browser cannot adopt it as a popup's does: the page goes, and an
+  // allowed popup's browser loads the link itself (a link's new page has no
+  // opener to lose).
+  engine_.ReleaseWindow(window);
+  browser_->OpenUrlFromTab(FromEngine(request.url), request.disposition);
 }
 
 void EnginePage::OnTargetInfo(CefRefPtr<CefDictionaryValue> info) {

@@ -20,6 +20,7 @@
 #include "src/bitmap.h"
 #include "src/drag_data_impl.h"
 #include "src/engine/devtools_message.h"
+#include "src/engine/link_tabs.h"
 #include "src/engine/opened_window.h"
 #include "src/engine/page_popups.h"
 #include "src/engine/page_navigation.h"
@@ -78,6 +79,9 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
 
   // Events of the page's session, and what the browser session says of it.
   void OnEvent(const DevToolsMessage& event);
+  // The engine opened |window| for a link of the page's that |request| sent
+  // into a new tab or window.
+  void OnLinkOpened(const OpenedWindow& window, const LinkTabs::Request& request);
   void OnTargetInfo(CefRefPtr<CefDictionaryValue> info);
   // The engine went away, or the page's renderer did.
   void OnRendererGone(cef_termination_status_t status, int error_code,

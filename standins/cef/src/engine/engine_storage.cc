@@ -105,8 +105,8 @@ void ClearEngineCache(Engine& engine, std::function<void()> done) {
   CefRefPtr<CefDictionaryValue> params = Params();
   params->SetString("url", "about:blank");
   params->SetString("browserContextId", engine.browser_context());
-  const int sent = engine.Send(
-      "Target.createTarget", params, std::string(),
+  const int sent = engine.CreateTarget(
+      params,
       [close_and_finish](CefRefPtr<CefDictionaryValue> created, const std::string& error) {
         const std::string target_id = created->GetString("targetId").ToString();
         Engine* live = Engine::Get();
