@@ -160,6 +160,20 @@ test("a download link's tab stops loading once its file is saved", async () => {
   assert.equal(await address(), page);
 });
 
+// The active tab shows a page (the download link's) over the interface page.
+test('the pointer leaving the interface page for a tab leaves nothing hovered there', async () => {
+  const hovered = () =>
+    inUi("[...document.querySelectorAll('button:hover')].map((button) => button.id).join()");
+  const [x, y] = await screenPointOf('#downloads');
+  await xdotool('mousemove', String(x), String(y));
+  await waitFor('the downloads button under the pointer',
+    async () => (await hovered()) === 'downloads');
+  const [pageX, pageY] = await screenPointOf('#content');
+  await xdotool('mousemove', String(pageX), String(pageY));
+  await waitFor('no button of the interface page under the pointer',
+    async () => (await hovered()) === '');
+});
+
 // Where a toolbar button lies on screen, in the main window's client pixels:
 // a point on its arrow's line (the middle of its icon) and a point of its
 // own background beside the icon.

@@ -271,6 +271,21 @@ TEST_F(ViewTest, ClicksAndTypedTextReachThePage) {
   EXPECT_EQ(keyboard->mismatches, 0);
 }
 
+// The pointer that leaves the page's window leaves the page: nothing stays
+// hovered (a menu that opens on hover closes, a link's address goes).
+TEST_F(ViewTest, ThePointerLeavingTheWindowLeavesThePage) {
+  CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/input.html"));
+  ASSERT_TRUE(WaitForLoad(browser));
+  HWND widget = browser->GetHost()->GetWindowHandle();
+  Mouse(widget, WM_MOUSEMOVE, 100, 120);
+  ASSERT_TRUE(cef_test::RunUntil(
+      [&] { return Evaluate(browser, "button.matches(':hover')") == "true"; }, kWaitMs));
+  SendMessageW(widget, WM_MOUSELEAVE, 0, 0);
+  EXPECT_TRUE(cef_test::RunUntil(
+      [&] { return Evaluate(browser, "document.querySelectorAll(':hover').length") == "0"; },
+      kWaitMs));
+}
+
 TEST_F(ViewTest, TheWheelScrollsThePage) {
   CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/input.html"));
   ASSERT_TRUE(WaitForLoad(browser));

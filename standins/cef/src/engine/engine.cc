@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "src/browser_impl.h"
 #include "src/engine/engine_downloads.h"
 #include "src/engine/engine_page.h"
 #include "src/engine/own_temp_folder.h"
@@ -373,6 +374,15 @@ void Engine::OnFrame(const std::string& session, std::shared_ptr<const Bitmap> f
   if (std::shared_ptr<EnginePage> page = found->second.lock()) {
     page->OnScreencastFrame(std::move(frame), frames_received);
   }
+}
+
+std::shared_ptr<EnginePage> Engine::KeyboardPage() const {
+  const HWND focus = GetFocus();
+  for (const auto& [target, weak] : targets_) {
+    std::shared_ptr<EnginePage> page = weak.lock();
+    if (page && focus && page->browser()->GetWindowHandle() == focus) return page;
+  }
+  return nullptr;
 }
 
 POINT Engine::NextWindowPlace() { return WindowPlace(window_places_++); }

@@ -222,6 +222,10 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   void SendMouse(const char* type, LPARAM point, const char* button, int buttons, int click_count,
                  double delta_x = 0, double delta_y = 0);
   bool SendKey(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  // Asks to hear when the pointer, now over |window|, leaves it.
+  void TrackLeave(HWND window);
+  // Tells the page that the pointer left it.
+  void SendPointerLeave();
 
   // engine_page_loads.cc
   FrameImpl* FrameOf(const std::string& engine_frame_id) const;
@@ -344,6 +348,8 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   POINT context_click_{};  // the latest right press, in DIP
   bool mouse_move_in_flight_ = false;
   CefRefPtr<CefDictionaryValue> pending_mouse_move_;
+  bool tracking_leave_ = false;  // the window hears when the pointer leaves it
+  bool pointer_in_page_ = false;  // the page was told of the pointer's moves
 
   // The frames' script contexts by the engine's id: the main worlds'
   // (handed to the render-process handler) and this runtime's own worlds'.

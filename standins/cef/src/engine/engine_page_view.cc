@@ -268,6 +268,42 @@ bool EnginePage::SendKey(HWND window, UINT message, WPARAM wparam, LPARAM lparam
   return true;
 }
 
+void EnginePage::SendPointerLeave() {
+  // A move off the page's viewport, where the engine hovers nothing; it
+  // supersedes a move still waiting to be sent.
+  pending_mouse_move_ = nullptr;
+  CefRefPtr<CefDictionaryValue> params = Params();
+  params->SetString("type", "mouseMoved");
+  params->SetDouble("x", -1);
+  params->SetDouble("y", -1);
+  params->SetString("button", "none");
+  params->SetInt("buttons", 0);
+  // The engine gives a page its focus with the pointer's input. A page
+  // without the keyboard lets it go again once the pointer has left: its
+  // engine window is made the active one and then the keyboard page's, the
+  // change of window that takes a page's focus on the pixel path.
+  std::weak_ptr<EnginePage> weak = weak_from_this();
+  Send("Input.dispatchMouseEvent", params,
+       [weak](CefRefPtr<CefDictionaryValue>, const std::string&) {
+         std::shared_ptr<EnginePage> page = weak.lock();
+         if (!page || !page->engine_.paints_windows()) return;
+         std::shared_ptr<EnginePage> keyboard = page->engine_.KeyboardPage();
+         if (!keyboard || keyboard == page) return;
+         page->Activate();
+         keyboard->Activate();
+       });
+}
+
+void EnginePage::TrackLeave(HWND window) {
+  // Only a pointer that is over the window can leave it: a move told to the
+  // window otherwise (as by another program) would be followed by a leave at
+  // once.
+  POINT cursor{};
+  if (tracking_leave_ || !GetCursorPos(&cursor) || WindowFromPoint(cursor) != window) return;
+  TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, window, 0};
+  tracking_leave_ = TrackMouseEvent(&track) != FALSE;
+}
+
 bool EnginePage::HandleWindowMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                                      LRESULT* result) {
   *result = 0;
@@ -285,7 +321,18 @@ bool EnginePage::HandleWindowMessage(HWND window, UINT message, WPARAM wparam, L
     case WM_DESTROY:
       drop_target_.reset();  // a window's registration goes before the window
       return false;
+    case WM_MOUSELEAVE:
+      // The pointer left the window: the page sees it go (no element is
+      // hovered any more), as the engine's own windows tell theirs. A
+      // button held down keeps the pointer the page's until it is let go.
+      tracking_leave_ = false;
+      if (GetCapture() != window && std::exchange(pointer_in_page_, false)) {
+        engine_.SendPointer(pixel_file::kLeave, {});
+        SendPointerLeave();
+      }
+      return true;
     case WM_MOUSEMOVE:
+      TrackLeave(window);
       // Over a popup of the engine's (a <select>'s list) the pointer moves
       // in the engine's window, where the list follows it, and the page
       // sees no move; off the popup again, it leaves the engine's windows.
@@ -294,6 +341,7 @@ bool EnginePage::HandleWindowMessage(HWND window, UINT message, WPARAM wparam, L
         return true;
       }
       engine_.SendPointer(pixel_file::kLeave, {});
+      pointer_in_page_ = true;
       SendMouse("mouseMoved", lparam, "none", EngineButtons(wparam), 0);
       return true;
     case WM_LBUTTONDOWN:
