@@ -2,11 +2,12 @@
 // user uses it through the X display: the keys go where the keyboard focus
 // is (xdotool types into the display, Wine hands the keys to the focused
 // window), the title bar is dragged with the pointer, a download link is
-// clicked, back and forward repaint the toolbar on screen by themselves
-// (with nothing else moving on the page), and further `run.sh URL` starts
-// hand their URLs over. Once its
-// "hello" has been answered through the bridge the page says so on its
-// root element (data-bridge="ready"; "unavailable" when the bridge failed).
+// clicked, the pointer leaves the interface page for a tab, back and
+// forward repaint the toolbar on screen by themselves (with nothing else
+// moving on the page), and further `run.sh URL` starts hand their URLs
+// over. Once its "hello" has been answered through the bridge the page says
+// so on its root element (data-bridge="ready"; "unavailable" when the
+// bridge failed).
 // shipped_page_test.sh starts Tavrin and sets the environment read here.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';

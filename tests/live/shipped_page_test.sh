@@ -3,7 +3,8 @@
 # page it ships, used through the X display as a user uses it
 # (shipped_page.mjs): the page's "hello" goes through the engine and the
 # bridge, the keyboard goes where the page puts its caret, the title bar
-# drags the window, a download link's tab ends its load, back and forward
+# drags the window, a download link's tab ends its load, the pointer that
+# leaves for a tab leaves no button hovered, back and forward
 # repaint the toolbar, and URLs handed over by further run.sh starts open
 # tabs; the tabs show the loopback fixture pages. Closing the main window
 # then ends run.sh and chromium.
