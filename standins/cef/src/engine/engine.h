@@ -86,9 +86,9 @@ class Engine {
   // that last had the user's mouse or keyboard.
   std::vector<std::shared_ptr<const WindowPicture>> Popups() const;
   void SetInputPage(std::weak_ptr<EnginePage> page) { input_page_ = std::move(page); }
+  bool IsInputPage(const EnginePage* page) const { return input_page_.lock().get() == page; }
   // The page whose view has the keyboard, if any.
   std::shared_ptr<EnginePage> KeyboardPage() const;
-  bool IsInputPage(const EnginePage* page) const { return input_page_.lock().get() == page; }
 
   // Mutes and unmutes pages (page_sound.h).
   PageSound& sound() { return *sound_; }

@@ -219,6 +219,10 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   // false when it did not (the same size, or a view without one yet).
   bool ApplySize();
   void Paint(HWND window);
+  // A mouse event of the protocol at |point| (pixels of the render widget).
+  CefRefPtr<CefDictionaryValue> MouseEvent(const char* type, LPARAM point, const char* button,
+                                           int buttons, int click_count, double delta_x = 0,
+                                           double delta_y = 0) const;
   void SendMouse(const char* type, LPARAM point, const char* button, int buttons, int click_count,
                  double delta_x = 0, double delta_y = 0);
   bool SendKey(HWND window, UINT message, WPARAM wparam, LPARAM lparam);

@@ -201,8 +201,10 @@ void EnginePage::Paint(HWND window) {
   EndPaint(window, &paint);
 }
 
-void EnginePage::SendMouse(const char* type, LPARAM point, const char* button, int buttons,
-                           int click_count, double delta_x, double delta_y) {
+CefRefPtr<CefDictionaryValue> EnginePage::MouseEvent(const char* type, LPARAM point,
+                                                     const char* button, int buttons,
+                                                     int click_count, double delta_x,
+                                                     double delta_y) const {
   HWND window = browser_->GetWindowHandle();
   const int dpi = DpiForWindow(window);
   CefRefPtr<CefDictionaryValue> params = Params();
@@ -218,6 +220,13 @@ void EnginePage::SendMouse(const char* type, LPARAM point, const char* button, i
     params->SetDouble("deltaX", delta_x);
     params->SetDouble("deltaY", delta_y);
   }
+  return params;
+}
+
+void EnginePage::SendMouse(const char* type, LPARAM point, const char* button, int buttons,
+                           int click_count, double delta_x, double delta_y) {
+  CefRefPtr<CefDictionaryValue> params =
+      MouseEvent(type, point, button, buttons, click_count, delta_x, delta_y);
   const bool move = std::string(type) == "mouseMoved";
   if (move && mouse_move_in_flight_) {
     // Moves are many: only the latest waits while one is on its way.
@@ -272,18 +281,12 @@ void EnginePage::SendPointerLeave() {
   // A move off the page's viewport, where the engine hovers nothing; it
   // supersedes a move still waiting to be sent.
   pending_mouse_move_ = nullptr;
-  CefRefPtr<CefDictionaryValue> params = Params();
-  params->SetString("type", "mouseMoved");
-  params->SetDouble("x", -1);
-  params->SetDouble("y", -1);
-  params->SetString("button", "none");
-  params->SetInt("buttons", 0);
   // The engine gives a page its focus with the pointer's input. A page
   // without the keyboard lets it go again once the pointer has left: its
   // engine window is made the active one and then the keyboard page's, the
   // change of window that takes a page's focus on the pixel path.
   std::weak_ptr<EnginePage> weak = weak_from_this();
-  Send("Input.dispatchMouseEvent", params,
+  Send("Input.dispatchMouseEvent", MouseEvent("mouseMoved", MAKELPARAM(-1, -1), "none", 0, 0),
        [weak](CefRefPtr<CefDictionaryValue>, const std::string&) {
          std::shared_ptr<EnginePage> page = weak.lock();
          if (!page || !page->engine_.paints_windows()) return;
