@@ -317,6 +317,28 @@ TEST_F(PixelPathViewTest, OnlyThePageWithTheKeyboardIsFocused) {
   EXPECT_TRUE(Focused(second, "[false,false]"));
 }
 
+// The pointer resting over a page without the keyboard (a tab while the
+// address is typed) hovers it, and that page shows no focus: no caret in its
+// field, though the engine focuses a page with every move it is sent.
+TEST_F(PixelPathViewTest, APageThePointerRestsOnWithoutTheKeyboardShowsNoFocus) {
+  CefRefPtr<CefBrowser> hovered = OpenBrowser(FixtureUrl("/input.html"), CefSize(400, 300));
+  CefRefPtr<CefBrowser> typed = OpenBrowser(FixtureUrl("/input.html"), CefSize(400, 300));
+  ASSERT_TRUE(WaitForLoad(hovered));
+  ASSERT_TRUE(WaitForLoad(typed));
+  for (CefRefPtr<CefBrowser> browser : {hovered, typed}) {
+    SetFocus(browser->GetHost()->GetWindowHandle());
+    Evaluate(browser, "field.focus()");
+    ASSERT_TRUE(Focused(browser, "[true,true]"));
+  }
+  ASSERT_TRUE(Focused(hovered, "[false,false]"));
+  Mouse(hovered->GetHost()->GetWindowHandle(), WM_MOUSEMOVE, 100, 120);
+  ASSERT_TRUE(cef_test::RunUntil(
+      [&] { return Evaluate(hovered, "button.matches(':hover')") == "true"; }, kWaitMs));
+  EXPECT_TRUE(Focused(hovered, "[false,false]"));
+  EXPECT_EQ(Evaluate(hovered, "button.matches(':hover')"), "true");
+  EXPECT_TRUE(Focused(typed, "[true,true]"));
+}
+
 // Keys typed into a page after another page's window opened (as a popover's
 // does while the address is typed) leave it as focused as before: it still
 // gives up its focus when the other page takes the keyboard.

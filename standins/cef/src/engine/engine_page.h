@@ -231,6 +231,14 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   // Tells the page that the pointer left it.
   void SendPointerLeave();
 
+  // engine_page_pointer_focus.cc
+  // Called with each move and wheel turn sent to the page.
+  void OnPointerInput();
+  void PostFocusRelease(ULONGLONG delay_ms);
+  void ReleaseFocusOnceRested();
+  // Takes back the focus of a page that has not the keyboard.
+  void LetFocusGo();
+
   // engine_page_loads.cc
   FrameImpl* FrameOf(const std::string& engine_frame_id) const;
   std::string EngineFrameOf(const FrameImpl* frame) const;
@@ -354,6 +362,8 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   CefRefPtr<CefDictionaryValue> pending_mouse_move_;
   bool tracking_leave_ = false;  // the window hears when the pointer leaves it
   bool pointer_in_page_ = false;  // the page was told of the pointer's moves
+  ULONGLONG pointer_input_at_ = 0;     // the latest move or wheel turn sent
+  bool focus_release_posted_ = false;  // a look at whether the pointer rests
 
   // The frames' script contexts by the engine's id: the main worlds'
   // (handed to the render-process handler) and this runtime's own worlds'.

@@ -228,6 +228,7 @@ void EnginePage::SendMouse(const char* type, LPARAM point, const char* button, i
   CefRefPtr<CefDictionaryValue> params =
       MouseEvent(type, point, button, buttons, click_count, delta_x, delta_y);
   const bool move = std::string(type) == "mouseMoved";
+  if (move || std::string(type) == "mouseWheel") OnPointerInput();
   if (move && mouse_move_in_flight_) {
     // Moves are many: only the latest waits while one is on its way.
     pending_mouse_move_ = params;
@@ -279,21 +280,13 @@ bool EnginePage::SendKey(HWND window, UINT message, WPARAM wparam, LPARAM lparam
 
 void EnginePage::SendPointerLeave() {
   // A move off the page's viewport, where the engine hovers nothing; it
-  // supersedes a move still waiting to be sent.
+  // supersedes a move still waiting to be sent. A page without the keyboard
+  // lets go of the focus the pointer gave it at once.
   pending_mouse_move_ = nullptr;
-  // The engine gives a page its focus with the pointer's input. A page
-  // without the keyboard lets it go again once the pointer has left: its
-  // engine window is made the active one and then the keyboard page's, the
-  // change of window that takes a page's focus on the pixel path.
   std::weak_ptr<EnginePage> weak = weak_from_this();
   Send("Input.dispatchMouseEvent", MouseEvent("mouseMoved", MAKELPARAM(-1, -1), "none", 0, 0),
        [weak](CefRefPtr<CefDictionaryValue>, const std::string&) {
-         std::shared_ptr<EnginePage> page = weak.lock();
-         if (!page || !page->engine_.paints_windows()) return;
-         std::shared_ptr<EnginePage> keyboard = page->engine_.KeyboardPage();
-         if (!keyboard || keyboard == page) return;
-         page->Activate();
-         keyboard->Activate();
+         if (std::shared_ptr<EnginePage> page = weak.lock()) page->LetFocusGo();
        });
 }
 

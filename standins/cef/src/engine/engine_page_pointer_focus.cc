@@ -1,0 +1,68 @@
+// The focus the engine gives a page with the pointer's input, taken back
+// from a page that has not the keyboard.
+
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "src/engine/engine.h"
+#include "src/engine/engine_page.h"
+#include "src/runtime_tasks.h"
+
+namespace engine {
+namespace {
+
+// How long the pointer stays still over a page before the page lets go of
+// the focus its moves gave it: long enough that a moving pointer does not
+// focus and blur the page with every move.
+constexpr ULONGLONG kPointerRestMs = 100;
+
+}  // namespace
+
+void EnginePage::OnPointerInput() {
+  // The engine focuses a page with every move and wheel turn it is sent,
+  // whichever page has the keyboard: a page under the pointer would show
+  // its caret and focus ring while the keys go elsewhere (a tab while the
+  // address is typed). On the pixel path such a page lets that focus go
+  // once the pointer rests.
+  if (!engine_.paints_windows() || engine_.KeyboardPage().get() == this) return;
+  pointer_input_at_ = GetTickCount64();
+  if (std::exchange(focus_release_posted_, true)) return;
+  PostFocusRelease(kPointerRestMs);
+}
+
+void EnginePage::PostFocusRelease(ULONGLONG delay_ms) {
+  std::weak_ptr<EnginePage> weak = weak_from_this();
+  PostDelayedRuntimeTask(
+      [weak] {
+        if (std::shared_ptr<EnginePage> page = weak.lock()) page->ReleaseFocusOnceRested();
+      },
+      static_cast<int>(delay_ms));
+}
+
+void EnginePage::ReleaseFocusOnceRested() {
+  const ULONGLONG rested = GetTickCount64() - pointer_input_at_;
+  // A move still on its way, or one waiting for it, focuses the page again
+  // when it arrives: the page lets go only after the last of them.
+  if (rested < kPointerRestMs || mouse_move_in_flight_) {
+    PostFocusRelease(kPointerRestMs - std::min(rested, kPointerRestMs - 1));
+    return;
+  }
+  focus_release_posted_ = false;
+  LetFocusGo();
+}
+
+void EnginePage::LetFocusGo() {
+  // The engine blurs a page when its window stops being the active one: the
+  // page's engine window is made the active one, then the keyboard page's
+  // again. The keyboard page, whose focus is emulated, sees no change.
+  if (!engine_.paints_windows()) return;
+  std::shared_ptr<EnginePage> keyboard = engine_.KeyboardPage();
+  if (!keyboard || keyboard.get() == this) return;
+  Activate();
+  keyboard->Activate();
+}
+
+}  // namespace engine
