@@ -1,5 +1,7 @@
 #include "startup/activate_running_instance.h"
 
+#include <cstdio>
+
 #include "common/string_util.h"
 #include "startup/instance_names.h"
 
@@ -10,6 +12,13 @@ BOOL CALLBACK FindMainWindowProc(HWND window, LPARAM found) {
 }
 
 namespace {
+
+// Says on stderr why a second start ends without its URL taken: it is all a
+// user or a test has to go on. The address itself is not written.
+void ReportNotTaken(const char* why) {
+  std::fprintf(stderr, "Tavrin: another instance runs, but %s; the address was not handed over.\n",
+               why);
+}
 
 // Whether the window took the URL (it answers 1).
 bool HandOverStartUrl(HWND window, const std::string& start_url) {
@@ -25,9 +34,21 @@ bool HandOverStartUrl(HWND window, const std::string& start_url) {
   // the raise above has woken it, and so is one still busy starting; the
   // send then failed at once, the URL not taken. The time-out alone bounds
   // the wait for an instance that really hangs.
-  return SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_BLOCK,
-                             kHandOverTimeoutMs, &answer) &&
-         answer == 1;
+  const ULONGLONG sent_at = GetTickCount64();
+  if (!SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_BLOCK,
+                           kHandOverTimeoutMs, &answer)) {
+    const DWORD error = GetLastError();
+    char why[160];
+    std::snprintf(why, sizeof(why), "its main window did not answer (error %lu after %llu ms)",
+                  error, GetTickCount64() - sent_at);
+    ReportNotTaken(why);
+    return false;
+  }
+  if (answer != 1) {
+    ReportNotTaken("its main window refused the address");
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -36,7 +57,10 @@ bool ActivateRunningInstance(const std::string& start_url) {
   HWND window = nullptr;
   EnumWindows(&FindMainWindowProc, reinterpret_cast<LPARAM>(&window));
   if (!window) window = FindWindowW(nullptr, kMainWindowTitle);
-  if (!window) return false;
+  if (!window) {
+    if (!start_url.empty()) ReportNotTaken("its main window was not found");
+    return false;
+  }
 
   // The window belongs to the first instance: it is raised without waiting
   // for that instance's UI thread, so a hung instance cannot hold this one.

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -38,18 +39,54 @@ fs::path ProductExecutable() {
   return fs::path(path).parent_path() / L"tavrin.exe";
 }
 
-// Starts the product's executable with |arguments|; empty on failure.
-ScopedHandle StartProduct(const std::wstring& arguments) {
+// Starts the product's executable with |arguments|; empty on failure. Its
+// stderr goes to |error_output| when one is given.
+ScopedHandle StartProduct(const std::wstring& arguments, HANDLE error_output = nullptr) {
   std::wstring command_line = L"\"" + ProductExecutable().wstring() + L"\" " + arguments;
   STARTUPINFOW startup = {sizeof(startup)};
+  if (error_output) {
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdError = error_output;
+  }
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &process)) {
+  if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, error_output != nullptr, 0,
+                      nullptr, nullptr, &startup, &process)) {
     return {};
   }
   CloseHandle(process.hThread);
   return ScopedHandle(process.hProcess);
 }
+
+// A pipe for a started process's stderr: it writes into one end, which it
+// inherits, and what it wrote is read from the other once it has ended.
+class ErrorOutput {
+ public:
+  ErrorOutput() {
+    SECURITY_ATTRIBUTES inherited = {sizeof(inherited), nullptr, TRUE};
+    HANDLE read = nullptr;
+    HANDLE write = nullptr;
+    if (!CreatePipe(&read, &write, &inherited, 0)) return;
+    read_.Reset(read);
+    write_.Reset(write);
+    SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+  }
+  HANDLE write_end() const { return write_.Get(); }
+  // Everything written, once every writer has ended.
+  std::string Read() {
+    write_.Reset();
+    std::string text;
+    char buffer[512];
+    DWORD count = 0;
+    while (ReadFile(read_.Get(), buffer, sizeof(buffer), &count, nullptr) && count) {
+      text.append(buffer, count);
+    }
+    return text;
+  }
+
+ private:
+  ScopedHandle read_;
+  ScopedHandle write_;
+};
 
 // The exit code, or -1 when the process did not end in time (it is killed).
 int WaitForExit(const ScopedHandle& process) {
@@ -479,24 +516,44 @@ TEST(SingleInstanceProcessTest, ASecondInstanceWithoutAUrlSendsNothing) {
 }
 
 // A second instance whose URL the running one did not take ends with 1, so
-// that whoever started it knows the URL was not opened.
-TEST(SingleInstanceProcessTest, ASecondInstanceWhoseUrlWasNotTakenEndsWithOne) {
-  const ScopedHandle mutex(CreateMutexW(nullptr, TRUE, kSingleInstanceMutexName));
-  ASSERT_TRUE(mutex);
-  const ScopedHandle ready(CreateEventW(nullptr, TRUE, TRUE, kWindowReadyEventName));
-  ASSERT_TRUE(ready);
-  SetEvent(ready.Get());
-  StandInMainWindow window;
-  ASSERT_TRUE(window.get());
-  g_hand_over_answer = 0;
+// that whoever started it knows the URL was not opened, and says on stderr
+// which step failed.
+TEST(SingleInstanceProcessTest, ASecondInstanceWhoseUrlWasNotTakenEndsWithOneAndSaysWhy) {
+  struct Case {
+    const char* name;
+    bool has_window;
+    const char* said;
+  };
+  for (const Case& row : {Case{"refused", true, "its main window refused the address"},
+                          Case{"no window", false, "its main window was not found"}}) {
+    SCOPED_TRACE(row.name);
+    const ScopedHandle mutex(CreateMutexW(nullptr, TRUE, kSingleInstanceMutexName));
+    ASSERT_TRUE(mutex);
+    const ScopedHandle ready(CreateEventW(nullptr, TRUE, TRUE, kWindowReadyEventName));
+    ASSERT_TRUE(ready);
+    SetEvent(ready.Get());
+    std::optional<StandInMainWindow> window;
+    if (row.has_window) {
+      window.emplace();
+      ASSERT_TRUE(window->get());
+      g_hand_over_answer = 0;
+    }
 
-  ScopedHandle second = StartProduct(L"https://example.com/refused");
-  ASSERT_TRUE(second);
-  EXPECT_EQ(PumpUntilExit(second), 1);
-  EXPECT_EQ(g_received_url, L"https://example.com/refused");
+    ErrorOutput errors;
+    ASSERT_TRUE(errors.write_end());
+    ScopedHandle second = StartProduct(L"https://example.com/refused", errors.write_end());
+    ASSERT_TRUE(second);
+    EXPECT_EQ(PumpUntilExit(second), 1);
+    if (row.has_window) {
+      EXPECT_EQ(g_received_url, L"https://example.com/refused");
+    }
+    const std::string said = errors.Read();
+    EXPECT_NE(said.find(row.said), std::string::npos) << said;
+    EXPECT_EQ(said.find("example.com"), std::string::npos) << "the address is not logged";
 
-  ResetEvent(ready.Get());
-  ReleaseMutex(mutex.Get());
+    ResetEvent(ready.Get());
+    ReleaseMutex(mutex.Get());
+  }
 }
 
 // A first instance that is well but that the system takes for hung, since
