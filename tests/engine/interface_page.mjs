@@ -758,6 +758,33 @@ export function interfacePageChecks(shared) {
       await finish(page);
     });
 
+    test('a strip too full for its tabs scrolls, and the active tab is always in view',
+      async () => {
+        const page = await openWithTab(shared.browser, 'https://first.example/');
+        for (let round = 0; round < 30; ++round) {
+          await raise(page, { type: 'navigation-command', command: 'new-tab' });
+        }
+        // Whether the active tab lies wholly inside the strip's box.
+        const activeShown = () => page.evaluate(() => {
+          const strip = document.getElementById('tabStrip').getBoundingClientRect();
+          const tab = document.querySelector('.tab.active').getBoundingClientRect();
+          return tab.left >= strip.left - 0.5 && tab.right <= strip.right + 0.5;
+        });
+        const scroll = () => page.$eval('#tabStrip', (strip) => strip.scrollLeft);
+        assert.equal((await tabTitles(page)).length, 31);
+        assert.ok(await scroll() > 0);
+        assert.equal(await activeShown(), true, 'the last tab, opened last');
+        await raise(page, { type: 'navigation-command', command: 'activate-tab-1' });
+        assert.equal(await scroll(), 0);
+        assert.equal(await activeShown(), true, 'the first tab');
+        // The wheel over the strip scrolls it sideways.
+        const strip = await box(page, '#tabStrip');
+        await page.mouse.move((strip.left + strip.right) / 2, (strip.top + strip.bottom) / 2);
+        await page.mouse.wheel(0, 300);
+        await page.waitForFunction(() => document.getElementById('tabStrip').scrollLeft > 0);
+        await finish(page);
+      });
+
     test('an assistant command is answered from the local model about the active page',
          async () => {
       const ready = '{"ok":true,"status":"ok","text":"Kısa özet."}';

@@ -68,5 +68,38 @@ export function pageWatcherChecks(shared) {
         }
         await finish(page);
       });
+
+    test('tabs beyond a full tab strip leave the title bar draggable where they would lie',
+      async () => {
+        const page = await open(shared.browser, { open: 'https://first.example/' });
+        await page.waitForFunction(() => window.__requests.some((r) => r.action === 'createTab'));
+        for (let round = 0; round < 30; ++round) await page.click('#newTab');
+        // Scrolled to its start, the strip has the tabs it cannot show at
+        // its end.
+        await page.$eval('#tabStrip', (element) => { element.scrollLeft = 0; });
+        await watch(page);
+        const dragSpace = await box(page, '.drag-space');
+        const strip = await box(page, '#tabStrip');
+        // The premise: tabs lie beyond the strip, over the drag space.
+        assert.ok(await page.$$eval('.tab', (tabs, right) => tabs.some(
+          (tab) => tab.getBoundingClientRect().right > right), strip.x + strip.width));
+        await page.waitForFunction(() => window.__watcherReports.some((r) => r.kind === 'regions'));
+        const regions = await latestRegions(page);
+        const overlaps = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width &&
+          a.y < b.y + b.height && b.y < a.y + a.height;
+        assert.deepEqual(regions.filter((region) => !region.draggable && overlaps(region, dragSpace)),
+          []);
+        // Scrolled to its end, the strip's regions are reported again: its
+        // last tab where it shows.
+        const before = JSON.stringify(regions);
+        await page.$eval('#tabStrip', (element) => { element.scrollLeft = element.scrollWidth; });
+        await page.waitForFunction((last) => JSON.stringify(window.__watcherReports
+          .filter((report) => report.kind === 'regions').at(-1).regions) !== last, before);
+        const last = await box(page, '.tab:last-child');
+        assert.ok((await latestRegions(page)).some((region) =>
+          JSON.stringify(region) === JSON.stringify({ ...last, draggable: false })),
+        JSON.stringify(last));
+        await finish(page);
+      });
   });
 }

@@ -60,7 +60,25 @@ window.Tavrin = window.Tavrin || {};
   function render() {
     const current = tabs.active();
     strip.replaceChildren(...tabs.entries().map((entry) => tabElement(entry, entry === current)));
+    showActive();
   }
+
+  // A strip too full for its tabs scrolls; the active tab is always in view.
+  function showActive() {
+    const active = strip.querySelector('.tab.active');
+    if (!active) return;
+    const tab = active.getBoundingClientRect();
+    const shown = strip.getBoundingClientRect();
+    if (tab.left < shown.left) strip.scrollLeft -= shown.left - tab.left;
+    else if (tab.right > shown.right) strip.scrollLeft += tab.right - shown.right;
+  }
+
+  // The wheel scrolls a full strip sideways.
+  strip.addEventListener('wheel', (event) => {
+    if (strip.scrollWidth <= strip.clientWidth) return;
+    event.preventDefault();
+    strip.scrollLeft += event.deltaY || event.deltaX;
+  }, { passive: false });
 
   strip.addEventListener('click', (event) => {
     const tab = event.target.closest('.tab');

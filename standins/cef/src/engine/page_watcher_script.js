@@ -36,6 +36,36 @@
     return document.querySelector('[style*="app-region"]') !== null;
   }
 
+  // The part of an element that shows: its box cut to the viewport and to
+  // every ancestor that clips what overflows it (one that does not hold it,
+  // below its containing block, does not). A part scrolled or cut away (a
+  // tab beyond a full tab strip) neither drags the window nor keeps it from
+  // being dragged.
+  function shownBox(element) {
+    const box = element.getBoundingClientRect();
+    const shown = {
+      left: Math.max(box.left, 0), top: Math.max(box.top, 0),
+      right: Math.min(box.right, innerWidth), bottom: Math.min(box.bottom, innerHeight),
+    };
+    let position = getComputedStyle(element).position;
+    for (let parent = element.parentElement; parent && position !== 'fixed';
+      parent = parent.parentElement) {
+      const style = getComputedStyle(parent);
+      if (position === 'absolute' && style.position === 'static') continue;
+      const clip = parent.getBoundingClientRect();
+      if (style.overflowX !== 'visible') {
+        shown.left = Math.max(shown.left, clip.left);
+        shown.right = Math.min(shown.right, clip.right);
+      }
+      if (style.overflowY !== 'visible') {
+        shown.top = Math.max(shown.top, clip.top);
+        shown.bottom = Math.min(shown.bottom, clip.bottom);
+      }
+      position = style.position;
+    }
+    return shown;
+  }
+
   let lastRegions = '[]';
   function reportRegions() {
     const regions = [];
@@ -43,11 +73,11 @@
       for (const element of document.querySelectorAll('*')) {
         const region = getComputedStyle(element).appRegion;
         if (region !== 'drag' && region !== 'no-drag') continue;
-        const box = element.getBoundingClientRect();
-        if (box.width <= 0 || box.height <= 0) continue;
+        const box = shownBox(element);
+        if (box.right <= box.left || box.bottom <= box.top) continue;
         regions.push({
           x: Math.round(box.left), y: Math.round(box.top),
-          width: Math.round(box.width), height: Math.round(box.height),
+          width: Math.round(box.right - box.left), height: Math.round(box.bottom - box.top),
           draggable: region === 'drag',
         });
       }
@@ -75,6 +105,11 @@
       subtree: true, childList: true, characterData: true, attributes: true,
     });
     window.addEventListener('resize', changed);
+    // A scroll moves regions without changing the document: looked at only
+    // on a page that has some.
+    document.addEventListener('scroll', () => {
+      if (lastRegions !== '[]') changed();
+    }, { capture: true, passive: true });
     window.addEventListener('load', changed);
     changed();
   }
