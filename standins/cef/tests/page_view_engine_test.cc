@@ -3,6 +3,7 @@
 // handed to the page after the keyboard handler.
 
 #include "include/test/cef_test_native_ui.h"
+#include "src/win_handles.h"
 #include "tests/engine_download_client.h"
 #include "tests/engine_test_support.h"
 
@@ -318,25 +319,38 @@ TEST_F(PixelPathViewTest, OnlyThePageWithTheKeyboardIsFocused) {
 }
 
 // The pointer resting over a page without the keyboard (a tab while the
-// address is typed) hovers it, and that page shows no focus: no caret in its
-// field, though the engine focuses a page with every move it is sent.
+// address is typed, or while a native popover has the keys) hovers it, and
+// that page shows no focus: no caret in its field, though the engine focuses
+// a page with every move it is sent.
 TEST_F(PixelPathViewTest, APageThePointerRestsOnWithoutTheKeyboardShowsNoFocus) {
-  CefRefPtr<CefBrowser> hovered = OpenBrowser(FixtureUrl("/input.html"), CefSize(400, 300));
-  CefRefPtr<CefBrowser> typed = OpenBrowser(FixtureUrl("/input.html"), CefSize(400, 300));
-  ASSERT_TRUE(WaitForLoad(hovered));
-  ASSERT_TRUE(WaitForLoad(typed));
-  for (CefRefPtr<CefBrowser> browser : {hovered, typed}) {
-    SetFocus(browser->GetHost()->GetWindowHandle());
-    Evaluate(browser, "field.focus()");
-    ASSERT_TRUE(Focused(browser, "[true,true]"));
+  for (const bool keys_in_a_page : {true, false}) {
+    SCOPED_TRACE(keys_in_a_page ? "another page has the keyboard" : "a window, no page, has it");
+    CefRefPtr<CefBrowser> hovered = OpenBrowser(FixtureUrl("/input.html"), CefSize(400, 300));
+    CefRefPtr<CefBrowser> typed = OpenBrowser(FixtureUrl("/input.html"), CefSize(400, 300));
+    ASSERT_TRUE(WaitForLoad(hovered));
+    ASSERT_TRUE(WaitForLoad(typed));
+    for (CefRefPtr<CefBrowser> browser : {hovered, typed}) {
+      SetFocus(browser->GetHost()->GetWindowHandle());
+      Evaluate(browser, "field.focus()");
+      ASSERT_TRUE(Focused(browser, "[true,true]"));
+    }
+    ASSERT_TRUE(Focused(hovered, "[false,false]"));
+    UniqueWindow popover;
+    if (!keys_in_a_page) {
+      popover.reset(CreateWindowExW(0, L"STATIC", L"popover", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40,
+                                    nullptr, nullptr, nullptr, nullptr));
+      SetFocus(popover.get());
+      ASSERT_EQ(GetFocus(), popover.get());
+    }
+    Mouse(hovered->GetHost()->GetWindowHandle(), WM_MOUSEMOVE, 100, 120);
+    ASSERT_TRUE(cef_test::RunUntil(
+        [&] { return Evaluate(hovered, "button.matches(':hover')") == "true"; }, kWaitMs));
+    EXPECT_TRUE(Focused(hovered, "[false,false]"));
+    EXPECT_EQ(Evaluate(hovered, "button.matches(':hover')"), "true");
+    if (keys_in_a_page) {
+      EXPECT_TRUE(Focused(typed, "[true,true]"));
+    }
   }
-  ASSERT_TRUE(Focused(hovered, "[false,false]"));
-  Mouse(hovered->GetHost()->GetWindowHandle(), WM_MOUSEMOVE, 100, 120);
-  ASSERT_TRUE(cef_test::RunUntil(
-      [&] { return Evaluate(hovered, "button.matches(':hover')") == "true"; }, kWaitMs));
-  EXPECT_TRUE(Focused(hovered, "[false,false]"));
-  EXPECT_EQ(Evaluate(hovered, "button.matches(':hover')"), "true");
-  EXPECT_TRUE(Focused(typed, "[true,true]"));
 }
 
 // Keys typed into a page after another page's window opened (as a popover's

@@ -89,6 +89,9 @@ class Engine {
   bool IsInputPage(const EnginePage* page) const { return input_page_.lock().get() == page; }
   // The page whose view has the keyboard, if any.
   std::shared_ptr<EnginePage> KeyboardPage() const;
+  // The page this runtime last made the engine's active one (Activate).
+  void SetActivatedPage(std::weak_ptr<EnginePage> page) { activated_page_ = std::move(page); }
+  std::shared_ptr<EnginePage> ActivatedPage() const { return activated_page_.lock(); }
 
   // Mutes and unmutes pages (page_sound.h).
   PageSound& sound() { return *sound_; }
@@ -165,6 +168,7 @@ class Engine {
   std::string first_target_id_;
   TargetCallback first_target_taker_;
   std::weak_ptr<EnginePage> input_page_;
+  std::weak_ptr<EnginePage> activated_page_;
   LinkTabs link_tabs_;
   // The pixel helper's pointer was sent onto a popup, and stays there until
   // a release or a leave (else a popup opened later under it would follow

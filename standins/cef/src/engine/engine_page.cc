@@ -177,6 +177,7 @@ void EnginePage::Activate() {
   CefRefPtr<CefDictionaryValue> params = Params();
   params->SetString("targetId", target_id_);
   engine_.Send("Target.activateTarget", params);
+  engine_.SetActivatedPage(weak_from_this());
 }
 
 void EnginePage::Close() {

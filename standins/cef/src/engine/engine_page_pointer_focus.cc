@@ -57,12 +57,15 @@ void EnginePage::ReleaseFocusOnceRested() {
 void EnginePage::LetFocusGo() {
   // The engine blurs a page when its window stops being the active one: the
   // page's engine window is made the active one, then the keyboard page's
-  // again. The keyboard page, whose focus is emulated, sees no change.
+  // again. The keyboard page, whose focus is emulated, sees no change. While
+  // no page has the keyboard (a native popover or another program has it),
+  // the page activated last is the one made active again.
   if (!engine_.paints_windows()) return;
-  std::shared_ptr<EnginePage> keyboard = engine_.KeyboardPage();
-  if (!keyboard || keyboard.get() == this) return;
+  std::shared_ptr<EnginePage> restored = engine_.KeyboardPage();
+  if (!restored) restored = engine_.ActivatedPage();
+  if (!restored || restored.get() == this) return;
   Activate();
-  keyboard->Activate();
+  restored->Activate();
 }
 
 }  // namespace engine
