@@ -101,5 +101,16 @@ export function pageWatcherChecks(shared) {
         JSON.stringify(last));
         await finish(page);
       });
+
+    test("a body whose overflow is the viewport's cuts no region to its own box", async () => {
+      const context = await shared.browser.newContext();
+      const page = await context.newPage();
+      await page.setContent('<body style="margin: 0; height: 0; overflow: hidden">' +
+        '<div id="bar" style="app-region: drag; height: 40px"></div></body>');
+      await watch(page);
+      await page.waitForFunction(() => window.__watcherReports.some((r) => r.kind === 'regions'));
+      assert.deepEqual(await latestRegions(page), [{ ...(await box(page, '#bar')), draggable: true }]);
+      await context.close();
+    });
   });
 }

@@ -3,7 +3,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -43,11 +42,15 @@ void EnginePage::PostFocusRelease(ULONGLONG delay_ms) {
 }
 
 void EnginePage::ReleaseFocusOnceRested() {
-  const ULONGLONG rested = GetTickCount64() - pointer_input_at_;
   // A move still on its way, or one waiting for it, focuses the page again
   // when it arrives: the page lets go only after the last of them.
-  if (rested < kPointerRestMs || mouse_move_in_flight_) {
-    PostFocusRelease(kPointerRestMs - std::min(rested, kPointerRestMs - 1));
+  if (mouse_move_in_flight_) {
+    PostFocusRelease(kPointerRestMs);
+    return;
+  }
+  const ULONGLONG rested = GetTickCount64() - pointer_input_at_;
+  if (rested < kPointerRestMs) {
+    PostFocusRelease(kPointerRestMs - rested);
     return;
   }
   focus_release_posted_ = false;

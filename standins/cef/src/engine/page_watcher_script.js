@@ -36,6 +36,16 @@
     return document.querySelector('[style*="app-region"]') !== null;
   }
 
+  // The root's overflow, and the body's while the root's is visible, is the
+  // viewport's, not their own boxes'.
+  function clipsOwnBox(element) {
+    const root = document.documentElement;
+    if (element === root) return false;
+    if (element !== document.body) return true;
+    const rootStyle = getComputedStyle(root);
+    return rootStyle.overflowX !== 'visible' || rootStyle.overflowY !== 'visible';
+  }
+
   // The part of an element that shows: its box cut to the viewport and to
   // every ancestor that clips what overflows it (one that does not hold it,
   // below its containing block, does not). A part scrolled or cut away (a
@@ -52,6 +62,8 @@
       parent = parent.parentElement) {
       const style = getComputedStyle(parent);
       if (position === 'absolute' && style.position === 'static') continue;
+      position = style.position;
+      if (!clipsOwnBox(parent)) continue;
       const clip = parent.getBoundingClientRect();
       if (style.overflowX !== 'visible') {
         shown.left = Math.max(shown.left, clip.left);
@@ -61,7 +73,6 @@
         shown.top = Math.max(shown.top, clip.top);
         shown.bottom = Math.min(shown.bottom, clip.bottom);
       }
-      position = style.position;
     }
     return shown;
   }
