@@ -49,6 +49,13 @@ class DialogClient : public views_test::TestClient {
 
 class ViewTest : public EngineTest {
  protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    // The system's pointer rests off the test's windows, in the screen's far
+    // corner: windows of other tests that come over it or go from it would
+    // otherwise give these windows the pointer's real moves and leaves.
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+  }
   // The render widget's pixel at a point in DIP, as the screen shows it.
   static COLORREF PixelAt(HWND widget, int x_dip, int y_dip) {
     HDC dc = GetDC(widget);
@@ -285,6 +292,38 @@ TEST_F(ViewTest, ThePointerLeavingTheWindowLeavesThePage) {
   EXPECT_TRUE(cef_test::RunUntil(
       [&] { return Evaluate(browser, "document.querySelectorAll(':hover').length") == "0"; },
       kWaitMs));
+}
+
+// The pointer shows the cursor of what it points at, as the engine's own
+// windows do: a hand over a link, a text cursor over text and fields, the
+// page's own, and the arrow elsewhere.
+TEST_F(ViewTest, ThePointerShowsTheCursorOfWhatItPointsAt) {
+  CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/cursor.html"));
+  ASSERT_TRUE(WaitForLoad(browser));
+  HWND widget = browser->GetHost()->GetWindowHandle();
+  struct Row {
+    const char* what;
+    int x;
+    int y;
+    LPCWSTR cursor;
+  };
+  // Each row's cursor differs from the one before it.
+  for (const Row& row : {Row{"a link", 30, 28, IDC_HAND}, Row{"a field", 60, 115, IDC_IBEAM},
+                         Row{"a button", 50, 165, IDC_ARROW}, Row{"text", 40, 70, IDC_IBEAM},
+                         Row{"the page's own", 50, 215, IDC_WAIT},
+                         Row{"a picture's fallback", 50, 265, IDC_SIZEWE},
+                         Row{"nothing", 400, 400, IDC_ARROW}}) {
+    SCOPED_TRACE(row.what);
+    Mouse(widget, WM_MOUSEMOVE, row.x, row.y);
+    const HCURSOR wanted = LoadCursorW(nullptr, row.cursor);
+    EXPECT_TRUE(cef_test::RunUntil(
+        [&] {
+          SendMessageW(widget, WM_SETCURSOR, reinterpret_cast<WPARAM>(widget),
+                       MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+          return GetCursor() == wanted;
+        },
+        kWaitMs));
+  }
 }
 
 TEST_F(ViewTest, TheWheelScrollsThePage) {

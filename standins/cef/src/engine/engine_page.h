@@ -274,8 +274,11 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   void AddPageScripts();
   void OnWatcherReport(const std::string& payload);
 
-  // engine_page_ui.cc: context menus, page dialogs and file choosers.
+  // engine_page_ui.cc: context menus, the pointer's cursor, page dialogs and
+  // file choosers.
   void OnPageUiReport(const std::string& frame_id, const std::string& payload);
+  // Shows the system's cursor for a CSS cursor keyword over the page.
+  void SetPageCursor(const std::string& keyword);
   void OnDialogOpening(CefRefPtr<CefDictionaryValue> params);
   // The page script's question before a window.open (page_popups.h).
   void OnPopupQuestion(const std::optional<PopupQuestion>& question);
@@ -362,6 +365,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   CefRefPtr<CefDictionaryValue> pending_mouse_move_;
   bool tracking_leave_ = false;  // the window hears when the pointer leaves it
   bool pointer_in_page_ = false;  // the page was told of the pointer's moves
+  HCURSOR cursor_ = LoadCursorW(nullptr, IDC_ARROW);  // the page's, over it
   ULONGLONG pointer_input_at_ = 0;     // the latest move or wheel turn sent
   bool focus_release_posted_ = false;  // a look at whether the pointer rests
 

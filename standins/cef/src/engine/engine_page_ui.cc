@@ -1,6 +1,6 @@
-// The page's requests for the runtime's native UI: context menus (reported
-// by the runtime's page script), dialogs and file choosers (reported by the
-// engine). Each is run in a task of its own, so that the native UI's modal
+// The page's requests for the runtime's native UI: context menus and the
+// pointer's cursor (reported by the runtime's page script), dialogs and file
+// choosers (reported by the engine). Each is run in a task of its own, so that the native UI's modal
 // loop never runs inside the engine's event dispatch.
 
 #include "include/cef_parser.h"
@@ -9,6 +9,7 @@
 #include "src/context_menu_runner.h"
 #include "src/engine/engine.h"
 #include "src/engine/engine_page.h"
+#include "src/engine/page_cursor.h"
 #include "src/engine/popup_request.h"
 #include "src/file_dialog_runner.h"
 #include "src/page_dialog_runner.h"
@@ -35,10 +36,22 @@ std::string AttributeOf(CefRefPtr<CefDictionaryValue> node, const std::string& n
 
 }  // namespace
 
+void EnginePage::SetPageCursor(const std::string& keyword) {
+  cursor_ = SystemCursorFor(keyword);
+  // Shown at once while the pointer is over the page, else when it comes.
+  HWND widget = browser_->GetWindowHandle();
+  POINT point{};
+  if (widget && GetCursorPos(&point) && WindowFromPoint(point) == widget) SetCursor(cursor_);
+}
+
 void EnginePage::OnPageUiReport(const std::string& frame_id, const std::string& payload) {
   CefRefPtr<CefValue> value = CefParseJSON(payload, JSON_PARSER_RFC);
   if (!value || value->GetType() != VTYPE_DICTIONARY) return;
   CefRefPtr<CefDictionaryValue> report = value->GetDictionary();
+  if (report->GetString("kind") == "cursor") {
+    SetPageCursor(report->GetString("cursor").ToString());
+    return;
+  }
   CefRefPtr<FrameImpl> frame = FrameOf(frame_id);
   if (report->GetString("kind") != "contextmenu" || !frame) return;
   const bool main = frame_id == main_frame_id_;

@@ -317,6 +317,12 @@ bool EnginePage::HandleWindowMessage(HWND window, UINT message, WPARAM wparam, L
     case WM_DESTROY:
       drop_target_.reset();  // a window's registration goes before the window
       return false;
+    case WM_SETCURSOR:
+      // Over the page, the cursor its content asks for.
+      if (LOWORD(lparam) != HTCLIENT) return false;
+      SetCursor(cursor_);
+      *result = TRUE;
+      return true;
     case WM_MOUSELEAVE:
       // The pointer left the window: the page sees it go (no element is
       // hovered any more), as the engine's own windows tell theirs. A

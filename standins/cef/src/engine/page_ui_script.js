@@ -1,8 +1,8 @@
 // Runs in a world of its own in every frame of every page in the engine and
 // tells the runtime of each context menu the page asks for: a right click
 // (or the menu key) whose contextmenu event the page did not cancel, with
-// what was under the pointer when it came. The page cannot see this world
-// or its binding.
+// what was under the pointer when it came; and of the cursor the pointer
+// shows over the page. The page cannot see this world or its binding.
 (function (binding) {
   'use strict';
   const post = window[binding];
@@ -61,6 +61,45 @@
     event.preventDefault();
     setTimeout(() => send(menu), 0);
   };
+  // The cursor over an element: its own, else (auto) a text cursor over
+  // text that can be typed into or selected, the arrow elsewhere. A cursor
+  // made of pictures falls back to the keyword at the end of its list.
+  function textUnder(element, x, y) {
+    if (getComputedStyle(element).userSelect === 'none') return false;
+    const caret = document.caretRangeFromPoint(x, y);
+    const node = caret && caret.startContainer;
+    if (!node || node.nodeType !== Node.TEXT_NODE || !node.data.trim()) return false;
+    const text = document.createRange();
+    text.selectNodeContents(node);
+    for (const box of text.getClientRects()) {
+      if (x >= box.left && x < box.right && y >= box.top && y < box.bottom) return true;
+    }
+    return false;
+  }
+  function cursorOf(event) {
+    let element = event.target;
+    if (element && element.nodeType !== Node.ELEMENT_NODE) element = element.parentElement;
+    if (!element) return 'default';
+    const cursor = getComputedStyle(element).cursor.split(',').pop().trim();
+    if (cursor !== 'auto') return cursor;
+    const field = fieldOf(element);
+    if (field || element.isContentEditable) return 'text';
+    return textUnder(element, event.clientX, event.clientY) ? 'text' : 'default';
+  }
+  // Told when it changes, and again once the pointer comes back from
+  // another document (a frame's), which may have told its own since.
+  let cursor = '';
+  window.addEventListener('mousemove', (event) => {
+    if (!event.isTrusted) return;
+    const now = cursorOf(event);
+    if (now === cursor) return;
+    cursor = now;
+    send({ kind: 'cursor', cursor });
+  }, true);
+  document.addEventListener('mouseout', (event) => {
+    if (event.isTrusted && !event.relatedTarget) cursor = '';
+  }, true);
+
   window.addEventListener('contextmenu', (event) => {
     if (!event.isTrusted) return;
     pending = { event, menu: describe(event) };
