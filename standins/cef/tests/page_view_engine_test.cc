@@ -2,6 +2,12 @@
 // widget at the view's size and DPI, and the window's mouse, wheel and keys
 // handed to the page after the keyboard handler.
 
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <iterator>
+
 #include "include/test/cef_test_native_ui.h"
 #include "src/win_handles.h"
 #include "tests/engine_download_client.h"
@@ -323,6 +329,59 @@ TEST_F(ViewTest, ThePointerShowsTheCursorOfWhatItPointsAt) {
           return GetCursor() == wanted;
         },
         kWaitMs));
+  }
+}
+
+// The tooltip the runtime keeps for a render widget (shown by the system's
+// tooltip control once the pointer rests there), or "(none)".
+std::wstring TooltipText(HWND widget) {
+  struct Search {
+    HWND widget;
+    std::wstring text;
+  } search{widget, L"(none)"};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* found = reinterpret_cast<Search*>(data);
+        wchar_t name[32] = {};
+        GetClassNameW(window, name, 32);
+        if (lstrcmpiW(name, TOOLTIPS_CLASSW) != 0) return TRUE;
+        wchar_t text[1100] = {};
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof(tool);
+        tool.hwnd = found->widget;
+        tool.uId = reinterpret_cast<UINT_PTR>(found->widget);
+        tool.lpszText = text;
+        if (!SendMessageW(window, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool))) {
+          return TRUE;
+        }
+        SendMessageW(window, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
+        found->text = text;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.text;
+}
+
+// What the pointer rests on tells its title as the widget's tooltip: the
+// nearest title, with its lines; nothing titled, none.
+TEST_F(ViewTest, ThePointerShowsTheTitleOfWhatItRestsOnAsATooltip) {
+  CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/cursor.html"));
+  ASSERT_TRUE(WaitForLoad(browser));
+  HWND widget = browser->GetHost()->GetWindowHandle();
+  struct Row {
+    const char* what;
+    int x;
+    int y;
+    const wchar_t* tooltip;
+  };
+  for (const Row& row : {Row{"a titled button", 50, 165, L"Düğmeye bas"},
+                         Row{"inside a titled box", 25, 310, L"Kutunun\niki satırı"},
+                         Row{"nothing titled", 400, 400, L""}}) {
+    SCOPED_TRACE(row.what);
+    Mouse(widget, WM_MOUSEMOVE, row.x, row.y);
+    EXPECT_TRUE(
+        cef_test::RunUntil([&] { return TooltipText(widget) == row.tooltip; }, kWaitMs));
   }
 }
 

@@ -23,6 +23,7 @@
 #include "src/engine/link_tabs.h"
 #include "src/engine/opened_window.h"
 #include "src/engine/page_popups.h"
+#include "src/engine/page_tooltip.h"
 #include "src/engine/page_navigation.h"
 #include "src/engine/page_window_pictures.h"
 #include "src/popup_allowance.h"
@@ -366,6 +367,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   bool tracking_leave_ = false;  // the window hears when the pointer leaves it
   bool pointer_in_page_ = false;  // the page was told of the pointer's moves
   HCURSOR cursor_ = LoadCursorW(nullptr, IDC_ARROW);  // the page's, over it
+  PageTooltip tooltip_;
   ULONGLONG pointer_input_at_ = 0;     // the latest move or wheel turn sent
   bool focus_release_posted_ = false;  // a look at whether the pointer rests
 

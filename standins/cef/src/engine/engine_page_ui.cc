@@ -1,6 +1,6 @@
-// The page's requests for the runtime's native UI: context menus and the
-// pointer's cursor (reported by the runtime's page script), dialogs and file
-// choosers (reported by the engine). Each is run in a task of its own, so that the native UI's modal
+// The page's requests for the runtime's native UI: context menus, the
+// pointer's cursor and tooltips (reported by the runtime's page script),
+// dialogs and file choosers (reported by the engine). Each is run in a task of its own, so that the native UI's modal
 // loop never runs inside the engine's event dispatch.
 
 #include "include/cef_parser.h"
@@ -50,6 +50,10 @@ void EnginePage::OnPageUiReport(const std::string& frame_id, const std::string& 
   CefRefPtr<CefDictionaryValue> report = value->GetDictionary();
   if (report->GetString("kind") == "cursor") {
     SetPageCursor(report->GetString("cursor").ToString());
+    return;
+  }
+  if (report->GetString("kind") == "tooltip") {
+    tooltip_.SetText(browser_->GetWindowHandle(), report->GetString("text").ToWString());
     return;
   }
   CefRefPtr<FrameImpl> frame = FrameOf(frame_id);

@@ -1,8 +1,9 @@
 // Runs in a world of its own in every frame of every page in the engine and
 // tells the runtime of each context menu the page asks for: a right click
 // (or the menu key) whose contextmenu event the page did not cancel, with
-// what was under the pointer when it came; and of the cursor the pointer
-// shows over the page. The page cannot see this world or its binding.
+// what was under the pointer when it came; and of the cursor and the
+// tooltip the pointer shows over the page. The page cannot see this world or
+// its binding.
 (function (binding) {
   'use strict';
   const post = window[binding];
@@ -86,18 +87,36 @@
     if (field || element.isContentEditable) return 'text';
     return textUnder(element, event.clientX, event.clientY) ? 'text' : 'default';
   }
-  // Told when it changes, and again once the pointer comes back from
-  // another document (a frame's), which may have told its own since.
+  // The tooltip over an element: the title of the nearest that has one (an
+  // empty one shows none), cut as the engine cuts it.
+  function tooltipOf(event) {
+    const target = event.target;
+    const element = target && target.nodeType === Node.ELEMENT_NODE ? target
+                                                                     : target && target.parentElement;
+    const titled = element && element.closest('[title]');
+    return titled ? titled.getAttribute('title').slice(0, 1024) : '';
+  }
+  // Each is told when it changes, and again once the pointer comes back
+  // from another document (a frame's), which may have told its own since.
   let cursor = '';
+  let tooltip = '';
   window.addEventListener('mousemove', (event) => {
     if (!event.isTrusted) return;
-    const now = cursorOf(event);
-    if (now === cursor) return;
-    cursor = now;
-    send({ kind: 'cursor', cursor });
+    const nowCursor = cursorOf(event);
+    if (nowCursor !== cursor) {
+      cursor = nowCursor;
+      send({ kind: 'cursor', cursor });
+    }
+    const nowTooltip = tooltipOf(event);
+    if (nowTooltip !== tooltip) {
+      tooltip = nowTooltip;
+      send({ kind: 'tooltip', text: tooltip });
+    }
   }, true);
   document.addEventListener('mouseout', (event) => {
-    if (event.isTrusted && !event.relatedTarget) cursor = '';
+    if (!event.isTrusted || event.relatedTarget) return;
+    cursor = '';
+    tooltip = '';
   }, true);
 
   window.addEventListener('contextmenu', (event) => {
