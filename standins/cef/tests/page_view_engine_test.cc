@@ -318,7 +318,9 @@ TEST_F(ViewTest, ThePointerShowsTheCursorOfWhatItPointsAt) {
                          Row{"a button", 50, 165, IDC_ARROW}, Row{"text", 40, 70, IDC_IBEAM},
                          Row{"the page's own", 50, 215, IDC_WAIT},
                          Row{"a picture's fallback", 50, 265, IDC_SIZEWE},
-                         Row{"nothing", 400, 400, IDC_ARROW}}) {
+                         Row{"nothing", 400, 400, IDC_ARROW},
+                         Row{"text in a frame", 330, 45, IDC_IBEAM},
+                         Row{"nothing again, out of the frame", 400, 400, IDC_ARROW}}) {
     SCOPED_TRACE(row.what);
     Mouse(widget, WM_MOUSEMOVE, row.x, row.y);
     const HCURSOR wanted = LoadCursorW(nullptr, row.cursor);

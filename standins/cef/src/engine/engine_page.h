@@ -22,9 +22,9 @@
 #include "src/engine/devtools_message.h"
 #include "src/engine/link_tabs.h"
 #include "src/engine/opened_window.h"
+#include "src/engine/page_navigation.h"
 #include "src/engine/page_popups.h"
 #include "src/engine/page_tooltip.h"
-#include "src/engine/page_navigation.h"
 #include "src/engine/page_window_pictures.h"
 #include "src/popup_allowance.h"
 
@@ -275,8 +275,8 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   void AddPageScripts();
   void OnWatcherReport(const std::string& payload);
 
-  // engine_page_ui.cc: context menus, the pointer's cursor, page dialogs and
-  // file choosers.
+  // engine_page_ui.cc: context menus, the pointer's cursor and tooltips,
+  // page dialogs and file choosers.
   void OnPageUiReport(const std::string& frame_id, const std::string& payload);
   // Shows the system's cursor for a CSS cursor keyword over the page.
   void SetPageCursor(const std::string& keyword);

@@ -1,6 +1,7 @@
 // The page's requests for the runtime's native UI: context menus, the
 // pointer's cursor and tooltips (reported by the runtime's page script),
-// dialogs and file choosers (reported by the engine). Each is run in a task of its own, so that the native UI's modal
+// dialogs and file choosers (reported by the engine). Menus, dialogs and
+// choosers are each run in a task of its own, so that the native UI's modal
 // loop never runs inside the engine's event dispatch.
 
 #include "include/cef_parser.h"

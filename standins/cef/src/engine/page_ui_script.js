@@ -62,6 +62,23 @@
     event.preventDefault();
     setTimeout(() => send(menu), 0);
   };
+  window.addEventListener('contextmenu', (event) => {
+    if (!event.isTrusted) return;
+    pending = { event, menu: describe(event) };
+    // Added again while the event is on its way, |ask| is the last listener
+    // that the window runs when the event bubbles back up to it.
+    window.removeEventListener('contextmenu', ask);
+    window.addEventListener('contextmenu', ask);
+    // A page that stops the event on its way up without cancelling it still
+    // gets its menu (and the engine shows its own too).
+    setTimeout(() => {
+      if (!pending || pending.event !== event) return;
+      const { menu } = pending;
+      pending = null;
+      if (!event.defaultPrevented) send(menu);
+    }, 0);
+  }, true);
+
   // The cursor over an element: its own, else (auto) a text cursor over
   // text that can be typed into or selected, the arrow elsewhere. A cursor
   // made of pictures falls back to the keyword at the end of its list.
@@ -97,7 +114,12 @@
     return titled ? titled.getAttribute('title').slice(0, 1024) : '';
   }
   // Each is told when it changes, and again once the pointer comes back
-  // from another document (a frame's), which may have told its own since.
+  // from another document (a frame's), which may have told its own since:
+  // the pointer leaving this one, or going into a frame of it, forgets what
+  // was told.
+  const frameOwner = (node) => node instanceof HTMLIFrameElement ||
+    node instanceof HTMLFrameElement || node instanceof HTMLObjectElement ||
+    node instanceof HTMLEmbedElement;
   let cursor = '';
   let tooltip = '';
   window.addEventListener('mousemove', (event) => {
@@ -114,25 +136,8 @@
     }
   }, true);
   document.addEventListener('mouseout', (event) => {
-    if (!event.isTrusted || event.relatedTarget) return;
+    if (!event.isTrusted || (event.relatedTarget && !frameOwner(event.relatedTarget))) return;
     cursor = '';
     tooltip = '';
-  }, true);
-
-  window.addEventListener('contextmenu', (event) => {
-    if (!event.isTrusted) return;
-    pending = { event, menu: describe(event) };
-    // Added again while the event is on its way, |ask| is the last listener
-    // that the window runs when the event bubbles back up to it.
-    window.removeEventListener('contextmenu', ask);
-    window.addEventListener('contextmenu', ask);
-    // A page that stops the event on its way up without cancelling it still
-    // gets its menu (and the engine shows its own too).
-    setTimeout(() => {
-      if (!pending || pending.event !== event) return;
-      const { menu } = pending;
-      pending = null;
-      if (!event.defaultPrevented) send(menu);
-    }, 0);
   }, true);
 })
