@@ -387,6 +387,22 @@ TEST_F(ViewTest, ThePointerShowsTheTitleOfWhatItRestsOnAsATooltip) {
   }
 }
 
+// Moves come quicker than a busy page takes them: the last of them still
+// reaches it, however many waited on the way.
+TEST_F(ViewTest, TheLastMoveOfABurstReachesABusyPage) {
+  CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/slow_moves.html"));
+  ASSERT_TRUE(WaitForLoad(browser));
+  HWND widget = browser->GetHost()->GetWindowHandle();
+  // The second move waits for the first; the third comes while the second
+  // is on its way (the page takes each for 400 ms).
+  Mouse(widget, WM_MOUSEMOVE, 100, 100);
+  Mouse(widget, WM_MOUSEMOVE, 110, 100);
+  cef_test::RunUntil([] { return false; }, 600);
+  Mouse(widget, WM_MOUSEMOVE, 120, 100);
+  EXPECT_TRUE(cef_test::RunUntil([&] { return Evaluate(browser, "lastX") == "120"; }, kWaitMs))
+      << Evaluate(browser, "lastX");
+}
+
 TEST_F(ViewTest, TheWheelScrollsThePage) {
   CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/input.html"));
   ASSERT_TRUE(WaitForLoad(browser));

@@ -226,6 +226,8 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
                                            double delta_y = 0) const;
   void SendMouse(const char* type, LPARAM point, const char* button, int buttons, int click_count,
                  double delta_x = 0, double delta_y = 0);
+  // Sends a move of the pointer; one at a time is on its way to the engine.
+  void SendMove(CefRefPtr<CefDictionaryValue> params);
   bool SendKey(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   // Asks to hear when the pointer, now over |window|, leaves it.
   void TrackLeave(HWND window);

@@ -238,6 +238,12 @@ void EnginePage::SendMouse(const char* type, LPARAM point, const char* button, i
     Send("Input.dispatchMouseEvent", params);
     return;
   }
+  SendMove(params);
+}
+
+void EnginePage::SendMove(CefRefPtr<CefDictionaryValue> params) {
+  // The move that waited while this one was on its way follows it, and so
+  // on: the last move of a burst always reaches the page.
   mouse_move_in_flight_ = true;
   std::weak_ptr<EnginePage> weak = weak_from_this();
   Send("Input.dispatchMouseEvent", params,
@@ -245,15 +251,8 @@ void EnginePage::SendMouse(const char* type, LPARAM point, const char* button, i
          std::shared_ptr<EnginePage> page = weak.lock();
          if (!page) return;
          page->mouse_move_in_flight_ = false;
-         if (CefRefPtr<CefDictionaryValue> next = std::move(page->pending_mouse_move_)) {
-           page->pending_mouse_move_ = nullptr;
-           page->mouse_move_in_flight_ = true;
-           page->Send("Input.dispatchMouseEvent", next,
-                      [weak](CefRefPtr<CefDictionaryValue>, const std::string&) {
-                        if (std::shared_ptr<EnginePage> again = weak.lock()) {
-                          again->mouse_move_in_flight_ = false;
-                        }
-                      });
+         if (CefRefPtr<CefDictionaryValue> next = std::exchange(page->pending_mouse_move_, nullptr)) {
+           page->SendMove(next);
          }
        });
 }
