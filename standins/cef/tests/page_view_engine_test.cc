@@ -114,6 +114,24 @@ class PixelPathViewTest : public ViewTest {
   static bool HighlightsAt(HWND widget, int x_dip, int y_dip) {
     return Near(PixelAt(widget, x_dip, y_dip), 0x19, 0x67, 0xd2);
   }
+  // Opens two pages with a field and focuses the field of each while its
+  // page has the keyboard, |second| last: it keeps the keyboard.
+  testing::AssertionResult OpenPagesWithFocusedFields(CefRefPtr<CefBrowser>* first,
+                                                      CefRefPtr<CefBrowser>* second) {
+    *first = OpenBrowser(FixtureUrl("/input.html"), CefSize(400, 300));
+    *second = OpenBrowser(FixtureUrl("/input.html"), CefSize(400, 300));
+    for (CefRefPtr<CefBrowser> browser : {*first, *second}) {
+      if (!WaitForLoad(browser)) return testing::AssertionFailure() << "a page did not load";
+    }
+    for (CefRefPtr<CefBrowser> browser : {*first, *second}) {
+      SetFocus(browser->GetHost()->GetWindowHandle());
+      Evaluate(browser, "field.focus()");
+      if (testing::AssertionResult focused = Focused(browser, "[true,true]"); !focused) {
+        return focused;
+      }
+    }
+    return testing::AssertionSuccess();
+  }
   static void PressKey(HWND widget, WPARAM key) {
     SendMessageW(widget, WM_KEYDOWN, key, 1);
     SendMessageW(widget, WM_KEYUP, key, 1 | (3u << 30));
@@ -419,15 +437,9 @@ TEST_F(ViewTest, TheWheelScrollsThePage) {
 // one that let it go reports no focus and no focused field, until it takes
 // the keyboard back. The headless engine counts every page as focused.
 TEST_F(PixelPathViewTest, OnlyThePageWithTheKeyboardIsFocused) {
-  CefRefPtr<CefBrowser> first = OpenBrowser(FixtureUrl("/input.html"), CefSize(400, 300));
-  CefRefPtr<CefBrowser> second = OpenBrowser(FixtureUrl("/input.html"), CefSize(400, 300));
-  ASSERT_TRUE(WaitForLoad(first));
-  ASSERT_TRUE(WaitForLoad(second));
-  for (CefRefPtr<CefBrowser> browser : {first, second}) {
-    SetFocus(browser->GetHost()->GetWindowHandle());
-    Evaluate(browser, "field.focus()");
-    EXPECT_TRUE(Focused(browser, "[true,true]"));
-  }
+  CefRefPtr<CefBrowser> first;
+  CefRefPtr<CefBrowser> second;
+  ASSERT_TRUE(OpenPagesWithFocusedFields(&first, &second));
   EXPECT_TRUE(Focused(first, "[false,false]"));
   SetFocus(first->GetHost()->GetWindowHandle());
   EXPECT_TRUE(Focused(first, "[true,true]"));
@@ -441,15 +453,9 @@ TEST_F(PixelPathViewTest, OnlyThePageWithTheKeyboardIsFocused) {
 TEST_F(PixelPathViewTest, APageThePointerRestsOnWithoutTheKeyboardShowsNoFocus) {
   for (const bool keys_in_a_page : {true, false}) {
     SCOPED_TRACE(keys_in_a_page ? "another page has the keyboard" : "a window, no page, has it");
-    CefRefPtr<CefBrowser> hovered = OpenBrowser(FixtureUrl("/input.html"), CefSize(400, 300));
-    CefRefPtr<CefBrowser> typed = OpenBrowser(FixtureUrl("/input.html"), CefSize(400, 300));
-    ASSERT_TRUE(WaitForLoad(hovered));
-    ASSERT_TRUE(WaitForLoad(typed));
-    for (CefRefPtr<CefBrowser> browser : {hovered, typed}) {
-      SetFocus(browser->GetHost()->GetWindowHandle());
-      Evaluate(browser, "field.focus()");
-      ASSERT_TRUE(Focused(browser, "[true,true]"));
-    }
+    CefRefPtr<CefBrowser> hovered;
+    CefRefPtr<CefBrowser> typed;
+    ASSERT_TRUE(OpenPagesWithFocusedFields(&hovered, &typed));
     ASSERT_TRUE(Focused(hovered, "[false,false]"));
     UniqueWindow popover;
     if (!keys_in_a_page) {
