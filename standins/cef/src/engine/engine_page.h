@@ -239,8 +239,10 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   void OnPointerInput();
   void PostFocusRelease(ULONGLONG delay_ms);
   void ReleaseFocusOnceRested();
-  // Takes back the focus of a page that has not the keyboard.
-  void LetFocusGo();
+  // Takes back the focus of a page that has not the keyboard, and looks
+  // again up to |looks_left| times whether the engine took it.
+  void LetFocusGo(int looks_left = 3);
+  void LookAgainAtFocus(int looks_left);
 
   // engine_page_loads.cc
   FrameImpl* FrameOf(const std::string& engine_frame_id) const;

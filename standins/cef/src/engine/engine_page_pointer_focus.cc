@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "src/engine/engine.h"
@@ -17,6 +18,11 @@ namespace {
 // the focus its moves gave it: long enough that a moving pointer does not
 // focus and blur the page with every move.
 constexpr ULONGLONG kPointerRestMs = 100;
+
+// How long after letting go of its focus a page is looked at again: on a
+// busy machine the engine may miss the second of the two activations that
+// come together, and the page then stays focused.
+constexpr int kLookAgainMs = 200;
 
 }  // namespace
 
@@ -57,7 +63,7 @@ void EnginePage::ReleaseFocusOnceRested() {
   LetFocusGo();
 }
 
-void EnginePage::LetFocusGo() {
+void EnginePage::LetFocusGo(int looks_left) {
   // The engine blurs a page when its window stops being the active one: the
   // page's engine window is made the active one, then the keyboard page's
   // again. The keyboard page, whose focus is emulated, sees no change. While
@@ -69,6 +75,33 @@ void EnginePage::LetFocusGo() {
   if (!restored || restored.get() == this) return;
   Activate();
   restored->Activate();
+  if (looks_left > 0) LookAgainAtFocus(looks_left - 1);
+}
+
+void EnginePage::LookAgainAtFocus(int looks_left) {
+  std::weak_ptr<EnginePage> weak = weak_from_this();
+  PostDelayedRuntimeTask(
+      [weak, looks_left] {
+        std::shared_ptr<EnginePage> page = weak.lock();
+        if (!page) return;
+        CefRefPtr<CefDictionaryValue> params = CefDictionaryValue::Create();
+        params->SetString("expression", "document.hasFocus()");
+        params->SetBool("returnByValue", true);
+        page->Send("Runtime.evaluate", params,
+                   [weak, looks_left](CefRefPtr<CefDictionaryValue> result,
+                                      const std::string& error) {
+                     std::shared_ptr<EnginePage> again = weak.lock();
+                     CefRefPtr<CefDictionaryValue> value =
+                         result ? result->GetDictionary("result") : nullptr;
+                     // Not a page the pointer has come back to: it lets go
+                     // once it rests again.
+                     if (again && error.empty() && value && value->GetBool("value") &&
+                         !again->focus_release_posted_) {
+                       again->LetFocusGo(looks_left);
+                     }
+                   });
+      },
+      kLookAgainMs);
 }
 
 }  // namespace engine
