@@ -273,6 +273,26 @@ export function interfacePageChecks(shared) {
       await finish(page);
     });
 
+    test('the address field shows no selection once the window lets the keyboard go',
+         async () => {
+      const page = await openWithTab(shared.browser, 'https://first.example/path');
+      await page.click('#address');
+      const selection = () => page.$eval('#address', (input) => [
+        document.activeElement === input, input.selectionStart, input.selectionEnd]);
+      assert.deepEqual(await selection(), [true, 0, 'https://first.example/path'.length]);
+      // The page's window loses the system's focus (the keyboard went to a
+      // tab's page): the field gets the blur of that, and stays the focused
+      // element, whose selection the engine would go on drawing, greyed.
+      await page.$eval('#address', (input) => input.dispatchEvent(new FocusEvent('blur')));
+      const [focused, start, end] = await selection();
+      assert.equal(focused, true);
+      assert.equal(start, end);
+      // With the focus back, the whole address is selected again.
+      await page.$eval('#address', (input) => input.dispatchEvent(new FocusEvent('focus')));
+      assert.deepEqual(await selection(), [true, 0, 'https://first.example/path'.length]);
+      await finish(page);
+    });
+
     test('new tab, Enter, activating and closing send the tab actions', async () => {
       const page = await openWithTab(shared.browser, 'https://first.example/');
       let from = await requestCount(page);

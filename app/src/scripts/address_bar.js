@@ -173,6 +173,10 @@ window.Tavrin = window.Tavrin || {};
   input.addEventListener('focus', () => input.select());
   input.addEventListener('blur', () => {
     closeSuggestions();
+    // The selection goes with the focus, as in any browser's address field:
+    // kept, it would show greyed while the page has the keyboard. The next
+    // focus selects the whole address again.
+    input.setSelectionRange(0, 0);
     // The field goes back to its start once the blur has been handled.
     requestAnimationFrame(() => {
       if (!editing) showHostEnd();
