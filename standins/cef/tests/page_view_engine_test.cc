@@ -538,6 +538,42 @@ TEST_F(PixelPathViewTest, AClickOnAnItemOfASelectsListChoosesIt) {
       << std::hex << PixelAt(widget, 60, 90);
 }
 
+// The pointer going from the page with the keyboard straight onto another
+// page's select, clicked at once, as a quick hand does from the toolbar: the
+// page left hears of the leave before the click, and is not made the
+// engine's active page again after it, which would close the list.
+TEST_F(PixelPathViewTest, ASelectClickedAsThePointerComesFromAnotherPageKeepsItsListOpen) {
+  CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/select.html"), CefSize(400, 300));
+  CefRefPtr<CefBrowser> left = OpenBrowser(FixtureUrl("/input.html"), CefSize(400, 300));
+  ASSERT_TRUE(WaitForLoad(left));
+  HWND left_widget = left->GetHost()->GetWindowHandle();
+  SetFocus(left_widget);
+  Mouse(left_widget, WM_MOUSEMOVE, 100, 120);
+  ASSERT_TRUE(cef_test::RunUntil(
+      [&] { return Evaluate(left, "button.matches(':hover')") == "true"; }, kWaitMs));
+  Evaluate(left, "window.focused = 0; addEventListener('focus', () => ++window.focused)");
+  HWND widget = browser->GetHost()->GetWindowHandle();
+  ASSERT_TRUE(WaitForLoad(browser));
+  ASSERT_TRUE(cef_test::RunUntil([&] { return ShowsPageBelowSelect(widget); }, kWaitMs));
+  Mouse(widget, WM_MOUSEMOVE, 60, 20);
+  Mouse(widget, WM_LBUTTONDOWN, 60, 20, MK_LBUTTON);
+  Mouse(widget, WM_LBUTTONUP, 60, 20);
+  // The system tells the page the pointer left only now.
+  SendMessageW(left_widget, WM_MOUSELEAVE, 0, 0);
+  ASSERT_TRUE(cef_test::RunUntil(
+      [&] { return Evaluate(left, "button.matches(':hover')") == "false"; }, kWaitMs));
+  // Past the look at whether the page left kept a focus, which it did not.
+  cef_test::RunUntil([] { return false; }, 600);
+  EXPECT_EQ(Evaluate(left, "window.focused"), "0");
+  ASSERT_TRUE(cef_test::RunUntil([&] { return !ShowsPageBelowSelect(widget); }, kWaitMs));
+  Mouse(widget, WM_MOUSEMOVE, 60, 90);
+  Mouse(widget, WM_LBUTTONDOWN, 60, 90, MK_LBUTTON);
+  Mouse(widget, WM_LBUTTONUP, 60, 90);
+  EXPECT_TRUE(cef_test::RunUntil(
+      [&] { return Evaluate(browser, "choice.selectedIndex > 0") == "true"; }, kWaitMs))
+      << Evaluate(browser, "choice.selectedIndex");
+}
+
 // A right click that the page leaves alone shows the runtime's menu only: the
 // engine's own menu, a window of its own drawn over the page, never opens.
 TEST_F(PixelPathViewTest, ARightClickShowsNoMenuOfTheEnginesOwn) {

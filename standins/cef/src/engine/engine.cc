@@ -385,6 +385,19 @@ std::shared_ptr<EnginePage> Engine::KeyboardPage() const {
   return nullptr;
 }
 
+void Engine::SetActivatedPage(std::weak_ptr<EnginePage> page) {
+  std::shared_ptr<EnginePage> before = activated_page_.lock();
+  activated_page_ = std::move(page);
+  if (before && before != activated_page_.lock()) before->OnDeactivated();
+}
+
+void Engine::OnPointerEntered(const EnginePage& entered) {
+  for (const auto& [target, weak] : targets_) {
+    std::shared_ptr<EnginePage> page = weak.lock();
+    if (page && page.get() != &entered) page->OnPointerLeft();
+  }
+}
+
 POINT Engine::NextWindowPlace() { return WindowPlace(window_places_++); }
 
 std::shared_ptr<const WindowPicture> Engine::WindowOf(const EnginePage& page) const {

@@ -89,9 +89,14 @@ class Engine {
   bool IsInputPage(const EnginePage* page) const { return input_page_.lock().get() == page; }
   // The page whose view has the keyboard, if any.
   std::shared_ptr<EnginePage> KeyboardPage() const;
-  // The page this runtime last made the engine's active one (Activate).
-  void SetActivatedPage(std::weak_ptr<EnginePage> page) { activated_page_ = std::move(page); }
+  // The page this runtime last made the engine's active one (Activate). The
+  // page that was it before is told that its engine window stopped being
+  // the active one.
+  void SetActivatedPage(std::weak_ptr<EnginePage> page);
   std::shared_ptr<EnginePage> ActivatedPage() const { return activated_page_.lock(); }
+  // The pointer moved into |page|: every other page it was in sees it leave
+  // first, in the order the pointer went, before anything |page| is sent.
+  void OnPointerEntered(const EnginePage& page);
 
   // Mutes and unmutes pages (page_sound.h).
   PageSound& sound() { return *sound_; }

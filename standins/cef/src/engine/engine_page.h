@@ -108,6 +108,12 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   void OnWindowPicture(std::shared_ptr<const WindowPicture> picture);
   // A popup the engine shows over the page changed.
   void OnPopupChanged();
+  // The page's engine window stopped being the active one, which blurs the
+  // page (engine_page_pointer_focus.cc).
+  void OnDeactivated() { blurred_since_pointer_input_ = true; }
+  // The pointer went into another page: the page sees it leave, if it was
+  // in it.
+  void OnPointerLeft();
   // Whether the page's engine window is the one at |x|,|y| (pixels of the
   // engine's screen).
   bool ShowsWindowAt(int x, int y) const;
@@ -239,9 +245,12 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   void OnPointerInput();
   void PostFocusRelease(ULONGLONG delay_ms);
   void ReleaseFocusOnceRested();
+  // Lets go of the focus the pointer's input gave the page, unless the page
+  // lost it since.
+  void LetPointerFocusGo();
   // Takes back the focus of a page that has not the keyboard, and looks
   // again up to |looks_left| times whether the engine took it.
-  void LetFocusGo(int looks_left = 3);
+  void LetFocusGo(int looks_left);
   void LookAgainAtFocus(int looks_left);
 
   // engine_page_loads.cc
@@ -374,6 +383,9 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   PageTooltip tooltip_;
   ULONGLONG pointer_input_at_ = 0;     // the latest move or wheel turn sent
   bool focus_release_posted_ = false;  // a look at whether the pointer rests
+  // The page's engine window stopped being the active one after the
+  // pointer's latest input was sent to the page.
+  bool blurred_since_pointer_input_ = false;
 
   // The frames' script contexts by the engine's id: the main worlds'
   // (handed to the render-process handler) and this runtime's own worlds'.

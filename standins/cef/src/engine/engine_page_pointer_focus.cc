@@ -23,6 +23,8 @@ constexpr ULONGLONG kPointerRestMs = 100;
 // busy machine the engine may miss the second of the two activations that
 // come together, and the page then stays focused.
 constexpr int kLookAgainMs = 200;
+// How many times a page is looked at again.
+constexpr int kLooks = 3;
 
 }  // namespace
 
@@ -60,7 +62,23 @@ void EnginePage::ReleaseFocusOnceRested() {
     return;
   }
   focus_release_posted_ = false;
-  LetFocusGo();
+  LetPointerFocusGo();
+}
+
+void EnginePage::LetPointerFocusGo() {
+  // A page whose engine window stopped being the active one since (the
+  // keyboard went to another page) has lost that focus already. Letting go
+  // again would make the page with the keyboard inactive for a moment, and
+  // the engine closes that page's <select> list then, as a click there may
+  // just have opened it. It is only looked at later, in case the engine's
+  // active window was not the one this runtime made active last (the engine
+  // activates the windows it opens itself).
+  if (!engine_.paints_windows()) return;
+  if (blurred_since_pointer_input_) {
+    LookAgainAtFocus(kLooks);
+    return;
+  }
+  LetFocusGo(kLooks);
 }
 
 void EnginePage::LetFocusGo(int looks_left) {

@@ -235,6 +235,7 @@ void EnginePage::SendMouse(const char* type, LPARAM point, const char* button, i
     return;
   }
   if (!move) {
+    blurred_since_pointer_input_ = false;
     Send("Input.dispatchMouseEvent", params);
     return;
   }
@@ -245,6 +246,7 @@ void EnginePage::SendMove(CefRefPtr<CefDictionaryValue> params) {
   // The move that waited while this one was on its way follows it, and so
   // on: the last move of a burst always reaches the page.
   mouse_move_in_flight_ = true;
+  blurred_since_pointer_input_ = false;
   std::weak_ptr<EnginePage> weak = weak_from_this();
   Send("Input.dispatchMouseEvent", params,
        [weak](CefRefPtr<CefDictionaryValue>, const std::string&) {
@@ -282,11 +284,16 @@ void EnginePage::SendPointerLeave() {
   // supersedes a move still waiting to be sent. A page without the keyboard
   // lets go of the focus the pointer gave it at once.
   pending_mouse_move_ = nullptr;
+  blurred_since_pointer_input_ = false;
   std::weak_ptr<EnginePage> weak = weak_from_this();
   Send("Input.dispatchMouseEvent", MouseEvent("mouseMoved", MAKELPARAM(-1, -1), "none", 0, 0),
        [weak](CefRefPtr<CefDictionaryValue>, const std::string&) {
-         if (std::shared_ptr<EnginePage> page = weak.lock()) page->LetFocusGo();
+         if (std::shared_ptr<EnginePage> page = weak.lock()) page->LetPointerFocusGo();
        });
+}
+
+void EnginePage::OnPointerLeft() {
+  if (std::exchange(pointer_in_page_, false)) SendPointerLeave();
 }
 
 void EnginePage::TrackLeave(HWND window) {
@@ -342,7 +349,9 @@ bool EnginePage::HandleWindowMessage(HWND window, UINT message, WPARAM wparam, L
         return true;
       }
       engine_.SendPointer(pixel_file::kLeave, {});
-      pointer_in_page_ = true;
+      // The system tells the page the pointer came from that it left only
+      // later, after a click here may have given this page the keyboard.
+      if (!std::exchange(pointer_in_page_, true)) engine_.OnPointerEntered(*this);
       SendMouse("mouseMoved", lparam, "none", EngineButtons(wparam), 0);
       return true;
     case WM_LBUTTONDOWN:
