@@ -421,6 +421,27 @@ TEST_F(ViewTest, TheLastMoveOfABurstReachesABusyPage) {
       << Evaluate(browser, "lastX");
 }
 
+// Dragging with the left button over text selects it, to the drag's last
+// point, however quickly the moves and the release come.
+TEST_F(ViewTest, ADragOverTextSelectsItUpToWhereTheButtonIsLetGo) {
+  CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/cursor.html"), CefSize(400, 360));
+  ASSERT_TRUE(WaitForLoad(browser));
+  HWND widget = browser->GetHost()->GetWindowHandle();
+  ASSERT_TRUE(cef_test::RunUntil([&] { return cef_test::EngineFramesShown(browser) > 0; }, kWaitMs));
+  Mouse(widget, WM_MOUSEMOVE, 21, 69);
+  Mouse(widget, WM_LBUTTONDOWN, 21, 69, MK_LBUTTON);
+  for (const int x : {60, 100, 140}) Mouse(widget, WM_MOUSEMOVE, x, 69, MK_LBUTTON);
+  Mouse(widget, WM_LBUTTONUP, 140, 69);
+  // From the text's start to the place in it where the button was let go,
+  // well past where the first move of the drag was.
+  const std::string let_go = Evaluate(browser, "document.caretPositionFromPoint(140, 69).offset");
+  ASSERT_GT(std::stoi(let_go), std::stoi(Evaluate(browser, "document.caretPositionFromPoint(60, 69).offset")));
+  const char* kSelected = "[getSelection().anchorOffset, getSelection().focusOffset].join()";
+  EXPECT_TRUE(
+      cef_test::RunUntil([&] { return Evaluate(browser, kSelected) == "\"0," + let_go + "\""; }, kWaitMs))
+      << Evaluate(browser, kSelected) << " " << let_go;
+}
+
 TEST_F(ViewTest, TheWheelScrollsThePage) {
   CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/input.html"));
   ASSERT_TRUE(WaitForLoad(browser));

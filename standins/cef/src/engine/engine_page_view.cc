@@ -56,6 +56,15 @@ int EngineButtons(WPARAM wparam) {
   return buttons;
 }
 
+// The button a move is made with, as the engine takes it: a move with the
+// left button held drags (selects text), one with "none" only hovers.
+const char* MoveButton(WPARAM wparam) {
+  if (wparam & MK_LBUTTON) return "left";
+  if (wparam & MK_MBUTTON) return "middle";
+  if (wparam & MK_RBUTTON) return "right";
+  return "none";
+}
+
 }  // namespace
 
 void EnginePage::StartScreencast() {
@@ -235,6 +244,11 @@ void EnginePage::SendMouse(const char* type, LPARAM point, const char* button, i
     return;
   }
   if (!move) {
+    // A move that waits goes first: a release must not overtake the drag's
+    // last move.
+    if (CefRefPtr<CefDictionaryValue> waiting = std::exchange(pending_mouse_move_, nullptr)) {
+      SendMove(waiting);
+    }
     blurred_since_pointer_input_ = false;
     Send("Input.dispatchMouseEvent", params);
     return;
@@ -352,7 +366,7 @@ bool EnginePage::HandleWindowMessage(HWND window, UINT message, WPARAM wparam, L
       // The system tells the page the pointer came from that it left only
       // later, after a click here may have given this page the keyboard.
       if (!std::exchange(pointer_in_page_, true)) engine_.OnPointerEntered(*this);
-      SendMouse("mouseMoved", lparam, "none", EngineButtons(wparam), 0);
+      SendMouse("mouseMoved", lparam, MoveButton(wparam), EngineButtons(wparam), 0);
       return true;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
