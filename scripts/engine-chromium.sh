@@ -66,13 +66,15 @@ tavrin_launch_engine() {
     # Chromium's own bubbles (translation, saved passwords, downloads) would
     # be drawn over the page in its window: the runtime has its own. The
     # download bubble has no feature switch: its setting that opens it as a
-    # download ends is turned off in the profile. Nor is
+    # download ends is turned off in the profile, and so is printing: the
+    # engine's print preview, drawn over the page, could be neither used nor
+    # closed, and held the page's window.print() for good. Nor is
     # its address bar used, whose suggestions would otherwise be pages of
     # their own in a renderer of their own (about 40 MB) in every window.
     disabled+=,Translate,WebUIOmniboxPopup,WebUIOmniboxAimPopup
     mkdir -p "$tavrin_engine_profile/Default"
     echo '{"credentials_enable_service": false, "translate": {"enabled": false},' \
-      '"download_bubble": {"partial_view_enabled": false}}' \
+      '"download_bubble": {"partial_view_enabled": false}, "printing": {"enabled": false}}' \
       >"$tavrin_engine_profile/Default/Preferences"
     if [[ -n "${TAVRIN_TEST_DPI:-}" ]]; then
       mode+=(--force-device-scale-factor="$(awk "BEGIN { print ${TAVRIN_TEST_DPI} / 96 }")")

@@ -421,6 +421,15 @@ TEST_F(ViewTest, TheLastMoveOfABurstReachesABusyPage) {
       << Evaluate(browser, "lastX");
 }
 
+// A page's window.print() returns at once, as the browser's Print does here
+// (recorded only): the engine's own print preview, drawn into the page's
+// window, could be neither used nor closed, and held the page's script.
+TEST_F(ViewTest, APagesPrintReturnsWithoutTheEnginesPrintPreview) {
+  CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/plain.html"), CefSize(400, 300));
+  ASSERT_TRUE(WaitForLoad(browser));
+  EXPECT_EQ(Evaluate(browser, "window.print(), 'returned'"), "\"returned\"");
+}
+
 // Dragging with the left button over text selects it, to the drag's last
 // point, however quickly the moves and the release come.
 TEST_F(ViewTest, ADragOverTextSelectsItUpToWhereTheButtonIsLetGo) {
