@@ -289,6 +289,9 @@ TEST_F(LocaleEngineTest, PagesPreferTheSettingsLocale) {
   CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/echo?title=one"));
   ASSERT_TRUE(WaitForLoad(browser));
   EXPECT_EQ(Evaluate(browser, "navigator.languages.join()"), "\"tr-TR,tr\"");
+  // Dates and numbers are written as in that locale.
+  EXPECT_EQ(Evaluate(browser, "new Date(2026, 11, 14).toLocaleDateString()"), "\"14.12.2026\"");
+  EXPECT_EQ(Evaluate(browser, "(1234.5).toLocaleString()"), "\"1.234,5\"");
 }
 
 }  // namespace

@@ -123,6 +123,7 @@ bool Engine::Start(CefRefPtr<CefCommandLine> command_line, CefRefPtr<CefApp> app
   if (!locale.empty()) {
     Current()->user_agent_ = first[3]->GetString("userAgent").ToString();
     Current()->accept_language_ = AcceptLanguageOf(locale);
+    Current()->locale_ = locale;
   }
   std::vector<DevToolsConnection::Command> second_round;
   // What the application's permission handler decides is denied unless it

@@ -67,6 +67,7 @@ class Engine {
   // empty when the pages keep the engine's own languages.
   const std::string& user_agent() const { return user_agent_; }
   const std::string& accept_language() const { return accept_language_; }
+  const std::string& locale() const { return locale_; }
   CefRefPtr<CefApp> app() const { return app_; }
 
   // Whether pages are painted from their engine windows' pictures.
@@ -156,6 +157,7 @@ class Engine {
   CefRefPtr<CefApp> app_;
   std::string user_agent_;
   std::string accept_language_;
+  std::string locale_;
   FileUrlMapping files_;
   std::unique_ptr<EngineDownloads> downloads_;
   std::unique_ptr<PageSound> sound_;

@@ -154,6 +154,11 @@ void EnginePage::SetUpSession() {
     language->SetString("userAgent", engine_.user_agent());
     language->SetString("acceptLanguage", engine_.accept_language());
     SendNow("Emulation.setUserAgentOverride", language);
+    // And so is the default of their formatting (Intl, toLocaleString), the
+    // runtime's own locale as for any page of the real runtime.
+    CefRefPtr<CefDictionaryValue> formatting = Params();
+    formatting->SetString("locale", engine_.locale());
+    SendNow("Emulation.setLocaleOverride", formatting);
   }
   // Every document request waits for OnBeforeBrowse.
   CefRefPtr<CefDictionaryValue> pattern = Params();
