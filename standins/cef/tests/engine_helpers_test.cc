@@ -1,7 +1,8 @@
 // The engine backend's pure parts: file URLs between the program and the
 // engine, error names, Base64 frames, screencast frames taken out of their
 // messages and decoded, how navigations are classed, and the
-// engine's security state as an entry's connection state.
+// engine's security state as an entry's connection state, and how presses
+// count as double and triple clicks.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "include/cef_parser.h"
 #include "src/base64_decode.h"
+#include "src/engine/click_counter.h"
 #include "src/engine/file_url_mapping.h"
 #include "src/engine/jpeg_decoder.h"
 #include "src/engine/key_events.h"
@@ -249,6 +251,33 @@ TEST(PageNavigationTest, TheEngineHoldsOnlyNetworkAndFileDocuments) {
   }
   EXPECT_TRUE(engine::IsSameDocument("historySameDocument"));
   EXPECT_FALSE(engine::IsSameDocument("reload"));
+}
+
+TEST(ClickCounterTest, QuickPressesCloseTogetherCountUpToATripleClick) {
+  const engine::ClickSlop slop{500, 4, 4};
+  struct Press {
+    int button;
+    POINT point;
+    DWORD time_ms;
+    int count;
+  };
+  const Press presses[] = {
+      {0, {10, 10}, 1000, 1},
+      {0, {11, 9}, 1200, 2},   // within the rectangle and the time
+      {0, {12, 10}, 1700, 3},  // each press is measured from the one before
+      {0, {12, 10}, 1800, 3},  // a fourth stays a triple click
+      {0, {12, 10}, 2301, 1},  // too late
+      {0, {15, 10}, 2400, 1},  // too far
+      {1, {15, 10}, 2500, 1},  // another button
+      {0, {15, 10}, 2600, 1},
+      {0, {15, 10}, 0xFFFFFF00u, 1},
+      {0, {15, 10}, 0x80u, 2},  // the message time wrapped
+  };
+  engine::ClickCounter counter;
+  for (const Press& press : presses) {
+    SCOPED_TRACE(press.time_ms);
+    EXPECT_EQ(counter.OnPress(press.button, press.point, press.time_ms, slop), press.count);
+  }
 }
 
 TEST(KeyEventsTest, KeyMessagesBecomeCefKeyEvents) {

@@ -421,6 +421,24 @@ TEST_F(ViewTest, TheLastMoveOfABurstReachesABusyPage) {
       << Evaluate(browser, "lastX");
 }
 
+// A third quick click selects the paragraph, as in a desktop browser: the
+// system tells of double clicks only.
+TEST_F(ViewTest, ATripleClickSelectsAParagraph) {
+  CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/cursor.html"), CefSize(400, 360));
+  ASSERT_TRUE(WaitForLoad(browser));
+  HWND widget = browser->GetHost()->GetWindowHandle();
+  ASSERT_TRUE(cef_test::RunUntil([&] { return cef_test::EngineFramesShown(browser) > 0; }, kWaitMs));
+  // Sent one after another, the presses carry one message time.
+  for (const UINT press : {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONDOWN}) {
+    Mouse(widget, press, 60, 69, MK_LBUTTON);
+    Mouse(widget, WM_LBUTTONUP, 60, 69);
+  }
+  const char* kSelected = "getSelection().toString().trim()";
+  EXPECT_TRUE(cef_test::RunUntil(
+      [&] { return Evaluate(browser, kSelected) == "\"Seçilebilen bir metin\""; }, kWaitMs))
+      << Evaluate(browser, kSelected);
+}
+
 // A page's window.print() returns at once, as the browser's Print does here
 // (recorded only): the engine's own print preview, drawn into the page's
 // window, could be neither used nor closed, and held the page's script.

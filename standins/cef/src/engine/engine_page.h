@@ -19,6 +19,7 @@
 #include "include/test/cef_test_navigation.h"
 #include "src/bitmap.h"
 #include "src/drag_data_impl.h"
+#include "src/engine/click_counter.h"
 #include "src/engine/devtools_message.h"
 #include "src/engine/link_tabs.h"
 #include "src/engine/opened_window.h"
@@ -373,6 +374,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   int frame_serial_ = 0;       // counts deliveries, to tell when none came for a while
   int screencast_starts_ = 0;  // counts starts: a newer one supersedes an older
   int click_count_ = 1;
+  ClickCounter click_counter_;
   bool popup_pressed_ = false;  // the left button went down on an engine popup
   POINT context_click_{};  // the latest right press, in DIP
   bool mouse_move_in_flight_ = false;

@@ -56,6 +56,9 @@ int EngineButtons(WPARAM wparam) {
   return buttons;
 }
 
+// The buttons by their index (left, right, middle), as the engine names them.
+constexpr const char* kButtonNames[] = {"left", "right", "middle"};
+
 // The button a move is made with, as the engine takes it: a move with the
 // left button held drags (selects text), one with "none" only hovers.
 const char* MoveButton(WPARAM wparam) {
@@ -380,10 +383,14 @@ bool EnginePage::HandleWindowMessage(HWND window, UINT message, WPARAM wparam, L
       SetCapture(window);
       const bool twice =
           message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
-      const char* button = message <= WM_LBUTTONDBLCLK   ? "left"
-                           : message <= WM_RBUTTONDBLCLK ? "right"
-                                                         : "middle";
-      click_count_ = twice ? 2 : 1;
+      const int button_index = message <= WM_LBUTTONDBLCLK ? 0 : message <= WM_RBUTTONDBLCLK ? 1 : 2;
+      const char* button = kButtonNames[button_index];
+      // The system tells of double clicks only; a triple click selects a
+      // paragraph in the engine.
+      const int counted = click_counter_.OnPress(
+          button_index, {PointX(lparam), PointY(lparam)}, static_cast<DWORD>(GetMessageTime()),
+          {GetDoubleClickTime(), GetSystemMetrics(SM_CXDOUBLECLK), GetSystemMetrics(SM_CYDOUBLECLK)});
+      click_count_ = twice ? std::max(counted, 2) : counted;
       if (message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK) {
         const int dpi = DpiForWindow(window);
         context_click_ = {PixelsToDip(PointX(lparam), dpi), PixelsToDip(PointY(lparam), dpi)};
