@@ -12,8 +12,9 @@ packages=(
   # pages and the popovers' pages show emoji, as Windows' own emoji font does
   fonts-noto-color-emoji
   # the pixel helper beside the engine: the host's compiler and X's
-  # Composite, Damage, shared-memory and test-input libraries
-  g++ libx11-dev libxext-dev libxcomposite-dev libxdamage-dev libxtst-dev
+  # Composite, Damage, shared-memory, test-input and XFixes (selection
+  # events, for the clipboard) libraries
+  g++ libx11-dev libxext-dev libxcomposite-dev libxdamage-dev libxtst-dev libxfixes-dev
 )
 # Node may come from elsewhere (its own npm included); Debian's packages are
 # installed only when the commands are missing.

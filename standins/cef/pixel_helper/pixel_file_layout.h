@@ -19,6 +19,12 @@
 // windows of their own (a <select>'s list), which the protocol's input does
 // not reach: presses and releases of the mouse's first button, wheel turns,
 // and where the pointer rests between them.
+//
+// After the pointer queue come the two clipboard areas, which make the
+// engine's clipboard (the CLIPBOARD selection of its X display) and the
+// system's (Windows') one: the helper publishes in the first what the engine
+// copied, the runtime in the second what the system's clipboard took
+// (clipboard_area.h).
 
 #include <atomic>
 #include <cstddef>
@@ -27,7 +33,7 @@
 namespace pixel_file {
 
 inline constexpr std::uint32_t kMagic = 0x54504958;  // "XIPT"
-inline constexpr std::uint32_t kVersion = 3;
+inline constexpr std::uint32_t kVersion = 4;
 
 // What a slot's window is.
 enum WindowKind : std::uint32_t {
@@ -97,18 +103,43 @@ struct PointerQueue {
   PointerPlace place;
 };
 
+// What a clipboard holds, as one side hands it to the other: text (UTF-8,
+// at most kClipboardTextBytes of it), or none (the clipboard was emptied,
+// holds something else, or text too long for the area). The one side that
+// writes an area makes |sequence| odd, writes the rest, then makes it even
+// (a seqlock); every copy it publishes so has a new even number.
+inline constexpr std::uint32_t kClipboardTextBytes = 128 * 1024;
+enum ClipboardContent : std::uint32_t {
+  kNoText = 0,
+  kText = 1,
+};
+struct ClipboardArea {
+  std::atomic<std::uint32_t> sequence;
+  std::uint32_t content;  // ClipboardContent
+  std::uint32_t bytes;    // of |text|, with kText
+  std::uint32_t reserved;
+  char text[kClipboardTextBytes];
+};
+
 static_assert(std::atomic<std::uint32_t>::is_always_lock_free);
 static_assert(sizeof(Header) == 32);
 static_assert(sizeof(BufferHeader) == 24);
 static_assert(sizeof(Slot) == 56);
 static_assert(sizeof(PointerPlace) == 24);
 static_assert(sizeof(PointerQueue) == 8 + 16 * kPointerEvents + 24);
+static_assert(sizeof(ClipboardArea) == 16 + kClipboardTextBytes);
 
 inline std::size_t BufferBytes(const Header& header) {
   return std::size_t{header.max_width} * header.max_height * 4;
 }
 inline std::size_t PointerQueueOffset() { return sizeof(Header); }
-inline std::size_t SlotsOffset() { return sizeof(Header) + sizeof(PointerQueue); }
+// What the engine copied: the helper writes it.
+inline std::size_t EngineClipboardOffset() { return sizeof(Header) + sizeof(PointerQueue); }
+// What the system's clipboard took: the runtime writes it.
+inline std::size_t SystemClipboardOffset() {
+  return EngineClipboardOffset() + sizeof(ClipboardArea);
+}
+inline std::size_t SlotsOffset() { return SystemClipboardOffset() + sizeof(ClipboardArea); }
 inline std::size_t PixelsOffset(std::uint32_t slot_count) {
   // Pixels start on a page boundary.
   const std::size_t end = SlotsOffset() + std::size_t{slot_count} * sizeof(Slot);

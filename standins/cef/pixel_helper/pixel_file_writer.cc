@@ -33,6 +33,14 @@ std::optional<PixelFileWriter> PixelFileWriter::Create(const std::string& path,
                                                     pixel_file::SlotsOffset());
   for (std::uint32_t i = 0; i < slot_count; ++i) new (&slots[i]) pixel_file::Slot{};
   new (static_cast<char*>(memory) + pixel_file::PointerQueueOffset()) pixel_file::PointerQueue{};
+  // The new file is all zeros: each clipboard area holds no copy and no
+  // text, and its text need not be written over.
+  for (const std::size_t offset :
+       {pixel_file::EngineClipboardOffset(), pixel_file::SystemClipboardOffset()}) {
+    auto* area = new (static_cast<char*>(memory) + offset) pixel_file::ClipboardArea;
+    area->content = pixel_file::kNoText;
+    area->bytes = 0;
+  }
   // The header last: a reader that sees the magic sees the slots made.
   std::atomic_thread_fence(std::memory_order_release);
   std::memcpy(memory, &header, sizeof(header));
@@ -56,6 +64,16 @@ PixelFileWriter::~PixelFileWriter() {
 const pixel_file::PointerQueue& PixelFileWriter::pointer_queue() const {
   return *reinterpret_cast<const pixel_file::PointerQueue*>(static_cast<const char*>(memory_) +
                                                            pixel_file::PointerQueueOffset());
+}
+
+pixel_file::ClipboardArea& PixelFileWriter::engine_clipboard() const {
+  return *reinterpret_cast<pixel_file::ClipboardArea*>(static_cast<char*>(memory_) +
+                                                       pixel_file::EngineClipboardOffset());
+}
+
+const pixel_file::ClipboardArea& PixelFileWriter::system_clipboard() const {
+  return *reinterpret_cast<const pixel_file::ClipboardArea*>(
+      static_cast<const char*>(memory_) + pixel_file::SystemClipboardOffset());
 }
 
 pixel_file::Slot* PixelFileWriter::slot_at(std::uint32_t slot) const {

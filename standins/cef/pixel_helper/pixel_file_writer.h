@@ -37,6 +37,10 @@ class PixelFileWriter {
   void Clear(std::uint32_t slot);
   // The pointer events the runtime asks for.
   const pixel_file::PointerQueue& pointer_queue() const;
+  // What the engine copied, which the helper publishes, and what the
+  // system's clipboard took, which the runtime publishes.
+  pixel_file::ClipboardArea& engine_clipboard() const;
+  const pixel_file::ClipboardArea& system_clipboard() const;
 
  private:
   PixelFileWriter(std::string path, void* memory, std::size_t bytes);

@@ -4,7 +4,8 @@
 // reads its pixels through X shared memory and publishes them in a shared
 // file that the runtime under Wine maps (pixel_file_layout.h). It also makes
 // the pointer's moves, presses and wheel turns the runtime asks for in that
-// file, for the engine's popup windows.
+// file, for the engine's popup windows, and makes the engine's clipboard one
+// with the system's through it (x_clipboard.h).
 //
 // Usage: tavrin_pixel_helper FILE SLOTS MAX_WIDTH MAX_HEIGHT
 // (the X display is $DISPLAY). Runs until SIGTERM or SIGINT, or until the
@@ -13,6 +14,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xcomposite.h>
 #include <X11/extensions/Xdamage.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
 #include <poll.h>
@@ -31,6 +33,7 @@
 #include "pixel_file_writer.h"
 #include "pointer_queue_follower.h"
 #include "window_capture.h"
+#include "x_clipboard.h"
 #include "x_resources.h"
 
 namespace pixel_helper {
@@ -180,12 +183,15 @@ int Run(const std::string& path, std::uint32_t slots, std::uint32_t max_width,
   }
   int event_base = 0, error_base = 0, major = 0, minor = 0;
   int damage_event = 0;
+  int xfixes_event = 0;
   Bool shared_pixmaps = False;
   if (!XCompositeQueryExtension(display.get(), &event_base, &error_base) ||
       !XDamageQueryExtension(display.get(), &damage_event, &error_base) ||
       !XShmQueryVersion(display.get(), &major, &minor, &shared_pixmaps) ||
-      !XTestQueryExtension(display.get(), &event_base, &error_base, &major, &minor)) {
-    std::fprintf(stderr, "pixel helper: the display lacks Composite, Damage, MIT-SHM or XTEST\n");
+      !XTestQueryExtension(display.get(), &event_base, &error_base, &major, &minor) ||
+      !XFixesQueryExtension(display.get(), &xfixes_event, &error_base)) {
+    std::fprintf(stderr,
+                 "pixel helper: the display lacks Composite, Damage, MIT-SHM, XTEST or XFIXES\n");
     return 1;
   }
   std::optional<PixelFileWriter> file = PixelFileWriter::Create(path, slots, max_width, max_height);
@@ -200,6 +206,7 @@ int Run(const std::string& path, std::uint32_t slots, std::uint32_t max_width,
   XCompositeRedirectSubwindows(display.get(), root, CompositeRedirectManual);
   XSelectInput(display.get(), root, SubstructureNotifyMask);
   Helper helper(display.get(), *file, damage_event);
+  XClipboard clipboard(display.get(), xfixes_event, *file);
   helper.AddExisting();
   // The pointer starts at the screen's centre, where the pages' windows
   // lie: the page under it would get its moves, and its tooltips would be
@@ -217,14 +224,17 @@ int Run(const std::string& path, std::uint32_t slots, std::uint32_t max_width,
     while (XPending(display.get())) {
       XEvent event;
       XNextEvent(display.get(), &event);
-      helper.Handle(event);
+      if (!clipboard.Handle(event)) helper.Handle(event);
     }
     helper.MakePointerEvents();
+    // Before the pictures: a picture published after a system's copy was
+    // written comes after that copy was taken.
+    clipboard.FollowSystem();
     helper.CaptureChanged();
     XFlush(display.get());
     if (XPending(display.get())) continue;
-    // The runtime cannot wake this process: its pointer events are looked
-    // for at least this often.
+    // The runtime cannot wake this process: its pointer events and its
+    // clipboard's copies are looked for at least this often.
     if (poll(waits, 2, kPointerLookMs) < 0) continue;
     if (waits[1].revents) break;
     if (waits[0].revents & (POLLHUP | POLLERR)) break;

@@ -17,6 +17,14 @@ WindowPixmap::WindowPixmap(Display* display, Window window)
 
 WindowPixmap::~WindowPixmap() { XFreePixmap(display_, pixmap_); }
 
+HiddenWindow::HiddenWindow(Display* display)
+    : display_(display),
+      window_(XCreateSimpleWindow(display, DefaultRootWindow(display), -10, -10, 1, 1, 0, 0, 0)) {
+  XSelectInput(display, window_, PropertyChangeMask);
+}
+
+HiddenWindow::~HiddenWindow() { XDestroyWindow(display_, window_); }
+
 SharedImage::SharedImage(Display* display, Visual* visual, int depth, int width, int height)
     : display_(display) {
   XImage* image =

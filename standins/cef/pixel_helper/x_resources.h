@@ -46,6 +46,22 @@ class WindowPixmap {
   Pixmap pixmap_;
 };
 
+// A window of the helper's own, never mapped: it owns and asks for
+// selections.
+class HiddenWindow {
+ public:
+  // Hears of changes of its own properties (PropertyNotify).
+  explicit HiddenWindow(Display* display);
+  ~HiddenWindow();
+  HiddenWindow(const HiddenWindow&) = delete;
+  HiddenWindow& operator=(const HiddenWindow&) = delete;
+  Window get() const { return window_; }
+
+ private:
+  Display* display_;
+  Window window_;
+};
+
 // An image in X shared memory that the server fills (XShmGetImage).
 class SharedImage {
  public:

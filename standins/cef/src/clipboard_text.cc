@@ -58,6 +58,11 @@ bool PutTextOnClipboard(HWND owner, const std::wstring& text) {
   return true;
 }
 
+bool EmptyTheClipboard(HWND owner) {
+  OpenClipboardScope clipboard(owner);
+  return clipboard.open() && EmptyClipboard();
+}
+
 std::optional<std::wstring> TextOnClipboard() {
   OpenClipboardScope clipboard(nullptr);
   if (!clipboard.open()) return std::nullopt;

@@ -97,6 +97,9 @@ class PixelFileTest : public ::testing::Test {
     EndWrite(i, index);
   }
   std::unique_ptr<PixelFileReader> Reader() const { return PixelFileReader::Open(path_.wstring()); }
+  pixel_file::ClipboardArea& clipboard_area(std::size_t offset) const {
+    return *reinterpret_cast<pixel_file::ClipboardArea*>(memory() + offset);
+  }
   pixel_file::PointerQueue& pointer_queue() const {
     return *reinterpret_cast<pixel_file::PointerQueue*>(memory() +
                                                         pixel_file::PointerQueueOffset());
@@ -251,7 +254,8 @@ TEST_F(PixelFileTest, ASlowUiThreadGetsTheNewestPictureFromTwoPicturesMemory) {
           // Kept until the next, as the engine keeps the picture it shows.
           shown = std::move(picture);
           handed.insert(shown.get());
-        });
+        },
+        [](const std::optional<std::string>&) {});
     // The helper publishes pictures, one or more while the UI thread is
     // busy elsewhere (the reader looks every few milliseconds).
     std::uint8_t value = 0;
@@ -376,9 +380,103 @@ TEST_F(PixelFileTest, TheRuntimeStartsWithThePointerOffEveryWindow) {
   earlier->SendPointer(pixel_file::kMove, 30, 40);
   EXPECT_EQ(Describe(helper.Take(pointer_queue())), "move 30,40");
   earlier.reset();
-  engine::WindowPictures pictures(Reader(),
-                                  [](std::uint32_t, std::shared_ptr<const WindowPicture>) {});
+  engine::WindowPictures pictures(
+      Reader(), [](std::uint32_t, std::shared_ptr<const WindowPicture>) {},
+      [](const std::optional<std::string>&) {});
   EXPECT_EQ(Describe(helper.Take(pointer_queue())), "leave 0,0");
+}
+
+// The clipboard's copies cross the file in both directions whole: text
+// (any length the area holds, none at all, or an empty one), or no text,
+// which text too long for the area becomes.
+TEST_F(PixelFileTest, ClipboardCopiesCrossTheFileWhole) {
+  std::unique_ptr<PixelFileReader> reader = Reader();
+  ASSERT_TRUE(reader);
+  const std::string longest(pixel_file::kClipboardTextBytes, 'a');
+  const struct {
+    const char* name;
+    std::optional<std::string> published;
+    std::optional<std::string> read;
+  } kCases[] = {
+      {"text", "kopyalanan yazı 😀", "kopyalanan yazı 😀"},
+      {"empty text", "", ""},
+      {"no text", std::nullopt, std::nullopt},
+      {"the longest text", longest, longest},
+      {"text too long", longest + "b", std::nullopt},
+  };
+  pixel_file::ClipboardArea& engine_area = clipboard_area(pixel_file::EngineClipboardOffset());
+  const pixel_file::ClipboardArea& system_area =
+      clipboard_area(pixel_file::SystemClipboardOffset());
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    // The engine's copy, as the helper publishes it.
+    const std::uint32_t before = reader->EngineCopySequence();
+    const std::uint32_t system_before = pixel_file::ClipboardSequence(system_area);
+    const std::uint32_t sequence = pixel_file::PublishClipboard(engine_area, test.published);
+    EXPECT_NE(sequence, before);
+    // Nothing is written beyond the area.
+    EXPECT_EQ(pixel_file::ClipboardSequence(system_area), system_before);
+    EXPECT_EQ(reader->EngineCopySequence(), sequence);
+    std::optional<pixel_file::ClipboardCopy> copy = reader->ReadEngineCopy();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->sequence, sequence);
+    EXPECT_EQ(copy->text, test.read);
+    // The system's copy, as the helper reads it.
+    reader->PublishSystemCopy(test.published);
+    copy = pixel_file::ReadClipboard(system_area);
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy->sequence, system_before);
+    EXPECT_EQ(copy->text, test.read);
+  }
+}
+
+TEST_F(PixelFileTest, ACopyBeingWrittenIsNotRead) {
+  std::unique_ptr<PixelFileReader> reader = Reader();
+  ASSERT_TRUE(reader);
+  pixel_file::ClipboardArea& area = clipboard_area(pixel_file::EngineClipboardOffset());
+  pixel_file::PublishClipboard(area, "eski");
+  area.sequence.fetch_add(1);
+  EXPECT_FALSE(reader->ReadEngineCopy());
+  std::memcpy(area.text, "yeni", 4);
+  area.sequence.fetch_add(1);
+  const std::optional<pixel_file::ClipboardCopy> copy = reader->ReadEngineCopy();
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->text, "yeni");
+}
+
+// The UI thread is handed each copy the engine made once the runtime
+// started, in order, and none made before it (for a runtime that ended).
+TEST_F(PixelFileTest, TheEnginesCopiesSinceTheStartReachTheUiThread) {
+  CefSettings settings;
+  ASSERT_TRUE(CefInitialize(CefMainArgs(GetModuleHandleW(nullptr)), settings, nullptr, nullptr));
+  pixel_file::ClipboardArea& area = clipboard_area(pixel_file::EngineClipboardOffset());
+  pixel_file::PublishClipboard(area, "önceki");
+  std::vector<std::optional<std::string>> handed;
+  bool pictured = false;
+  {
+    engine::WindowPictures pictures(
+        Reader(), [&](std::uint32_t, std::shared_ptr<const WindowPicture>) { pictured = true; },
+        [&](const std::optional<std::string>& text) { handed.push_back(text); });
+    // A picture handed on tells that the reader has looked at the copies.
+    Publish(0, pixel_file::kPageWindow, 8, 4, 2, 2, 1);
+    for (int wait = 0; wait < 200 && !pictured; ++wait) {
+      Sleep(20);
+      cef_test::RunPendingTasks();
+    }
+    ASSERT_TRUE(pictured);
+    EXPECT_TRUE(handed.empty());
+    const std::vector<std::optional<std::string>> copies = {"birinci", std::nullopt, "üçüncü"};
+    for (const std::optional<std::string>& copy : copies) {
+      pixel_file::PublishClipboard(area, copy);
+      // Each is handed on before the next comes.
+      for (int wait = 0; wait < 200 && (handed.empty() || handed.back() != copy); ++wait) {
+        Sleep(20);
+        cef_test::RunPendingTasks();
+      }
+    }
+    EXPECT_EQ(handed, copies);
+  }
+  CefShutdown();
 }
 
 TEST_F(PixelFileTest, AFileThatIsNotAPixelFileIsRefused) {

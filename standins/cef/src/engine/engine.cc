@@ -118,6 +118,17 @@ bool Engine::Start(CefRefPtr<CefCommandLine> command_line, CefRefPtr<CefApp> app
         std::move(pixel_file),
         [](std::uint32_t slot, std::shared_ptr<const WindowPicture> picture) {
           if (Engine* engine = Get()) engine->OnWindowPicture(slot, std::move(picture));
+        },
+        [](const std::optional<std::string>& text) {
+          if (Engine* engine = Get(); engine && engine->clipboard_) {
+            engine->clipboard_->OnEngineCopy(text);
+          }
+        });
+    Current()->clipboard_ =
+        std::make_unique<ClipboardBridge>([](std::optional<std::string_view> text) {
+          if (Engine* engine = Get(); engine && engine->pictures_) {
+            engine->pictures_->PublishSystemCopy(text);
+          }
         });
   }
   if (!locale.empty()) {
@@ -171,6 +182,7 @@ void Engine::Stop() {
   engine->connection_->Close();
   engine->frame_decoder_.reset();
   engine->pictures_.reset();
+  engine->clipboard_.reset();
   engine->downloads_.reset();
 }
 

@@ -10,6 +10,7 @@
 #include "include/cef_app.h"
 #include "include/cef_browser.h"
 #include "include/cef_command_line.h"
+#include "src/engine/clipboard_bridge.h"
 #include "src/engine/devtools_connection.h"
 #include "src/engine/file_url_mapping.h"
 #include "src/engine/frame_decoder.h"
@@ -166,6 +167,8 @@ class Engine {
   bool dead_ = false;
   // Pictures of the engine's windows, by the helper's slot.
   std::unique_ptr<WindowPictures> pictures_;
+  // The engine's clipboard made one with the system's, with the pictures.
+  std::unique_ptr<ClipboardBridge> clipboard_;
   std::map<std::uint32_t, std::shared_ptr<const WindowPicture>> windows_;
   int window_places_ = 0;
   // The target made at start: asked for, there (its id), taken by a page

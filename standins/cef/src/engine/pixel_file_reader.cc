@@ -45,6 +45,26 @@ const pixel_file::Slot& PixelFileReader::slot_at(std::uint32_t slot) const {
                                                    pixel_file::SlotsOffset())[slot];
 }
 
+const pixel_file::ClipboardArea& PixelFileReader::engine_clipboard() const {
+  return *reinterpret_cast<const pixel_file::ClipboardArea*>(
+      static_cast<const char*>(view_.get()) + pixel_file::EngineClipboardOffset());
+}
+
+std::uint32_t PixelFileReader::EngineCopySequence() const {
+  return pixel_file::ClipboardSequence(engine_clipboard());
+}
+
+std::optional<pixel_file::ClipboardCopy> PixelFileReader::ReadEngineCopy() const {
+  return pixel_file::ReadClipboard(engine_clipboard());
+}
+
+void PixelFileReader::PublishSystemCopy(std::optional<std::string_view> text) {
+  pixel_file::PublishClipboard(
+      *reinterpret_cast<pixel_file::ClipboardArea*>(
+          static_cast<char*>(const_cast<void*>(view_.get())) + pixel_file::SystemClipboardOffset()),
+      text);
+}
+
 void PixelFileReader::SendPointer(pixel_file::PointerKind kind, std::int32_t x, std::int32_t y) {
   auto& queue = *reinterpret_cast<pixel_file::PointerQueue*>(
       static_cast<char*>(const_cast<void*>(view_.get())) + pixel_file::PointerQueueOffset());

@@ -5,8 +5,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "pixel_helper/clipboard_area.h"
 #include "pixel_helper/pixel_file_layout.h"
 #include "src/bitmap.h"
 #include "src/win_handles.h"
@@ -22,8 +25,9 @@ struct WindowPicture {
 };
 
 // The runtime's side of the pixel helper's shared file (pixel_file_layout.h):
-// it reads the pictures (any thread; reads never block the writer) and
-// writes the pointer queue (one thread).
+// it reads the pictures and the engine's copies (any thread; reads never
+// block the writer) and writes the pointer queue and the system clipboard's
+// copies (one thread each).
 class PixelFileReader {
  public:
   // Null when |path| is not a pixel file.
@@ -44,6 +48,13 @@ class PixelFileReader {
   // at once; a move or a leave replaces the one before it, so moves never
   // fill the queue.
   void SendPointer(pixel_file::PointerKind kind, std::int32_t x, std::int32_t y);
+  // Changes whenever the helper publishes a copy the engine made.
+  std::uint32_t EngineCopySequence() const;
+  // The engine's newest copy, or nothing while the helper writes it.
+  std::optional<pixel_file::ClipboardCopy> ReadEngineCopy() const;
+  // Publishes the system clipboard's text (UTF-8; nothing: it holds none)
+  // for the helper to hand to the engine.
+  void PublishSystemCopy(std::optional<std::string_view> text);
 
  private:
   using UniqueFile = UniqueHandle<HANDLE, CloseHandle>;
@@ -51,6 +62,7 @@ class PixelFileReader {
   PixelFileReader(UniqueFile file, UniqueFile mapping, UniqueView view,
                   const pixel_file::Header& header);
   const pixel_file::Slot& slot_at(std::uint32_t slot) const;
+  const pixel_file::ClipboardArea& engine_clipboard() const;
 
   UniqueFile file_;
   UniqueFile mapping_;

@@ -15,8 +15,15 @@ constexpr std::chrono::milliseconds kLookEvery{4};
 
 }  // namespace
 
-WindowPictures::WindowPictures(std::unique_ptr<PixelFileReader> file, Deliver deliver)
-    : file_(std::move(file)), deliver_(std::move(deliver)), thread_([this] { Run(); }) {
+WindowPictures::WindowPictures(std::unique_ptr<PixelFileReader> file, Deliver deliver,
+                               Copied copied)
+    : file_(std::move(file)),
+      deliver_(std::move(deliver)),
+      copied_(std::move(copied)),
+      // A copy published before (for a runtime that ended) is not this
+      // runtime's to put on the system's clipboard.
+      copy_seen_(file_->EngineCopySequence()),
+      thread_([this] { Run(); }) {
   // The engine's display starts with the pointer in its middle, where a
   // page's window may lie, and a runtime that ended before this one on the
   // same engine (each test's does) may have left it on a list that went
@@ -41,6 +48,7 @@ void WindowPictures::Run() {
       std::unique_lock lock(mutex_);
       if (wake_.wait_for(lock, kLookEvery, [this] { return stopping_; })) return;
     }
+    LookForCopy();
     for (std::uint32_t slot = 0; slot < file_->slot_count(); ++slot) {
       const std::uint32_t version = file_->Version(slot);
       if (version == read[slot]) continue;
@@ -51,6 +59,15 @@ void WindowPictures::Run() {
       Hand(slot, std::move(picture));
     }
   }
+}
+
+void WindowPictures::LookForCopy() {
+  if (file_->EngineCopySequence() == copy_seen_) return;
+  // Being written: read at the next look.
+  std::optional<pixel_file::ClipboardCopy> copy = file_->ReadEngineCopy();
+  if (!copy) return;
+  copy_seen_ = copy->sequence;
+  PostRuntimeTask([copied = copied_, text = std::move(copy->text)] { copied(text); });
 }
 
 std::shared_ptr<WindowPicture> WindowPictures::FreePicture(std::uint32_t slot) {

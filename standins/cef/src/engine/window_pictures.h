@@ -7,6 +7,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -15,15 +18,20 @@
 namespace engine {
 
 // Watches the pixel helper's file on a thread of its own and hands every
-// new picture of a window to the UI thread. Only the newest picture of a
-// slot waits for the UI thread; a torn read is tried again at the next look.
-// The pointer starts off every window of the engine's screen.
+// new picture of a window, and every copy the engine made since this
+// started, to the UI thread. Only the newest picture of a slot waits for the
+// UI thread; a torn read is tried again at the next look. Of one look, the
+// copy is handed on before the pictures. The pointer starts off every
+// window of the engine's screen.
 class WindowPictures {
  public:
   // |deliver| runs on the UI thread with a slot and its newest picture.
   using Deliver =
       std::function<void(std::uint32_t slot, std::shared_ptr<const WindowPicture> picture)>;
-  WindowPictures(std::unique_ptr<PixelFileReader> file, Deliver deliver);
+  // |copied| runs on the UI thread with the engine's copy's text (nothing:
+  // the engine's clipboard holds no text).
+  using Copied = std::function<void(const std::optional<std::string>& text)>;
+  WindowPictures(std::unique_ptr<PixelFileReader> file, Deliver deliver, Copied copied);
   // Stops the thread; pictures not yet delivered are dropped.
   ~WindowPictures();
   WindowPictures(const WindowPictures&) = delete;
@@ -33,6 +41,8 @@ class WindowPictures {
   void SendPointer(pixel_file::PointerKind kind, std::int32_t x, std::int32_t y) {
     file_->SendPointer(kind, x, y);
   }
+  // The system clipboard's text for the engine (UI thread).
+  void PublishSystemCopy(std::optional<std::string_view> text) { file_->PublishSystemCopy(text); }
 
  private:
   // Pictures read and not yet delivered, by slot, shared with the task
@@ -48,9 +58,13 @@ class WindowPictures {
   // else a new one.
   std::shared_ptr<WindowPicture> FreePicture(std::uint32_t slot);
   void Hand(std::uint32_t slot, std::shared_ptr<const WindowPicture> picture);
+  // Hands on the engine's copy when there is a new one.
+  void LookForCopy();
 
   const std::unique_ptr<PixelFileReader> file_;
   const Deliver deliver_;
+  const Copied copied_;
+  std::uint32_t copy_seen_;  // the sequence number of the engine's copy handed on
   const std::shared_ptr<Waiting> waiting_ = std::make_shared<Waiting>();
   // The pictures made for each slot, by the reader thread alone.
   std::vector<std::vector<std::shared_ptr<WindowPicture>>> pictures_;
