@@ -153,6 +153,30 @@ TEST_F(PixelFileTest, APictureBeingWrittenIsNotRead) {
   EXPECT_TRUE(reader->Read(0, &picture));
 }
 
+// The helper finishes a picture, then publishes it: a look between the two
+// reads the picture published before, and the slot's version must change
+// again once the new one is published, or that older picture would stay on
+// screen until the window changed once more.
+TEST_F(PixelFileTest, APictureFinishedButNotYetPublishedIsReadOnceItIs) {
+  std::unique_ptr<PixelFileReader> reader = Reader();
+  ASSERT_TRUE(reader);
+  Publish(0, pixel_file::kPageWindow, 8, 4, 4, 4, 0x11);
+  const std::uint32_t index = BeginWrite(0);
+  std::memset(memory() + pixel_file::PixelOffset(header_, 0, index), 0x22, 4 * 4 * 4);
+  slot(0).buffers[index].kind = pixel_file::kPageWindow;
+  slot(0).buffers[index].width = 4;
+  slot(0).buffers[index].height = 4;
+  slot(0).buffers[index].sequence.fetch_add(1);  // finished, not yet published
+  const std::uint64_t looked = reader->Version(0);
+  WindowPicture picture;
+  ASSERT_TRUE(reader->Read(0, &picture));
+  EXPECT_TRUE(AllBytesAre(picture, 0x11));
+  slot(0).published.store(index);
+  EXPECT_NE(reader->Version(0), looked);
+  ASSERT_TRUE(reader->Read(0, &picture));
+  EXPECT_TRUE(AllBytesAre(picture, 0x22));
+}
+
 TEST_F(PixelFileTest, EachPictureHasItsOwnSize) {
   std::unique_ptr<PixelFileReader> reader = Reader();
   ASSERT_TRUE(reader);
@@ -160,7 +184,7 @@ TEST_F(PixelFileTest, EachPictureHasItsOwnSize) {
     std::uint32_t width, height;
     std::uint8_t value;
   } pictures[] = {{4, 3, 10}, {6, 2, 20}, {kMaxWidth, kMaxHeight, 30}, {1, 7, 40}};
-  std::uint32_t version = reader->Version(0);
+  std::uint64_t version = reader->Version(0);
   // One picture read into again and again, as the runtime does.
   WindowPicture picture;
   for (const auto& expected : pictures) {

@@ -84,10 +84,10 @@ void PixelFileReader::SendPointer(pixel_file::PointerKind kind, std::int32_t x, 
   queue.written.store(number + 1, std::memory_order_release);
 }
 
-std::uint32_t PixelFileReader::Version(std::uint32_t slot) const {
+std::uint64_t PixelFileReader::Version(std::uint32_t slot) const {
   const pixel_file::Slot& source = slot_at(slot);
-  return source.buffers[0].sequence.load(std::memory_order_acquire) +
-         source.buffers[1].sequence.load(std::memory_order_acquire);
+  const std::uint32_t index = source.published.load(std::memory_order_acquire) & 1;
+  return std::uint64_t{source.buffers[index].sequence.load(std::memory_order_acquire)} << 1 | index;
 }
 
 bool PixelFileReader::Read(std::uint32_t slot, WindowPicture* picture) const {

@@ -36,8 +36,12 @@ class PixelFileReader {
   PixelFileReader& operator=(const PixelFileReader&) = delete;
 
   std::uint32_t slot_count() const { return header_.slot_count; }
-  // Changes whenever the helper writes to |slot|.
-  std::uint32_t Version(std::uint32_t slot) const;
+  // Changes whenever the helper publishes a picture in |slot|, or starts
+  // writing over the published one. It names the published buffer, not the
+  // writes: a picture written but not yet published leaves it as it was, so
+  // a reader that looked between the two reads the slot again once the
+  // picture is published, not the older picture under the newer version.
+  std::uint64_t Version(std::uint32_t slot) const;
   // Copies |slot|'s published picture into |picture|, whose pixel memory is
   // kept and reused when it is large enough (allocating a picture's worth
   // under Wine costs many times the copy). False when the helper wrote that

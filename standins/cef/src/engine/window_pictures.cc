@@ -41,7 +41,7 @@ WindowPictures::~WindowPictures() {
 }
 
 void WindowPictures::Run() {
-  std::vector<std::uint32_t> read(file_->slot_count(), 0);  // versions handed on
+  std::vector<std::uint64_t> read(file_->slot_count(), 0);  // versions handed on
   pictures_.resize(file_->slot_count());
   for (;;) {
     {
@@ -50,7 +50,7 @@ void WindowPictures::Run() {
     }
     LookForCopy();
     for (std::uint32_t slot = 0; slot < file_->slot_count(); ++slot) {
-      const std::uint32_t version = file_->Version(slot);
+      const std::uint64_t version = file_->Version(slot);
       if (version == read[slot]) continue;
       std::shared_ptr<WindowPicture> picture = FreePicture(slot);
       // Torn: the next look reads it again.
