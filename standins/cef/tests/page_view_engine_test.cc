@@ -461,11 +461,15 @@ TEST_F(ViewTest, ADragOverTextSelectsItUpToWhereTheButtonIsLetGo) {
   Mouse(widget, WM_LBUTTONUP, 140, 69);
   // From the text's start to the place in it where the button was let go,
   // well past where the first move of the drag was.
-  const std::string let_go = Evaluate(browser, "document.caretPositionFromPoint(140, 69).offset");
-  ASSERT_GT(std::stoi(let_go), std::stoi(Evaluate(browser, "document.caretPositionFromPoint(60, 69).offset")));
+  const auto caret_at = [&](int x) {
+    return Evaluate(browser,
+                    "document.caretPositionFromPoint(" + std::to_string(x) + ", 69).offset");
+  };
+  const std::string let_go = caret_at(140);
+  ASSERT_GT(std::stoi(let_go), std::stoi(caret_at(60)));
   const char* kSelected = "[getSelection().anchorOffset, getSelection().focusOffset].join()";
-  EXPECT_TRUE(
-      cef_test::RunUntil([&] { return Evaluate(browser, kSelected) == "\"0," + let_go + "\""; }, kWaitMs))
+  EXPECT_TRUE(cef_test::RunUntil(
+      [&] { return Evaluate(browser, kSelected) == "\"0," + let_go + "\""; }, kWaitMs))
       << Evaluate(browser, kSelected) << " " << let_go;
 }
 
