@@ -180,8 +180,11 @@ export function settingsScreensChecks(shared) {
 
     test('site permissions: listed by site and kind, one site or all forgotten', async () => {
       const hostileOrigin = `https://${HOSTILE}.example`;
+      // The prompt's decisions name the site with a last slash, the device
+      // chooser's without: one site all the same.
       const maps = [
         { origin: 'https://maps.example/', permission: 'geolocation', decision: 'allow' },
+        { origin: 'https://maps.example', permission: 'camera-microphone', decision: 'allow' },
         { origin: 'https://maps.example/', permission: 'notifications', decision: 'deny' },
       ];
       const odd = { origin: hostileOrigin, permission: HOSTILE, decision: 'deny' };
@@ -196,18 +199,20 @@ export function settingsScreensChecks(shared) {
           line.querySelector('.decision').textContent]),
       ]));
       assert.deepEqual(await cards(), [
-        ['https://maps.example/', [['Konum', 'İzin verildi'], ['Bildirimler', 'Engellendi']]],
+        ['https://maps.example', [['Konum', 'İzin verildi'], ['Kamera ve mikrofon', 'İzin verildi'],
+                                  ['Bildirimler', 'Engellendi']]],
         [hostileOrigin, [[HOSTILE, 'Engellendi']]],
       ]);
       await assertOutsideIsText(page, '#permissionSites', [hostileOrigin, HOSTILE]);
 
-      // A site is forgotten by its origin exactly as listed.
-      const forget = '.permission-site[data-origin="https://maps.example/"] >> text=Bu siteyi unut';
+      // A site is forgotten under each origin it is listed by, exactly.
+      const forget = '.permission-site[data-origin="https://maps.example"] >> text=Bu siteyi unut';
       await setAnswers(page, { listPermissions: JSON.stringify([odd]) });
       let from = await requestCount(page);
       await page.click(forget);
       await expectSent(page, from, [
         { action: 'clearPermissionsForOrigin', origin: 'https://maps.example/' },
+        { action: 'clearPermissionsForOrigin', origin: 'https://maps.example' },
         { action: 'listPermissions' },
       ]);
       assert.deepEqual(await statusOf(page, '#permissionsStatus'), ['done', 'Sitenin izinleri unutuldu.']);

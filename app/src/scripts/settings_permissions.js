@@ -32,23 +32,32 @@ window.Tavrin = window.Tavrin || {};
     return Object.hasOwn(KINDS, kind) ? document.createTextNode(text(KINDS[kind])) : isolate(kind);
   }
 
+  // A permission prompt's decisions are kept under the origin as the engine
+  // names it ("https://site/"), the device chooser's without the last slash:
+  // both are one site to the user.
+  function siteOf(origin) {
+    const bare = /^([a-z][a-z0-9+.-]*:\/\/[^/]+)\/$/i.exec(origin);
+    return bare ? bare[1] : origin;
+  }
+
   // The decisions grouped by site, in the order listed.
   function bySite(entries) {
     const groups = new Map();
     for (const entry of entries) {
       if (!entry || typeof entry.origin !== 'string') continue;
-      if (!groups.has(entry.origin)) groups.set(entry.origin, []);
-      groups.get(entry.origin).push(entry);
+      const site = siteOf(entry.origin);
+      if (!groups.has(site)) groups.set(site, []);
+      groups.get(site).push(entry);
     }
     return groups;
   }
 
-  function siteCard(origin, entries) {
+  function siteCard(site, entries) {
     const card = element('li', 'card permission-site');
-    card.dataset.origin = origin;
+    card.dataset.origin = site;
     const head = element('div', 'permission-head');
     const name = element('strong', 'permission-origin');
-    name.append(isolate(origin));
+    name.append(isolate(site));
     const forget = element('button', 'plain-button', text('permissionForgetSite'));
     forget.type = 'button';
     head.append(name, forget);
@@ -64,12 +73,18 @@ window.Tavrin = window.Tavrin || {};
       kinds.append(line);
     }
     card.append(head, kinds);
+    // Forgetting the site forgets it under each name it is kept by; the
+    // first refusal stops there.
+    const origins = [...new Set(entries.map((entry) => entry.origin))];
     forget.addEventListener('click', async () => {
-      await perform('clearPermissionsForOrigin', { origin }, {
-        status, busy: [forget], failed: 'permissionForgetFailed',
-        shown: (answer) => (answer && answer.ok
-          ? ['done', text('permissionForgotten')] : ['problem', text('permissionForgetRefused')]),
-      });
+      for (const origin of origins) {
+        const { answer } = await perform('clearPermissionsForOrigin', { origin }, {
+          status, busy: [forget], failed: 'permissionForgetFailed',
+          shown: (reply) => (reply && reply.ok
+            ? ['done', text('permissionForgotten')] : ['problem', text('permissionForgetRefused')]),
+        });
+        if (!answer || !answer.ok) break;
+      }
       await load(current(status));
     });
     return card;
