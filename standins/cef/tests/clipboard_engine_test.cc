@@ -17,6 +17,7 @@ namespace {
 using engine_test::EngineTest;
 using engine_test::FixtureUrl;
 using engine_test::kWaitMs;
+using engine_test::PressWithCtrl;
 
 // Puts |text| on the clipboard as another program would.
 void SetClipboardText(const std::wstring& text) {
@@ -37,20 +38,6 @@ class ClipboardTest : public EngineTest {
     if (engine_test::Environment("TAVRIN_ENGINE_PIXEL_FILE").empty()) {
       GTEST_SKIP() << "the headless engine keeps a clipboard of its own";
     }
-  }
-  // Presses |key| with Ctrl held, as the user types it: the runtime reads
-  // the modifiers from the thread's keyboard state.
-  static void PressWithCtrl(HWND widget, WPARAM key) {
-    BYTE keys[256];
-    GetKeyboardState(keys);
-    keys[VK_CONTROL] = keys[VK_LCONTROL] = 0x80;
-    SetKeyboardState(keys);
-    SendMessageW(widget, WM_KEYDOWN, VK_CONTROL, 1);
-    SendMessageW(widget, WM_KEYDOWN, key, 1);
-    SendMessageW(widget, WM_KEYUP, key, 1 | (3u << 30));
-    keys[VK_CONTROL] = keys[VK_LCONTROL] = 0;
-    SetKeyboardState(keys);
-    SendMessageW(widget, WM_KEYUP, VK_CONTROL, 1 | (3u << 30));
   }
   // Waits until the page is on screen painted anew. The pixel helper and
   // the runtime's reader hand on the clipboard's copies before the pictures

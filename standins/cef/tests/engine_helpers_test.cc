@@ -299,6 +299,50 @@ TEST(KeyEventsTest, KeyMessagesBecomeCefKeyEvents) {
   EXPECT_FALSE(engine::KeyEventOf(WM_MOUSEMOVE, 0, 0, 0));
 }
 
+// A press that can type goes as "rawKeyDown", so that a page refusing it
+// refuses its character too; any other as "keyDown", which the engine's own
+// window never takes as a shortcut of its own.
+TEST(KeyEventsTest, OnlyPressesThatCanTypeAreRawKeyDowns) {
+  struct Case {
+    int type;
+    int windows_key_code;
+    uint32_t modifiers;
+    const char* engine_type;
+  };
+  constexpr uint32_t kCtrl = EVENTFLAG_CONTROL_DOWN;
+  constexpr uint32_t kAlt = EVENTFLAG_ALT_DOWN;
+  const Case cases[] = {
+      {KEYEVENT_RAWKEYDOWN, 'A', 0, "rawKeyDown"},
+      {KEYEVENT_RAWKEYDOWN, 'A', EVENTFLAG_SHIFT_DOWN, "rawKeyDown"},
+      {KEYEVENT_RAWKEYDOWN, VK_SPACE, 0, "rawKeyDown"},
+      {KEYEVENT_RAWKEYDOWN, VK_NUMPAD3, 0, "rawKeyDown"},
+      {KEYEVENT_RAWKEYDOWN, VK_RETURN, EVENTFLAG_SHIFT_DOWN, "rawKeyDown"},
+      {KEYEVENT_RAWKEYDOWN, VK_TAB, 0, "rawKeyDown"},
+      {KEYEVENT_RAWKEYDOWN, VK_BACK, 0, "rawKeyDown"},
+      // AltGr types.
+      {KEYEVENT_RAWKEYDOWN, 'Q', kCtrl | kAlt, "rawKeyDown"},
+      {KEYEVENT_RAWKEYDOWN, 'T', kCtrl, "keyDown"},
+      {KEYEVENT_RAWKEYDOWN, VK_TAB, kCtrl, "keyDown"},
+      {KEYEVENT_RAWKEYDOWN, 'F', kAlt, "keyDown"},
+      {KEYEVENT_RAWKEYDOWN, VK_HOME, kAlt, "keyDown"},
+      {KEYEVENT_RAWKEYDOWN, 'L', EVENTFLAG_COMMAND_DOWN, "keyDown"},
+      {KEYEVENT_RAWKEYDOWN, VK_F11, 0, "keyDown"},
+      {KEYEVENT_RAWKEYDOWN, VK_ESCAPE, EVENTFLAG_SHIFT_DOWN, "keyDown"},
+      {KEYEVENT_RAWKEYDOWN, VK_LEFT, 0, "keyDown"},
+      {KEYEVENT_RAWKEYDOWN, VK_BROWSER_BACK, 0, "keyDown"},
+      {KEYEVENT_KEYUP, 'T', kCtrl, "keyUp"},
+      {KEYEVENT_KEYUP, 'A', 0, "keyUp"},
+  };
+  for (const Case& c : cases) {
+    CefKeyEvent event;
+    event.type = static_cast<cef_key_event_type_t>(c.type);
+    event.windows_key_code = c.windows_key_code;
+    event.modifiers = c.modifiers;
+    EXPECT_EQ(engine::EngineKeyEvent(event)->GetString("type"), c.engine_type)
+        << c.windows_key_code << " " << c.modifiers;
+  }
+}
+
 TEST(KeyEventsTest, TheEngineGetsTheDomKeyCodeAndText) {
   struct Case {
     int windows_key_code;
@@ -333,7 +377,7 @@ TEST(KeyEventsTest, TheEngineGetsTheDomKeyCodeAndText) {
   down.windows_key_code = VK_DELETE;
   down.modifiers = EVENTFLAG_CONTROL_DOWN | EVENTFLAG_SHIFT_DOWN | EVENTFLAG_IS_REPEAT;
   CefRefPtr<CefDictionaryValue> raw = engine::EngineKeyEvent(down);
-  EXPECT_EQ(raw->GetString("type"), "rawKeyDown");
+  EXPECT_EQ(raw->GetString("type"), "keyDown");
   EXPECT_EQ(raw->GetString("key"), "Delete");
   EXPECT_EQ(raw->GetInt("windowsVirtualKeyCode"), VK_DELETE);
   EXPECT_EQ(raw->GetInt("modifiers"), 2 | 8);

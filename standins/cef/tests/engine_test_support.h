@@ -50,6 +50,21 @@ inline void Click(HWND widget, int x_dip, int y_dip) {
   SendMessageW(widget, WM_LBUTTONUP, 0, point);
 }
 
+// Presses |key| with Ctrl held, as the user types it: the runtime reads
+// the modifiers from the thread's keyboard state.
+inline void PressWithCtrl(HWND widget, WPARAM key) {
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = keys[VK_LCONTROL] = 0x80;
+  SetKeyboardState(keys);
+  SendMessageW(widget, WM_KEYDOWN, VK_CONTROL, 1);
+  SendMessageW(widget, WM_KEYDOWN, key, 1);
+  SendMessageW(widget, WM_KEYUP, key, 1 | (3u << 30));
+  keys[VK_CONTROL] = keys[VK_LCONTROL] = 0;
+  SetKeyboardState(keys);
+  SendMessageW(widget, WM_KEYUP, VK_CONTROL, 1 | (3u << 30));
+}
+
 inline bool LogHas(const std::vector<std::string>& log, const std::string& entry) {
   return std::find(log.begin(), log.end(), entry) != log.end();
 }

@@ -303,6 +303,33 @@ TEST_F(ViewTest, ClicksAndTypedTextReachThePage) {
   EXPECT_EQ(keyboard->mismatches, 0);
 }
 
+// Every key is the page's: the engine's own window never takes one as a
+// shortcut of its own (a tab of its own, closing the page's window).
+TEST_F(ViewTest, TheEnginesOwnShortcutsNeverTakeAPagesKeys) {
+  CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/input.html"));
+  ASSERT_TRUE(WaitForLoad(browser));
+  HWND widget = browser->GetHost()->GetWindowHandle();
+  SetFocus(widget);
+  Evaluate(browser,
+           "window.keys = []; addEventListener('keydown', (e) => "
+           "{ if (e.ctrlKey && e.key !== 'Control') keys.push(e.key); })");
+  for (const WPARAM key : {'T', 'N', 'U', 'W'}) engine_test::PressWithCtrl(widget, key);
+  EXPECT_TRUE(cef_test::RunUntil(
+      [&] { return Evaluate(browser, "keys.join()") == "\"t,n,u,w\""; }, kWaitMs))
+      << Evaluate(browser, "keys.join()");
+  EXPECT_EQ(cef_test::EngineTargets(kWaitMs).size(), 1u)
+      << testing::PrintToString(cef_test::EngineTargets(kWaitMs));
+
+  // A press the page refuses types nothing.
+  Evaluate(browser,
+           "field.focus(); field.addEventListener('keydown', (e) => "
+           "{ if (e.key === 'q') e.preventDefault(); })");
+  Type(widget, L"aqb");
+  EXPECT_TRUE(
+      cef_test::RunUntil([&] { return Evaluate(browser, "field.value") == "\"ab\""; }, kWaitMs))
+      << Evaluate(browser, "field.value");
+}
+
 // The pointer that leaves the page's window leaves the page: nothing stays
 // hovered (a menu that opens on hover closes, a link's address goes).
 TEST_F(ViewTest, ThePointerLeavingTheWindowLeavesThePage) {

@@ -94,6 +94,25 @@ std::string CodeOfCharacterKey(int windows_key_code) {
   }
 }
 
+// Whether a key press can type, so that a character of the page's follows
+// it: Enter, Tab, Backspace or a key that gives a character, without Ctrl,
+// Alt or the Windows key held alone (Ctrl and Alt together are AltGr, which
+// types).
+bool PressCanType(const CefKeyEvent& event, const DomKey& dom) {
+  const bool ctrl = event.modifiers & EVENTFLAG_CONTROL_DOWN;
+  const bool alt = event.modifiers & EVENTFLAG_ALT_DOWN;
+  if ((ctrl != alt) || (event.modifiers & EVENTFLAG_COMMAND_DOWN)) return false;
+  switch (event.windows_key_code) {
+    case VK_RETURN:
+    case VK_TAB:
+    case VK_BACK:
+      return true;
+    default:
+      // A named key's name is a word; a character key's is its character.
+      return CefString(dom.key).length() == 1;
+  }
+}
+
 }  // namespace
 
 uint32_t CurrentModifiers() {
@@ -207,7 +226,17 @@ CefRefPtr<CefDictionaryValue> EngineKeyEvent(const CefKeyEvent& event) {
   }
   const bool extended = event.modifiers & EVENTFLAG_IS_RIGHT;
   const DomKey dom = DomKeyOf(event.windows_key_code, event.modifiers, extended);
-  params->SetString("type", event.type == KEYEVENT_KEYUP ? "keyUp" : "rawKeyDown");
+  // The engine's browser window takes some presses sent as "rawKeyDown" as
+  // its own shortcuts (a new tab of its own, closing its window, its find
+  // bar), before the page sees them or after the page left them; CEF has no
+  // such window, and every key is the page's. A press sent as "keyDown"
+  // without text never is, and reaches the page just the same, except that
+  // a page that refuses it (preventDefault) no longer refuses the character
+  // that follows it too. So only a press that can type stays "rawKeyDown":
+  // none of those is a shortcut of the engine's.
+  const char* type = "keyUp";
+  if (event.type != KEYEVENT_KEYUP) type = PressCanType(event, dom) ? "rawKeyDown" : "keyDown";
+  params->SetString("type", type);
   params->SetInt("windowsVirtualKeyCode", event.windows_key_code);
   params->SetInt("nativeVirtualKeyCode", event.windows_key_code);
   params->SetString("key", dom.key);
