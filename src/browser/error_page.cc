@@ -2,17 +2,14 @@
 
 #include "common/ascii.h"
 #include "common/html_util.h"
-#include "include/cef_parser.h"
 #include "include/internal/cef_types_content.h"
 
 namespace {
 
-// The text percent-encoded as UTF-8, and escaped as every value entering a
-// page is (the encoding already leaves no markup but the apostrophe).
-std::string Encoded(const CefString& text) {
-  if (text.empty()) return {};
-  return EscapeHtml(CefURIEncode(text, /*use_plus=*/false).ToString());
-}
+// The text as UTF-8, escaped as every value entering a page is: it reads as
+// it stands ("net::ERR_NAME_NOT_RESOLVED", the address as typed) and never
+// as markup.
+std::string Escaped(const CefString& text) { return EscapeHtml(text.ToString()); }
 
 }  // namespace
 
@@ -29,9 +26,9 @@ std::string BuildErrorPage(int error_code, const CefString& error_text,
       "<style>body{font:16px system-ui;margin:48px;color:#202124}"
       "code{display:block;margin-top:16px}</style>"
       "<h1>Sayfa yüklenemedi</h1><p>";
-  page += Encoded(error_text);
+  page += Escaped(error_text);
   page += "</p><code>";
-  page += Encoded(failed_url);
+  page += Escaped(failed_url);
   page += " (";
   page += std::to_string(error_code);
   page += ")</code>";

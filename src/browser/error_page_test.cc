@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(ErrorPageTest, ShowsTheTextAndTheUrlEncodedWithTheCode) {
+TEST(ErrorPageTest, ShowsTheTextAndTheUrlAsTheyStandWithTheCode) {
   const std::string page = BuildErrorPage(ERR_NAME_NOT_RESOLVED, "net::ERR_NAME_NOT_RESOLVED",
                                           "https://example.com/a?b=c");
   EXPECT_TRUE(
@@ -16,8 +16,8 @@ TEST(ErrorPageTest, ShowsTheTextAndTheUrlEncodedWithTheCode) {
                        "code{display:block;margin-top:16px}</style><h1>Sayfa yüklenemedi</h1><p>"))
       << page;
   EXPECT_TRUE(
-      page.ends_with("<p>net%3A%3AERR_NAME_NOT_RESOLVED</p>"
-                     "<code>https%3A%2F%2Fexample.com%2Fa%3Fb%3Dc (-105)</code>"))
+      page.ends_with("<p>net::ERR_NAME_NOT_RESOLVED</p>"
+                     "<code>https://example.com/a?b=c (-105)</code>"))
       << page;
 }
 
@@ -26,15 +26,15 @@ TEST(ErrorPageTest, NothingFromOutsideReadsAsMarkup) {
       BuildErrorPage(-2, "<b>\"x\" & 'y'</b>", "https://e.com/<script>alert('x')</script>");
   const std::string body = page.substr(page.find("<p>"));
   EXPECT_EQ(body,
-            "<p>%3Cb%3E%22x%22%20%26%20&#39;y&#39;%3C%2Fb%3E</p>"
-            "<code>https%3A%2F%2Fe.com%2F%3Cscript%3Ealert(&#39;x&#39;)%3C%2Fscript%3E (-2)</code>")
+            "<p>&lt;b&gt;&quot;x&quot; &amp; &#39;y&#39;&lt;/b&gt;</p>"
+            "<code>https://e.com/&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; (-2)</code>")
       << body;
 }
 
-TEST(ErrorPageTest, NonAsciiIsEncodedAsUtf8AndEmptyTextsStayEmpty) {
+TEST(ErrorPageTest, NonAsciiIsWrittenAsUtf8AndEmptyTextsStayEmpty) {
   EXPECT_TRUE(BuildErrorPage(-7, "", "").ends_with("<p></p><code> (-7)</code>"));
-  EXPECT_TRUE(BuildErrorPage(-7, "Zaman aşımı", "")
-                  .ends_with("<p>Zaman%20a%C5%9F%C4%B1m%C4%B1</p><code> (-7)</code>"));
+  EXPECT_TRUE(BuildErrorPage(-7, "Zaman aşımı", "https://ör.nek/ğ")
+                  .ends_with("<p>Zaman aşımı</p><code>https://ör.nek/ğ (-7)</code>"));
   EXPECT_TRUE(BuildErrorPage(42, "x", "").ends_with(" (42)</code>"));
 }
 
