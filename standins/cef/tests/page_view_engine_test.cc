@@ -430,6 +430,23 @@ TEST_F(ViewTest, ThePointerShowsTheTitleOfWhatItRestsOnAsATooltip) {
     EXPECT_TRUE(
         cef_test::RunUntil([&] { return TooltipText(widget) == row.tooltip; }, kWaitMs));
   }
+
+  // A press hides the tooltip of what it pressed, while the pointer stays
+  // on it; going to something titled otherwise and back shows it again.
+  Mouse(widget, WM_MOUSEMOVE, 50, 165);
+  ASSERT_TRUE(
+      cef_test::RunUntil([&] { return TooltipText(widget) == L"Düğmeye bas"; }, kWaitMs));
+  Mouse(widget, WM_LBUTTONDOWN, 50, 165, MK_LBUTTON);
+  Mouse(widget, WM_LBUTTONUP, 50, 165);
+  EXPECT_TRUE(cef_test::RunUntil([&] { return TooltipText(widget).empty(); }, kWaitMs));
+  Mouse(widget, WM_MOUSEMOVE, 54, 167);
+  EXPECT_FALSE(cef_test::RunUntil([&] { return !TooltipText(widget).empty(); }, 1500));
+  Mouse(widget, WM_MOUSEMOVE, 25, 310);
+  EXPECT_TRUE(
+      cef_test::RunUntil([&] { return TooltipText(widget) == L"Kutunun\niki satırı"; }, kWaitMs));
+  Mouse(widget, WM_MOUSEMOVE, 50, 165);
+  EXPECT_TRUE(
+      cef_test::RunUntil([&] { return TooltipText(widget) == L"Düğmeye bas"; }, kWaitMs));
 }
 
 // Moves come quicker than a busy page takes them: the last of them still

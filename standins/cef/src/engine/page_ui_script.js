@@ -120,8 +120,16 @@
   const frameOwner = (node) => node instanceof HTMLIFrameElement ||
     node instanceof HTMLFrameElement || node instanceof HTMLObjectElement ||
     node instanceof HTMLEmbedElement;
+  // A press hides the tooltip of what it pressed, as a desktop browser's
+  // does, until the pointer goes to something titled otherwise.
   let cursor = '';
   let tooltip = '';
+  let pressedTooltip = null;
+  const tellTooltip = (text) => {
+    if (text === tooltip) return;
+    tooltip = text;
+    send({ kind: 'tooltip', text });
+  };
   window.addEventListener('mousemove', (event) => {
     if (!event.isTrusted) return;
     const nowCursor = cursorOf(event);
@@ -130,14 +138,18 @@
       send({ kind: 'cursor', cursor });
     }
     const nowTooltip = tooltipOf(event);
-    if (nowTooltip !== tooltip) {
-      tooltip = nowTooltip;
-      send({ kind: 'tooltip', text: tooltip });
-    }
+    if (nowTooltip !== pressedTooltip) pressedTooltip = null;
+    tellTooltip(pressedTooltip === null ? nowTooltip : '');
+  }, true);
+  window.addEventListener('mousedown', (event) => {
+    if (!event.isTrusted) return;
+    pressedTooltip = tooltipOf(event);
+    tellTooltip('');
   }, true);
   document.addEventListener('mouseout', (event) => {
     if (!event.isTrusted || (event.relatedTarget && !frameOwner(event.relatedTarget))) return;
     cursor = '';
     tooltip = '';
+    pressedTooltip = null;
   }, true);
 })
