@@ -21,13 +21,16 @@ bool TavrinHandler::OnPreKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEve
 
 bool TavrinHandler::IsPopoverDismissKey(CefRefPtr<CefBrowser> browser,
                                         const CefKeyEvent& event) const {
-  // The popovers never take the keyboard from the main window, so Esc
-  // reaches them only through its browsers. The address suggestions follow
-  // the address field, whose page handles Esc itself.
+  // The native popovers and the password offer never take the keyboard
+  // from the main window's browsers, so Esc reaches them through those. The
+  // assistant's page has the keyboard and closes with Esc pressed there; the
+  // device chooser's page answers its own Esc, and the address suggestions
+  // follow the address field, whose page handles Esc itself.
   if (event.windows_key_code != VK_ESCAPE || popoverKind.empty() ||
       popoverKind == "address-suggestions") {
     return false;
   }
+  if (IsPopoverBrowser(browser)) return popoverKind == "ai";
   return IsUiBrowser(browser) || !TabIdForBrowser(browser).empty();
 }
 

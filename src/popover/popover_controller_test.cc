@@ -14,6 +14,7 @@
 #include "include/cef_permission_handler.h"
 #include "include/test/cef_test_browser.h"
 #include "include/test/cef_test_control.h"
+#include "include/test/cef_test_handlers.h"
 #include "popover/popover_page_test_support.h"
 #include "popover/popover_test_peer.h"
 
@@ -232,6 +233,29 @@ TEST_F(PopoverControllerTest, OnlyTheSuggestionsLeaveTheFocusAndOnlyTheyAreNotFo
                 c.takes_focus ? PopoverBrowser()->GetHost()->GetWindowHandle() : focused);
     }
   }
+}
+
+// The assistant has the keyboard: Esc pressed in its page closes it, and the
+// interface page hears so. The device chooser's page answers its own Esc.
+TEST_F(PopoverControllerTest, EscInTheAssistantsPageClosesIt) {
+  CefKeyEvent esc;
+  esc.type = KEYEVENT_RAWKEYDOWN;
+  esc.windows_key_code = VK_ESCAPE;
+
+  AddRecords();
+  Show("device-chooser", DeviceArgs());
+  ASSERT_TRUE(cef_test::FinishLoad(PopoverBrowser()));
+  EXPECT_FALSE(cef_test::SendPreKeyEvent(PopoverBrowser(), esc).consumed);
+  EXPECT_EQ(Peer::Kind(handler()), "device-chooser");
+
+  Show("ai");
+  ASSERT_TRUE(cef_test::FinishLoad(PopoverBrowser()));
+  const size_t closed = ClosedEvents();
+  EXPECT_TRUE(cef_test::SendPreKeyEvent(PopoverBrowser(), esc).consumed);
+  EXPECT_EQ(Peer::Kind(handler()), "");
+  ASSERT_EQ(ClosedEvents(), closed + 1);
+  EXPECT_NE(process_.UiEvents("toolbar-popover-closed").back().find(R"("kind":"ai")"),
+            std::string::npos);
 }
 
 TEST_F(PopoverControllerTest, ThePageWindowIsRoundedLikeItsPageAndAgainOnceSettled) {
