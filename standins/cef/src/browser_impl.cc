@@ -8,6 +8,7 @@
 #include "src/engine/engine_page.h"
 #include "src/file_dialog_runner.h"
 #include "src/remote_test_controls.h"
+#include "src/render_widget_shape.h"
 #include "src/runtime_tasks.h"
 
 namespace {
@@ -100,6 +101,7 @@ LRESULT CALLBACK BrowserImpl::RenderWidgetProc(HWND hwnd, UINT message, WPARAM w
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   }
   auto* browser = reinterpret_cast<BrowserImpl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (message == WM_WINDOWPOSCHANGED) ShapeHolderLikeRenderWidget(hwnd);
   // With the engine, the page paints the window and takes its input.
   if (browser && browser->engine_page_) {
     LRESULT result = 0;

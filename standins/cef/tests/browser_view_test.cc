@@ -154,6 +154,47 @@ TEST_F(BrowserViewTest, RenderWidgetKeepsARegionAndTakesTheFocus) {
   EXPECT_FALSE(view->HasFocus());
 }
 
+// A region cut into a page's widget (rounded corners) shapes the view's own
+// window too: what lies under the view shows at the corners, not the view
+// window's unpainted pixels.
+TEST_F(BrowserViewTest, AWidgetsRegionShapesItsViewsWindow) {
+  CefRefPtr<CefBrowserView> view = MakeView("");
+  CefRefPtr<CefOverlayController> overlay =
+      window_->AddOverlayView(view, CEF_DOCKING_MODE_CUSTOM, true);
+  overlay->SetBounds(CefRect(10, 10, 200, 100));
+  overlay->SetVisible(true);
+  const HWND widget = view->GetBrowser()->GetHost()->GetWindowHandle();
+  const HWND holder = GetParent(widget);
+  ASSERT_NE(holder, window_->GetWindowHandle());
+  const auto holder_shape = [&](RECT* box) {
+    HRGN read = CreateRectRgn(0, 0, 0, 0);
+    const int kind = GetWindowRgn(holder, read);
+    GetRgnBox(read, box);
+    const bool corner = PtInRegion(read, 1, 1);
+    DeleteObject(read);
+    return std::make_pair(kind, corner);
+  };
+  RECT box{};
+  EXPECT_EQ(holder_shape(&box).first, ERROR);
+
+  ASSERT_TRUE(SetWindowRgn(widget, CreateRoundRectRgn(0, 0, 201, 101, 48, 48), TRUE));
+  EXPECT_EQ(holder_shape(&box), std::make_pair(COMPLEXREGION, false));
+  EXPECT_EQ(box.right, 200);
+  EXPECT_EQ(box.bottom, 100);
+
+  // A bigger view, rounded anew at its new size.
+  overlay->SetBounds(CefRect(10, 10, 400, 300));
+  const int width = Px(widget, 400);
+  const int height = Px(widget, 300);
+  ASSERT_TRUE(SetWindowRgn(widget, CreateRoundRectRgn(0, 0, width + 1, height + 1, 48, 48), TRUE));
+  EXPECT_EQ(holder_shape(&box), std::make_pair(COMPLEXREGION, false));
+  EXPECT_EQ(box.right, width);
+  EXPECT_EQ(box.bottom, height);
+
+  ASSERT_TRUE(SetWindowRgn(widget, nullptr, TRUE));
+  EXPECT_EQ(holder_shape(&box).first, ERROR);
+}
+
 // A tab is focused as it is made, from OnAfterCreated, or while its browser
 // is still to come: either way the keys reach the page's widget, not the
 // view's own window.
