@@ -90,4 +90,5 @@ void TavrinHandler::DropPopoverPage() {
   popoverToken.clear();
   popoverRounded = false;
   popoverPageAwaitsBrowser = false;
+  popoverKeyboardReturn = nullptr;
 }

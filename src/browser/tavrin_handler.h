@@ -304,6 +304,11 @@ class TavrinHandler : public CefClient,
   // A new browser: when it is the popover view's, the page that waited for it
   // is loaded.
   void OnPopoverBrowserCreated(CefRefPtr<CefBrowser> browser);
+  // The shown popover page takes the keyboard from the interface page or the
+  // active tab, whichever has it; closing a popover that has it gives it back
+  // there (to the interface page when that view is gone).
+  void GivePopoverTheKeyboard();
+  void ReturnKeyboardFromPopover();
   // Rounds the popover browser's window like its page's corners.
   void ApplyPopoverRegion(CefRefPtr<CefBrowser> browser);
   // The native popover's result: 1 opens the download folder and leaves the
@@ -517,6 +522,8 @@ class TavrinHandler : public CefClient,
   bool popoverRounded = false;
   // The popover page was given to a view that had no browser yet.
   bool popoverPageAwaitsBrowser = false;
+  // The view that had the keyboard when the popover page took it.
+  CefRefPtr<CefBrowserView> popoverKeyboardReturn;
 
   // Kept queries and requests.
   std::map<std::string, PendingContextRequest> pendingContextRequests;

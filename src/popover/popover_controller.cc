@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "browser/main_browser_view_delegate.h"
 #include "browser/tavrin_handler.h"
@@ -167,6 +168,7 @@ void TavrinHandler::HideToolbarPopover(bool notify) {
     ResolveMediaRequest(popoverToken, /*allow=*/false, "", "", /*remember=*/false);
   }
   if (nativePopover) nativePopover->Hide();
+  ReturnKeyboardFromPopover();
   ClosePopoverView();
   popoverKind.clear();
   popoverPageUrl.clear();
@@ -179,6 +181,29 @@ void TavrinHandler::HideToolbarPopover(bool notify) {
     event->SetString("kind", kind);
     DispatchUiEvent(event);
   }
+}
+
+void TavrinHandler::GivePopoverTheKeyboard() {
+  // A popover that replaced another that had the keyboard gives it back to
+  // where the first took it from.
+  if (!popoverKeyboardReturn) {
+    const auto active = tabs.find(activeTabId);
+    if (uiBrowserView && uiBrowserView->HasFocus()) {
+      popoverKeyboardReturn = uiBrowserView;
+    } else if (active != tabs.end() && active->second.browserView &&
+               active->second.browserView->HasFocus()) {
+      popoverKeyboardReturn = active->second.browserView;
+    }
+  }
+  popoverBrowserView->RequestFocus();
+}
+
+void TavrinHandler::ReturnKeyboardFromPopover() {
+  CefRefPtr<CefBrowserView> back = std::exchange(popoverKeyboardReturn, nullptr);
+  // The keyboard would otherwise go with the popover's window, to no page.
+  if (!popoverBrowserView || !popoverBrowserView->HasFocus() || closingAll) return;
+  if (!back || !back->IsAttached()) back = uiBrowserView;
+  if (back) back->RequestFocus();
 }
 
 void TavrinHandler::ClosePopoverView() {

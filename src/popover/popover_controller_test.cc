@@ -258,6 +258,46 @@ TEST_F(PopoverControllerTest, EscInTheAssistantsPageClosesIt) {
             std::string::npos);
 }
 
+// A popover page that took the keyboard gives it back, as it closes, to the
+// page that had it: the interface page or the tab. Without a page to give
+// it to, it goes to the interface page rather than with the popover.
+TEST_F(PopoverControllerTest, AClosingPopoverGivesTheKeyboardBackToWhereItWas) {
+  ASSERT_TRUE(handler().OpenUrlInTab("t1", "https://tab.example/", true));
+  TestBrowserProcess::RunTasks();
+  const HWND interface_page = process_.ui_browser()->GetHost()->GetWindowHandle();
+  const HWND tab = process_.TabBrowser("t1")->GetHost()->GetWindowHandle();
+  struct Case {
+    const char* kind;
+    HWND had_keyboard;
+    HWND gets_it_back;
+  };
+  const Case cases[] = {
+      {"ai", interface_page, interface_page},
+      {"device-chooser", tab, tab},
+      {"ai", nullptr, interface_page},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    AddRecords();
+    SetFocus(c.had_keyboard);
+    Show(c.kind, std::string(c.kind) == "ai" ? ShowArgs{} : DeviceArgs());
+    ASSERT_TRUE(cef_test::FinishLoad(PopoverBrowser()));
+    ASSERT_EQ(GetFocus(), PopoverBrowser()->GetHost()->GetWindowHandle());
+    handler().HideToolbarPopover(/*notify=*/true);
+    TestBrowserProcess::RunTasks();
+    EXPECT_EQ(GetFocus(), c.gets_it_back);
+  }
+
+  // A popover that no longer has the keyboard leaves it where it went.
+  SetFocus(interface_page);
+  Show("ai");
+  ASSERT_TRUE(cef_test::FinishLoad(PopoverBrowser()));
+  SetFocus(tab);
+  handler().HideToolbarPopover(/*notify=*/true);
+  TestBrowserProcess::RunTasks();
+  EXPECT_EQ(GetFocus(), tab);
+}
+
 TEST_F(PopoverControllerTest, ThePageWindowIsRoundedLikeItsPageAndAgainOnceSettled) {
   cef_test::UseManualClock();
   const HWND main_window = process_.window_handle();
