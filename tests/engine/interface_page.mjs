@@ -778,6 +778,26 @@ export function interfacePageChecks(shared) {
       await finish(page);
     });
 
+    test('tabs keep their full width while the strip has room; squeezed, only the active one ' +
+      'shows its close button', async () => {
+      const page = await openWithTab(shared.browser, 'https://first.example/');
+      await raise(page, { type: 'navigation-command', command: 'new-tab' });
+      const tabs = () => page.$$eval('.tab', (all) => all.map((tab) => ({
+        width: Math.round(tab.getBoundingClientRect().width),
+        close: getComputedStyle(tab.querySelector('.tab-close')).display !== 'none',
+      })));
+      assert.deepEqual(await tabs(), [{ width: 220, close: true }, { width: 220, close: true }]);
+      for (let round = 0; round < 10; ++round) {
+        await raise(page, { type: 'navigation-command', command: 'new-tab' });
+      }
+      const squeezed = await tabs();
+      assert.equal(squeezed.length, 12);
+      assert.ok(squeezed.every((tab) => tab.width < 110), JSON.stringify(squeezed));
+      assert.deepEqual(squeezed.map((tab) => tab.close),
+                       [...Array(11).fill(false), true]);
+      await finish(page);
+    });
+
     test('a strip too full for its tabs scrolls, and the active tab is always in view',
       async () => {
         const page = await openWithTab(shared.browser, 'https://first.example/');
