@@ -189,7 +189,8 @@ export function interfacePageChecks(shared) {
       // Untitled, the tab shows its address without the scheme.
       assert.deepEqual(await tabTitles(page),
                        [{ title: url.slice('https://'.length), active: true, loading: true }]);
-      assert.equal(await page.inputValue('#address'), url);
+      // The field shows escaped UTF-8 as its characters.
+      assert.equal(await page.inputValue('#address'), 'https://example.com/a%20b?q=1+2&r=ü#top');
       await page.evaluate((status) => window.__answer('createTab', status), STATUS);
 
       // The page's tab is shown in the content rectangle.
@@ -225,6 +226,32 @@ export function interfacePageChecks(shared) {
       assert.equal((await sentOf(page, 'setLayout')).at(-1).visible, true);
       await finish(page);
     });
+
+    test('the address field shows escaped UTF-8 as its characters, and Enter opens the same URL',
+      async () => {
+        const cases = [
+          ['https://ara.example/ara?q=%C5%9Fehir%20%C4%B0zmir&y=%2F#%C3%BC',
+           'https://ara.example/ara?q=şehir%20İzmir&y=%2F#ü'],
+          // Invisible and direction-changing marks, and bytes that are no
+          // UTF-8, stay escaped.
+          ['https://ara.example/%E2%80%AEfdp.exe', 'https://ara.example/%E2%80%AEfdp.exe'],
+          ['https://ara.example/a%C2%A0b', 'https://ara.example/a%C2%A0b'],
+          ['https://ara.example/%FC%C5', 'https://ara.example/%FC%C5'],
+          ['file:///C:/Belgeler/%C3%A7izim.pdf', 'file:///C:/Belgeler/çizim.pdf'],
+        ];
+        const page = await openWithTab(shared.browser, 'https://first.example/');
+        for (const [url, shown] of cases) {
+          await raise(page, navigation('tab-1', { url, title: 'Sayfa' }));
+          assert.equal(await page.inputValue('#address'), shown, url);
+          const from = await requestCount(page);
+          await page.focus('#address');
+          await page.press('#address', 'Enter');
+          await page.waitForFunction((n) => window.__requests.slice(n).some(
+            (r) => r.action === 'navigate'), from);
+          assert.deepEqual((await sentOf(page, 'navigate', from)).map((r) => r.url), [url]);
+        }
+        await finish(page);
+      });
 
     test('the address field shows a long host by its end, also after it had the focus',
          async () => {

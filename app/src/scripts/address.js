@@ -42,5 +42,27 @@ window.Tavrin = window.Tavrin || {};
     return null;
   }
 
-  Tavrin.address = { resolveAddress };
+  // Escapes that make a character a reader should not be shown unescaped:
+  // blanks, controls and invisible or direction-changing marks could make an
+  // address look like another.
+  const HIDDEN = /[\s\p{C}\u2028\u2029]/u;
+
+  // The address as the field shows it: escaped UTF-8 (a path or query in
+  // another script, "ara?q=%C5%9Fehir") reads as its characters, as in any
+  // browser's address bar. Escaped ASCII stays as it is, since it may mean
+  // something else unescaped ("%2F", "%20"), and so does anything that is no
+  // UTF-8 or would be hidden. Opened again, the shown address gives the same
+  // URL.
+  function displayAddress(url) {
+    return url.replace(/(%[89a-f][0-9a-f])+/gi, (run) => {
+      try {
+        const decoded = decodeURIComponent(run);
+        return HIDDEN.test(decoded) ? run : decoded;
+      } catch {
+        return run;
+      }
+    });
+  }
+
+  Tavrin.address = { resolveAddress, displayAddress };
 })();

@@ -8,7 +8,7 @@ window.Tavrin = window.Tavrin || {};
 (() => {
   const { send, on } = Tavrin.bridge;
   const { text } = Tavrin.texts;
-  const { resolveAddress } = Tavrin.address;
+  const { resolveAddress, displayAddress } = Tavrin.address;
   const { byteLength, clip } = Tavrin.utf8;
   const tabs = Tavrin.tabs;
   const popovers = Tavrin.popovers;
@@ -157,7 +157,7 @@ window.Tavrin = window.Tavrin || {};
     reload.setAttribute('aria-label', text(reload.dataset.label));
     reload.title = text(reload.dataset.label);
     if (!editing) {
-      input.value = entry ? entry.url : '';
+      input.value = entry ? displayAddress(entry.url) : '';
       showHostEnd();
     }
   }
