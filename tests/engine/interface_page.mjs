@@ -812,8 +812,10 @@ export function interfacePageChecks(shared) {
       const tabs = () => page.$$eval('.tab', (all) => all.map((tab) => ({
         width: Math.round(tab.getBoundingClientRect().width),
         close: getComputedStyle(tab.querySelector('.tab-close')).display !== 'none',
+        title: getComputedStyle(tab.querySelector('.tab-title')).visibility === 'visible',
       })));
-      assert.deepEqual(await tabs(), [{ width: 220, close: true }, { width: 220, close: true }]);
+      const full = { width: 220, close: true, title: true };
+      assert.deepEqual(await tabs(), [full, full]);
       for (let round = 0; round < 10; ++round) {
         await raise(page, { type: 'navigation-command', command: 'new-tab' });
       }
@@ -822,6 +824,8 @@ export function interfacePageChecks(shared) {
       assert.ok(squeezed.every((tab) => tab.width < 110), JSON.stringify(squeezed));
       assert.deepEqual(squeezed.map((tab) => tab.close),
                        [...Array(11).fill(false), true]);
+      // The active tab's close button leaves no room for its title.
+      assert.deepEqual(squeezed.map((tab) => tab.title), [...Array(11).fill(true), false]);
       await finish(page);
     });
 
