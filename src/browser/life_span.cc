@@ -33,7 +33,7 @@ void TavrinHandler::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
 bool TavrinHandler::OnBeforePopup(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> /*frame*/,
                                   int /*popup_id*/, const CefString& target_url,
                                   const CefString& /*target_frame_name*/,
-                                  WindowOpenDisposition /*target_disposition*/,
+                                  WindowOpenDisposition target_disposition,
                                   bool /*user_gesture*/, const CefPopupFeatures& /*popup_features*/,
                                   CefWindowInfo& /*window_info*/, CefRefPtr<CefClient>& /*client*/,
                                   CefBrowserSettings& /*settings*/,
@@ -44,7 +44,15 @@ bool TavrinHandler::OnBeforePopup(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFr
   const std::string url = target_url.ToString();
   if (!TabIdForBrowser(browser).empty() && IsHttpUrl(url)) {
     CefRefPtr<CefDictionaryValue> event = CefDictionaryValue::Create();
-    event->SetString("type", "popup");
+    // A link the user sends to a background tab (a middle click, Ctrl with a
+    // click) opens behind the current tab, as the context menu's "open in
+    // new tab" does; every other popup comes to the front.
+    if (target_disposition == CEF_WOD_NEW_BACKGROUND_TAB) {
+      event->SetString("type", "open-url");
+      event->SetString("disposition", "new-tab");
+    } else {
+      event->SetString("type", "popup");
+    }
     event->SetString("url", url);
     DispatchUiEvent(event);
   }

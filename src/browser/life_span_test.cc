@@ -95,6 +95,35 @@ TEST_F(LifeSpanTest, NoPopupOpensAndATabsWebPopupBecomesAnEvent) {
   EXPECT_EQ(cef_test::GetLiveBrowsers().size(), 2u);
 }
 
+// A link sent to a background tab opens as the context menu's "open in new
+// tab" does, behind the current tab; a foreground tab or a window is a popup.
+TEST_F(LifeSpanTest, ALinkSentToABackgroundTabOpensBehindTheCurrentOne) {
+  const struct {
+    cef_window_open_disposition_t disposition;
+    const char* event;
+  } cases[] = {
+      {CEF_WOD_NEW_BACKGROUND_TAB, "open-url"},
+      {CEF_WOD_NEW_FOREGROUND_TAB, "popup"},
+      {CEF_WOD_NEW_WINDOW, "popup"},
+      {CEF_WOD_NEW_POPUP, "popup"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.disposition);
+    const size_t popups = process_.UiEvents("popup").size();
+    const size_t links = process_.UiEvents("open-url").size();
+    EXPECT_FALSE(cef_test::RequestPopup(tab_, "https://link.example/", c.disposition));
+    TestBrowserProcess::RunTasks();
+    const bool background = std::string(c.event) == "open-url";
+    ASSERT_EQ(process_.UiEvents("popup").size(), popups + (background ? 0 : 1));
+    ASSERT_EQ(process_.UiEvents("open-url").size(), links + (background ? 1 : 0));
+    const std::string event = process_.UiEvents(c.event).back();
+    EXPECT_NE(event.find(R"("url":"https://link.example/")"), std::string::npos) << event;
+    if (background) {
+      EXPECT_NE(event.find(R"("disposition":"new-tab")"), std::string::npos) << event;
+    }
+  }
+}
+
 TEST_F(LifeSpanTest, ATabsRendererCrashIsReportedAndTheTabStays) {
   cef_test::CrashRenderer(tab_, TS_PROCESS_OOM, 7);
   const auto events = process_.UiEvents("tab-crashed");
