@@ -826,6 +826,18 @@ export function interfacePageChecks(shared) {
                        [...Array(11).fill(false), true]);
       // The active tab's close button leaves no room for its title.
       assert.deepEqual(squeezed.map((tab) => tab.title), [...Array(11).fill(true), false]);
+
+      // At the strip's least widths the active tab still shows all of its
+      // close button.
+      for (let round = 0; round < 20; ++round) {
+        await raise(page, { type: 'navigation-command', command: 'new-tab' });
+      }
+      const closeInside = () => page.$eval('.tab.active', (tab) => {
+        const outer = tab.getBoundingClientRect();
+        const close = tab.querySelector('.tab-close').getBoundingClientRect();
+        return close.width > 0 && close.left >= outer.left && close.right <= outer.right;
+      });
+      assert.equal(await closeInside(), true);
       await finish(page);
     });
 
