@@ -178,7 +178,7 @@ test('a permission given in the prompt is listed and forgotten', async () => {
   assert.deepEqual(await waitFor('the remembered permission', async () => {
     const listed = await sites();
     return listed.length > 0 && listed;
-  }), [[`${WEB}/`, ['Konumİzin verildi']]]);
+  }), [[WEB, ['Konumİzin verildi']]]);
   await click(ui, `document.querySelector('.permission-site .plain-button')`);
   assert.equal(await settled('#permissionsStatus'), 'Sitenin izinleri unutuldu.');
   assert.deepEqual(await sites(), []);
