@@ -12,21 +12,21 @@ import {
 } from './interface_page.mjs';
 
 // Markup and a right-to-left override in one value.
-const HOSTILE = '\u202Eexe.<img src=x onerror="window.__owned=1"><b>kalın</b>';
+export const HOSTILE = '\u202Eexe.<img src=x onerror="window.__owned=1"><b>kalın</b>';
 const PNG = 'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk' +
   '+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==';
 
-const setAnswers = (page, answers) =>
+export const setAnswers = (page, answers) =>
   page.evaluate((given) => Object.assign(window.__answers, given), answers);
 
-async function openScreen(page, screen) {
+export async function openScreen(page, screen) {
   if (!(await page.isVisible('#settings'))) await page.click('#settingsButton');
   await page.click(`#settingsNav [data-screen="${screen}"]`);
   await page.waitForSelector(`.settings-screen[data-screen="${screen}"]`, { state: 'visible' });
 }
 
 // The status line's tone and text, once it no longer waits.
-async function statusOf(page, selector) {
+export async function statusOf(page, selector) {
   await page.waitForFunction((at) => {
     const line = document.querySelector(at);
     return line && !line.hidden && line.dataset.tone && line.dataset.tone !== 'pending';
@@ -34,13 +34,13 @@ async function statusOf(page, selector) {
   return page.$eval(selector, (line) => [line.dataset.tone, line.textContent]);
 }
 
-const textsOf = (page, selector) =>
+export const textsOf = (page, selector) =>
   page.$$eval(selector, (nodes) => nodes.map((node) => node.textContent));
 
 // No markup from outside took effect anywhere in the settings, and every
 // outside value in |selector| is a text of its own whose direction is
 // isolated from its neighbours.
-async function assertOutsideIsText(page, selector, expected) {
+export async function assertOutsideIsText(page, selector, expected) {
   assert.equal(await page.locator('#settings img[src="x"], #settings .outside b').count(), 0);
   assert.equal(await page.evaluate(() => window.__owned), undefined);
   const values = await page.$$eval(`${selector} bdi.outside`, (nodes) => nodes.map((node) => ({
@@ -73,12 +73,12 @@ export function settingsScreensChecks(shared) {
       // The page's view goes while the settings show.
       await expectSent(page, from, [
         { action: 'setLayout', ...(await sentOf(page, 'setLayout')).at(-1), visible: false },
-        { action: 'listPasswords' },
+        { action: 'listDownloads' },
       ]);
-      assert.equal(await page.evaluate(() => document.activeElement.dataset.screen), 'passwords');
+      assert.equal(await page.evaluate(() => document.activeElement.dataset.screen), 'downloads');
       await page.keyboard.press('ArrowDown');
-      assert.equal(await page.isVisible('.settings-screen[data-screen="permissions"]'), true);
-      assert.equal(await page.isVisible('.settings-screen[data-screen="passwords"]'), false);
+      assert.equal(await page.isVisible('.settings-screen[data-screen="passwords"]'), true);
+      assert.equal(await page.isVisible('.settings-screen[data-screen="downloads"]'), false);
 
       from = await requestCount(page);
       await page.keyboard.press('Escape');
@@ -89,7 +89,7 @@ export function settingsScreensChecks(shared) {
       // The keyboard opens them at the screen last shown; going to a page
       // closes them: an address entered, a new tab.
       await page.keyboard.press('Control+,');
-      assert.equal(await page.isVisible('.settings-screen[data-screen="permissions"]'), true);
+      assert.equal(await page.isVisible('.settings-screen[data-screen="passwords"]'), true);
       await page.fill('#address', 'second.example');
       await page.press('#address', 'Enter');
       assert.equal(await page.isVisible('#settings'), false);

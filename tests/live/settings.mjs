@@ -5,7 +5,9 @@
 // popover is listed, revealed and deleted; a permission given in the prompt
 // (raised by the runtime's test control) is listed and forgotten; clearing
 // data deletes the site's cookie; the update check finds the update host's
-// offer. settings_test.sh starts everything and sets the environment.
+// offer; a download asked for in the downloads screen is listed as it runs,
+// cancelled, retried and completed. settings_test.sh starts everything and
+// sets the environment.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { DevTools, waitFor } from './cdp.mjs';
@@ -140,7 +142,7 @@ test('a password saved from a login form is listed, revealed and deleted', async
   await click(popover, "document.getElementById('save')", place);
   await waitFor('the popover to close', () => inUi("Tavrin.popovers.openKind() === ''"));
 
-  await clickUi('#settingsButton');
+  await openScreen('passwords');
   const row = await waitFor('the password in the list', () => inUi(`(() => {
     const row = [...document.querySelectorAll('.password-row')].find((item) =>
       item.querySelector('.password-user').textContent === ${JSON.stringify(USER)});
@@ -208,4 +210,55 @@ test("the update check shows the update host's offer", async () => {
   assert.equal(await inUi("document.getElementById('updateDetails').textContent"),
                'Sürüm 99.0.0 · beta · 1,2 MB');
   assert.equal(await inUi("document.querySelectorAll('#updateStatus b').length"), 0);
+});
+
+test('a download asked for in the downloads screen runs, is cancelled, retried and completes',
+     async () => {
+  await openScreen('downloads');
+  // Nothing was downloaded before; the screen has read that, and its form
+  // stays where it is.
+  await waitFor('no downloads yet', () => inUi(
+    "!document.getElementById('downloadsEmpty').hidden && document.getElementById('downloadsStatus').hidden"));
+  // Half the file comes, the rest waits for the release.
+  const field = (await pointOf(ui, uiElement('#downloadAddress'))).map(String);
+  await drive('click', ...field, 'type', ...field, `${WEB}/download?bytes=300000&hold=ekran`,
+              'enter', ...field);
+  const rows = () => inUi(`[...document.querySelectorAll('.download-row')].map((row) => [
+    row.dataset.id, row.querySelector('.download-name').textContent,
+    row.querySelector('.download-state').textContent, row.querySelector('.download-meta').textContent,
+    [...row.querySelectorAll('.download-actions button')].map((button) => button.textContent)])`);
+  // The rows once |matches| them; a wait that ends without says what they were.
+  const rowsWhen = (description, matches) => waitFor(description, async () => {
+    const now = await rows();
+    return matches(now) && now;
+  }).catch(async (error) => {
+    const form = await inUi(`[document.getElementById('downloadAddress').value,
+      document.getElementById('downloadFormStatus').textContent]`);
+    throw new Error(`${error.message}: ${JSON.stringify(await rows())}, the form ${JSON.stringify(form)}`);
+  });
+  const same = (one, other) => JSON.stringify(one) === JSON.stringify(other);
+  const half = ['fixture.bin', 'İndiriliyor', '146 KB / 293 KB · %50', ['Duraklat', 'İptal et']];
+  const [[first]] = await rowsWhen('the running download',
+    (now) => now.length === 1 && same(now[0].slice(1), half));
+  const button = (id, command) =>
+    `document.querySelector('.download-row[data-id="${id}"] [data-command="${command}"]')`;
+  const status = (text) => waitFor(`"${text}"`, () => inUi(
+    `document.getElementById('downloadsStatus').textContent === ${JSON.stringify(text)}`));
+
+  await click(ui, button(first, 'cancel'));
+  await status('fixture.bin iptal ediliyor.');
+  const cancelled = [first, 'fixture.bin', 'İptal edildi', '146 KB / 293 KB', ['Yeniden dene']];
+  await rowsWhen('the cancelled download', (now) => same(now, [cancelled]));
+
+  // The retry is a new download of the same address, in the active tab.
+  await click(ui, button(first, 'retry'));
+  await status('fixture.bin yeniden indiriliyor.');
+  const [[second]] = await rowsWhen('the retried download',
+    (now) => now.length === 2 && same(now[0].slice(1), half) && same(now[1], cancelled));
+  assert.ok(Number(second) > Number(first), `${second} after ${first}`);
+  await devtools.evaluate(tab, "fetch('/release?name=ekran').then(() => true)");
+  await rowsWhen('the completed download', (now) => same(now, [
+    [second, 'fixture.bin', 'Tamamlandı', '293 KB', ['Aç', 'Klasörde göster']], cancelled]));
+  assert.deepEqual((await ask('listDownloads')).map((item) => [item.id, item.state]),
+                   [[first, 'cancelled'], [second, 'completed']]);
 });

@@ -1,7 +1,8 @@
 'use strict';
 // The interface's commands: the keyboard shortcuts pressed in a tab arrive
 // as "navigation-command" events, the same keys pressed in the interface page
-// itself are read here.
+// itself are read here, with Ctrl+J, which opens the downloads in the
+// settings.
 window.Tavrin = window.Tavrin || {};
 
 (() => {
@@ -58,6 +59,7 @@ window.Tavrin = window.Tavrin || {};
       if (key === 'Tab') return event.shiftKey ? 'previous-tab' : 'next-tab';
       if (/^Digit[1-9]$/.test(event.code)) return `activate-tab-${event.code.slice(5)}`;
       if (key === 'r') return 'reload';
+      if (key === 'j' && !event.shiftKey) return 'downloads';
     }
     if (event.altKey && !event.ctrlKey) {
       if (key === 'Home') return 'home';
@@ -76,6 +78,8 @@ window.Tavrin = window.Tavrin || {};
     event.preventDefault();
     if (command === 'reload' || command === 'goBack' || command === 'goForward') {
       runOnActiveTab(command);
+    } else if (command === 'downloads') {
+      Tavrin.settings.openByUser('downloads');
     } else {
       run(command);
     }

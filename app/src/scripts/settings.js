@@ -2,9 +2,10 @@
 // The settings surface: it takes the content area in place of the active
 // tab's page (the page's view is hidden meanwhile), with a list of screens
 // beside the one shown. The toolbar's settings button and Ctrl+, open and
-// close it, Escape closes it; going to a page (a tab chosen or opened, an
-// address entered, back, forward or reload) closes it too. Each screen
-// registers itself and hears when it is shown and hidden.
+// close it, Ctrl+J opens it at the downloads (see commands.js), Escape
+// closes it; going to a page (a tab chosen or opened, an address entered,
+// back, forward or reload) closes it too. Each screen registers itself and
+// hears when it is shown and hidden.
 window.Tavrin = window.Tavrin || {};
 
 (() => {
@@ -13,7 +14,7 @@ window.Tavrin = window.Tavrin || {};
   const nav = document.getElementById('settingsNav');
   const screens = new Map();
   const listeners = [];
-  let current = 'passwords';
+  let current = 'downloads';
   let open = false;
 
   // |screen| has the element [data-screen=name] and may have show() and
@@ -85,16 +86,21 @@ window.Tavrin = window.Tavrin || {};
     show(next.dataset.screen);
   });
 
-  // The user's own opening or closing: a popover the toolbar opened goes,
-  // and the keyboard follows the surface.
-  function toggleByUser() {
+  // The user's own opening: a popover the toolbar opened goes, and the
+  // keyboard follows the surface.
+  function openByUser(name = current) {
     Tavrin.popovers.hide();
+    show(name);
+    nav.querySelector('[aria-current]').focus();
+  }
+
+  function toggleByUser() {
     if (open) {
+      Tavrin.popovers.hide();
       close();
       button.focus();
     } else {
-      show();
-      nav.querySelector('[aria-current]').focus();
+      openByUser();
     }
   }
 
@@ -136,6 +142,7 @@ window.Tavrin = window.Tavrin || {};
   Tavrin.settings = {
     register,
     show,
+    openByUser,
     close,
     isOpen: () => open,
     onToggle: (listener) => listeners.push(listener),

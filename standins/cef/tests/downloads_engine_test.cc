@@ -179,4 +179,19 @@ TEST_F(DownloadTest, StartDownloadSavesEvenAPageAndLeavesTheBrowserAlone) {
       cef_test::RunUntil([] { return cef_test::EngineTargets(kWaitMs).size() == 1; }, kWaitMs));
 }
 
+// The answer is made an attachment under the name its server gives it, as
+// a download that a link starts would be.
+TEST_F(DownloadTest, StartDownloadKeepsTheNameTheServerGives) {
+  downloads = new DownloadClient(&log);
+  downloads->target = Environment("TAVRIN_TEST_TMP") + "\\adlı.bin";
+  client = downloads;
+  browser = OpenBrowser(FixtureUrl("/echo?title=downloads"));
+  ASSERT_TRUE(WaitForLoad(browser));
+  browser->GetHost()->StartDownload(FixtureUrl("/download?bytes=5000"));
+  ASSERT_TRUE(cef_test::RunUntil([&] { return downloads->Ended("complete"); }, kWaitMs))
+      << testing::PrintToString(downloads->updates);
+  EXPECT_EQ(downloads->suggested, "fixture.bin");
+  EXPECT_EQ(FileBytes(downloads->target).size(), size_t{5000});
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "src/engine/download_starter.h"
 
+#include <string>
 #include <utility>
 
 #include "src/engine/engine.h"
@@ -12,6 +13,14 @@ CefRefPtr<CefDictionaryValue> Params() { return CefDictionaryValue::Create(); }
 
 bool IsDisposition(const std::string& header) {
   return header.size() == 19 && _strnicmp(header.c_str(), "content-disposition", 19) == 0;
+}
+
+// The server's disposition made an attachment: its parameters (the file
+// name above all) stay, its type becomes "attachment".
+std::string AsAttachment(const std::string& disposition) {
+  const size_t parameters = disposition.find(';');
+  return parameters == std::string::npos ? "attachment"
+                                         : "attachment" + disposition.substr(parameters);
 }
 
 }  // namespace
@@ -96,15 +105,18 @@ void DownloadStarter::OnResponse(const std::string& session, CefRefPtr<CefDictio
   }
   CefRefPtr<CefListValue> headers = CefListValue::Create();
   CefRefPtr<CefListValue> given = params->GetList("responseHeaders");
+  std::string disposition;
   for (size_t i = 0; given && i < given->GetSize(); ++i) {
     CefRefPtr<CefDictionaryValue> header = given->GetDictionary(i);
     if (!IsDisposition(header->GetString("name").ToString())) {
       headers->SetDictionary(headers->GetSize(), header->Copy(false));
+    } else if (disposition.empty()) {
+      disposition = header->GetString("value").ToString();
     }
   }
   CefRefPtr<CefDictionaryValue> attachment = Params();
   attachment->SetString("name", "Content-Disposition");
-  attachment->SetString("value", "attachment");
+  attachment->SetString("value", AsAttachment(disposition));
   headers->SetDictionary(headers->GetSize(), attachment);
   answer->SetList("responseHeaders", headers);
   answer->SetInt("responseCode", status);  // the engine takes headers only with a status
