@@ -40,6 +40,16 @@ class BrowserViewTest : public RuntimeTest {
                                              view_delegate_);
   }
 
+  // Adds |view| to the window as an overlay shown at |bounds|.
+  CefRefPtr<CefOverlayController> ShowOverlay(CefRefPtr<CefBrowserView> view,
+                                              const CefRect& bounds) {
+    CefRefPtr<CefOverlayController> overlay =
+        window_->AddOverlayView(view, CEF_DOCKING_MODE_CUSTOM, true);
+    overlay->SetBounds(bounds);
+    overlay->SetVisible(true);
+    return overlay;
+  }
+
   std::vector<std::string> log_;
   CefRefPtr<TestClient> client_ = new TestClient(&log_);
   CefRefPtr<TestBrowserViewDelegate> view_delegate_ = new TestBrowserViewDelegate(&log_);
@@ -127,10 +137,7 @@ TEST_F(BrowserViewTest, OverlayStartsHiddenAndFollowsItsController) {
 
 TEST_F(BrowserViewTest, RenderWidgetKeepsARegionAndTakesTheFocus) {
   CefRefPtr<CefBrowserView> view = MakeView("");
-  CefRefPtr<CefOverlayController> overlay =
-      window_->AddOverlayView(view, CEF_DOCKING_MODE_CUSTOM, true);
-  overlay->SetBounds(CefRect(10, 10, 200, 100));
-  overlay->SetVisible(true);
+  ShowOverlay(view, CefRect(10, 10, 200, 100));
   const HWND widget = view->GetBrowser()->GetHost()->GetWindowHandle();
 
   HRGN rounded = CreateRoundRectRgn(0, 0, 201, 101, 48, 48);
@@ -159,10 +166,7 @@ TEST_F(BrowserViewTest, RenderWidgetKeepsARegionAndTakesTheFocus) {
 // window's unpainted pixels.
 TEST_F(BrowserViewTest, AWidgetsRegionShapesItsViewsWindow) {
   CefRefPtr<CefBrowserView> view = MakeView("");
-  CefRefPtr<CefOverlayController> overlay =
-      window_->AddOverlayView(view, CEF_DOCKING_MODE_CUSTOM, true);
-  overlay->SetBounds(CefRect(10, 10, 200, 100));
-  overlay->SetVisible(true);
+  CefRefPtr<CefOverlayController> overlay = ShowOverlay(view, CefRect(10, 10, 200, 100));
   const HWND widget = view->GetBrowser()->GetHost()->GetWindowHandle();
   const HWND holder = GetParent(widget);
   ASSERT_NE(holder, window_->GetWindowHandle());
@@ -237,10 +241,7 @@ TEST_F(BrowserViewTest, ReactivatedWindowGivesTheFocusBackToTheViewThatHadIt) {
   CefRefPtr<CefBrowserView> content = MakeView("");
   window_->AddChildView(content);
   CefRefPtr<CefBrowserView> view = MakeView("");
-  CefRefPtr<CefOverlayController> overlay =
-      window_->AddOverlayView(view, CEF_DOCKING_MODE_CUSTOM, true);
-  overlay->SetBounds(CefRect(10, 10, 200, 100));
-  overlay->SetVisible(true);
+  CefRefPtr<CefOverlayController> overlay = ShowOverlay(view, CefRect(10, 10, 200, 100));
   const HWND hwnd = window_->GetWindowHandle();
   const HWND content_widget = content->GetBrowser()->GetHost()->GetWindowHandle();
   const HWND overlay_widget = view->GetBrowser()->GetHost()->GetWindowHandle();
