@@ -7,7 +7,8 @@ written to --ready-file once it listens. Besides the files:
   /slow?ms=N             a page that takes N milliseconds to arrive
   /download?bytes=N      N bytes of a file to download (attachment);
                          with &hold=NAME only the first half comes until
-                         /release?name=NAME is asked for
+                         /release?name=NAME is asked for; with &once=1,
+                         NAME asked for again gets no answer
   /redirect?to=PATH      a 302 redirect to PATH
   /cached?name=NAME      a text the cache may keep for an hour;
                          /count?name=NAME says how often it was served
@@ -65,7 +66,14 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(data)
 
-    def send_download(self, size, hold_name):
+    def send_download(self, size, hold_name, once):
+        if once:
+            with HOLDS_LOCK:
+                asked = SERVED.get("download " + hold_name, 0)
+                SERVED["download " + hold_name] = asked + 1
+            if asked:
+                self.close_connection = True
+                return
         data = bytes(i % 251 for i in range(size))
         self.send_response(200)
         self.send_header("Content-Type", "application/octet-stream")
@@ -92,7 +100,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             time.sleep(int(arg("ms", "1000")) / 1000)
             self.send_bytes(200, "text/html; charset=utf-8", page("slow", "slow"))
         elif url.path == "/download":
-            self.send_download(int(arg("bytes", "1000")), arg("hold"))
+            self.send_download(int(arg("bytes", "1000")), arg("hold"), arg("once") == "1")
         elif url.path == "/cached":
             with HOLDS_LOCK:
                 SERVED[arg("name")] = SERVED.get(arg("name"), 0) + 1

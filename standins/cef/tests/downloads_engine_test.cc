@@ -49,14 +49,16 @@ std::string FileBytes(const std::string& path) {
 class DownloadTest : public EngineTest {
  protected:
   // A browser on a fixture page whose download of kSize bytes sends its
-  // first half and then waits for Release().
-  CefRefPtr<CefBrowser> StartHeldDownload(const std::string& file_name) {
+  // first half and then waits for Release(); asked for again, its server
+  // answers or, with |once|, closes without an answer.
+  CefRefPtr<CefBrowser> StartHeldDownload(const std::string& file_name, bool once = false) {
     downloads = new DownloadClient(&log);
     downloads->target = Environment("TAVRIN_TEST_TMP") + "\\" + file_name;
     client = downloads;
     browser = OpenBrowser(FixtureUrl("/echo?title=downloads"));
     if (!WaitForLoad(browser)) return nullptr;
-    download_url = FixtureUrl("/download?bytes=" + std::to_string(kSize) + "&hold=" + file_name);
+    download_url = FixtureUrl("/download?bytes=" + std::to_string(kSize) + "&hold=" + file_name +
+                              (once ? "&once=1" : ""));
     browser->GetMainFrame()->LoadURL(download_url);
     return browser;
   }
@@ -141,6 +143,66 @@ TEST_F(DownloadTest, ACancelledDownloadLeavesNoFile) {
   ASSERT_TRUE(WaitForLoad(browser, mark));
   EXPECT_TRUE(downloads->Ended("canceled")) << testing::PrintToString(downloads->updates);
   EXPECT_FALSE(Exists(downloads->target));
+}
+
+// The engine cannot hold a download: a paused one stops there, and
+// resuming it fetches the file again from its start.
+TEST_F(DownloadTest, APausedDownloadStopsAndResumesFromItsStart) {
+  ASSERT_TRUE(StartHeldDownload("duraklat.bin"));
+  downloads->pause = true;
+  const std::string half = std::to_string(kSize / 2) + "/" + std::to_string(kSize);
+  ASSERT_TRUE(cef_test::RunUntil([&] { return downloads->Ended("paused"); }, kWaitMs))
+      << testing::PrintToString(downloads->updates);
+  EXPECT_EQ(downloads->updates.back(), "paused " + half);
+  // The engine stops and drops what it wrote; the rest of the file, let
+  // go now, comes on no connection.
+  EXPECT_TRUE(cef_test::RunUntil([] { return FilesTheEngineHolds() == 0; }, kWaitMs));
+  Release("duraklat.bin");
+  const size_t mark = log.size();
+  browser->GetMainFrame()->LoadURL(FixtureUrl("/echo?title=after"));
+  ASSERT_TRUE(WaitForLoad(browser, mark));
+  EXPECT_EQ(downloads->updates.back(), "paused " + half);
+  EXPECT_FALSE(Exists(downloads->target));
+
+  const size_t resumed = downloads->updates.size();
+  downloads->control->Resume();
+  ASSERT_TRUE(cef_test::RunUntil([&] { return downloads->Ended("complete"); }, kWaitMs))
+      << testing::PrintToString(downloads->updates);
+  // Reported running again from its start.
+  EXPECT_EQ(downloads->updates[resumed], "running 0/" + std::to_string(kSize));
+  const std::string bytes = FileBytes(downloads->target);
+  ASSERT_EQ(bytes.size(), size_t{kSize});
+  for (size_t i = 0; i < bytes.size(); i += 4999) {
+    ASSERT_EQ(static_cast<unsigned char>(bytes[i]), i % 251) << i;
+  }
+  EXPECT_EQ(FilesTheEngineHolds(), 0);
+}
+
+// A paused download ends as the user says, or as its server lets it.
+TEST_F(DownloadTest, APausedDownloadCancelledOrNoLongerServedEnds) {
+  struct Case {
+    const char* name;
+    bool resume;  // the server then closes without an answer
+    const char* end;
+  };
+  for (const Case& test : {Case{"iptal-durak.bin", false, "canceled"},
+                           Case{"kayip-durak.bin", true, "interrupted"}}) {
+    SCOPED_TRACE(test.name);
+    ASSERT_TRUE(StartHeldDownload(test.name, /*once=*/true));
+    downloads->pause = true;
+    ASSERT_TRUE(cef_test::RunUntil([&] { return downloads->Ended("paused"); }, kWaitMs))
+        << testing::PrintToString(downloads->updates);
+    if (test.resume) {
+      downloads->control->Resume();
+    } else {
+      downloads->control->Cancel();
+    }
+    ASSERT_TRUE(cef_test::RunUntil([&] { return downloads->Ended(test.end); }, kWaitMs))
+        << testing::PrintToString(downloads->updates);
+    EXPECT_FALSE(Exists(downloads->target));
+    EXPECT_TRUE(cef_test::RunUntil([] { return FilesTheEngineHolds() == 0; }, kWaitMs));
+    Release(test.name);
+  }
 }
 
 TEST_F(DownloadTest, ALocalFilesDownloadIsNamedByItsDriveUrl) {

@@ -10,8 +10,9 @@
 
 namespace engine_test {
 
-// Saves every download to |target|, and cancels it at its first update with
-// bytes when told to. Each update is kept as "state received/total".
+// Saves every download to |target|, and cancels or pauses it at its first
+// update with bytes when told to. Each update is kept as "state
+// received/total"; the last update's callback stays at hand.
 class DownloadClient : public views_test::TestClient, public CefDownloadHandler {
  public:
   using TestClient::TestClient;
@@ -31,11 +32,18 @@ class DownloadClient : public views_test::TestClient, public CefDownloadHandler 
     const char* state = item->IsComplete()      ? "complete"
                         : item->IsCanceled()    ? "canceled"
                         : item->IsInterrupted() ? "interrupted"
+                        : item->IsPaused()      ? "paused"
                                                 : "running";
     updates.push_back(std::string(state) + " " + std::to_string(item->GetReceivedBytes()) + "/" +
                       std::to_string(item->GetTotalBytes()));
     path = item->GetFullPath().ToString();
-    if (cancel && item->IsInProgress() && item->GetReceivedBytes() > 0) callback->Cancel();
+    control = callback;
+    if (!item->IsInProgress() || item->IsPaused() || item->GetReceivedBytes() == 0) return;
+    if (cancel) callback->Cancel();
+    if (pause) {
+      pause = false;
+      callback->Pause();
+    }
   }
 
   bool Saw(const std::string& update) const {
@@ -47,6 +55,8 @@ class DownloadClient : public views_test::TestClient, public CefDownloadHandler 
 
   std::string target;
   bool cancel = false;
+  bool pause = false;  // once
+  CefRefPtr<CefDownloadItemCallback> control;
   int seen_browser = 0;
   std::string suggested;
   std::string url;

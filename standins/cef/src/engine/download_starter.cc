@@ -25,7 +25,8 @@ std::string AsAttachment(const std::string& disposition) {
 
 }  // namespace
 
-void DownloadStarter::Start(CefRefPtr<CefBrowser> browser, const std::string& url) {
+void DownloadStarter::Start(CefRefPtr<CefBrowser> browser, const std::string& url,
+                            uint32_t restarts) {
   CefRefPtr<CefDictionaryValue> params = Params();
   params->SetString("url", "about:blank");
   params->SetString("browserContextId", engine_.browser_context());
@@ -33,10 +34,15 @@ void DownloadStarter::Start(CefRefPtr<CefBrowser> browser, const std::string& ur
   std::weak_ptr<bool> alive = alive_;
   engine_.CreateTarget(
       params,
-      [this, alive, browser, url](CefRefPtr<CefDictionaryValue> result, const std::string& error) {
-        if (!alive.lock() || !error.empty()) return;
+      [this, alive, browser, url, restarts](CefRefPtr<CefDictionaryValue> result,
+                                            const std::string& error) {
+        if (!alive.lock()) return;
+        if (!error.empty()) {
+          if (restarts != 0) restart_failed_(restarts);
+          return;
+        }
         const std::string target_id = result->GetString("targetId").ToString();
-        starters_[target_id] = {browser, url, std::string()};
+        starters_[target_id] = {{browser, restarts}, url, std::string()};
         OnCreated(target_id);
       });
 }
@@ -50,7 +56,7 @@ void DownloadStarter::OnCreated(const std::string& target_id) {
       "Target.attachToTarget", params, std::string(),
       [this, alive, target_id](CefRefPtr<CefDictionaryValue> result, const std::string& error) {
         if (!alive.lock()) return;
-        if (!error.empty()) return Finish(target_id);
+        if (!error.empty()) return Fail(target_id);
         OnAttached(target_id, result->GetString("sessionId").ToString());
       });
 }
@@ -80,7 +86,7 @@ void DownloadStarter::OnAttached(const std::string& target_id, const std::string
         const std::string failure = result->GetString("errorText").ToString();
         if (alive.lock() &&
             (!error.empty() || (!failure.empty() && failure != "net::ERR_ABORTED"))) {
-          Finish(target_id);
+          Fail(target_id);
         }
       });
 }
@@ -123,12 +129,19 @@ void DownloadStarter::OnResponse(const std::string& session, CefRefPtr<CefDictio
   engine_.Send("Fetch.continueResponse", answer, session);
 }
 
-CefRefPtr<CefBrowser> DownloadStarter::TakeBrowserOf(const std::string& frame_id) {
+std::optional<DownloadStarter::Begun> DownloadStarter::Take(const std::string& frame_id) {
   const auto found = starters_.find(frame_id);  // a page's main frame has its target's id
-  if (found == starters_.end()) return nullptr;
-  CefRefPtr<CefBrowser> browser = found->second.browser;
+  if (found == starters_.end()) return std::nullopt;
+  Begun begun = found->second.begun;
   Finish(frame_id);
-  return browser;
+  return begun;
+}
+
+void DownloadStarter::Fail(const std::string& target_id) {
+  const auto found = starters_.find(target_id);
+  const uint32_t restarts = found == starters_.end() ? 0 : found->second.begun.restarts;
+  Finish(target_id);
+  if (restarts != 0) restart_failed_(restarts);
 }
 
 void DownloadStarter::Finish(const std::string& target_id) {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "include/cef_client.h"
@@ -53,7 +54,7 @@ class BeforeDownloadCallback : public CefBeforeDownloadCallback {
   IMPLEMENT_REFCOUNTING(BeforeDownloadCallback);
 };
 
-// Controls a running download: it can only be cancelled.
+// Controls a running download.
 class DownloadItemCallback : public CefDownloadItemCallback {
  public:
   DownloadItemCallback(std::weak_ptr<bool> alive, EngineDownloads* downloads, uint32_t id)
@@ -62,8 +63,12 @@ class DownloadItemCallback : public CefDownloadItemCallback {
   void Cancel() override {
     if (alive_.lock()) downloads_->Cancel(id_, /*by_engine=*/false);
   }
-  void Pause() override {}
-  void Resume() override {}
+  void Pause() override {
+    if (alive_.lock()) downloads_->Pause(id_);
+  }
+  void Resume() override {
+    if (alive_.lock()) downloads_->Resume(id_);
+  }
 
  private:
   const std::weak_ptr<bool> alive_;
@@ -88,12 +93,18 @@ EngineDownloads::Download* EngineDownloads::Find(uint32_t id) {
 }
 
 void EngineDownloads::OnWillBegin(CefRefPtr<CefDictionaryValue> params) {
+  const std::string guid = params->GetString("guid").ToString();
+  const std::string frame_id = params->GetString("frameId").ToString();
+  const std::optional<DownloadStarter::Begun> begun = starter_.Take(frame_id);
+  if (begun && begun->restarts != 0) {
+    OnRestarted(begun->restarts, guid);
+    return;
+  }
   static uint32_t last_id = 0;
   const uint32_t id = ++last_id;
   Download& download = downloads_[id];
-  download.guid = params->GetString("guid").ToString();
-  const std::string frame_id = params->GetString("frameId").ToString();
-  download.browser = starter_.TakeBrowserOf(frame_id);
+  download.guid = guid;
+  if (begun) download.browser = begun->browser;
   if (!download.browser) {
     if (std::shared_ptr<EnginePage> page = engine_.PageOfFrame(frame_id)) {
       download.browser = page->browser();
@@ -188,16 +199,67 @@ void EngineDownloads::Finish(Download& download) {
 void EngineDownloads::Cancel(uint32_t id, bool by_engine) {
   Download* download = Find(id);
   if (!download || HasEnded(download->data.state)) return;
-  if (!by_engine) {
-    CefRefPtr<CefDictionaryValue> params = CefDictionaryValue::Create();
-    params->SetString("guid", download->guid);
-    params->SetString("browserContextId", engine_.browser_context());
-    engine_.Send("Browser.cancelDownload", params);
-  }
+  if (!by_engine && !download->guid.empty()) CancelInEngine(download->guid);
   download->data.state = DownloadState::kCanceled;
   download->data.interrupt_reason = CEF_DOWNLOAD_INTERRUPT_REASON_USER_CANCELED;
   download->data.end_time = CefBaseTime::Now();
   PostUpdate(id);
+}
+
+void EngineDownloads::Pause(uint32_t id) {
+  Download* download = Find(id);
+  if (!download || download->data.state != DownloadState::kInProgress || download->data.paused) {
+    return;
+  }
+  // The engine drops what it wrote; resuming fetches the file again.
+  if (!download->guid.empty()) CancelInEngine(download->guid);
+  download->guid.clear();
+  download->written = false;
+  download->data.paused = true;
+  PostUpdate(id);
+}
+
+void EngineDownloads::Resume(uint32_t id) {
+  Download* download = Find(id);
+  if (!download || download->data.state != DownloadState::kInProgress || !download->data.paused) {
+    return;
+  }
+  download->data.paused = false;
+  download->data.received_bytes = 0;
+  // Resumed before a restart it paused had begun, that restart goes on.
+  if (!download->restarting) {
+    download->restarting = true;
+    starter_.Start(download->browser, download->data.url, id);
+  }
+  PostUpdate(id);
+}
+
+void EngineDownloads::OnRestarted(uint32_t id, const std::string& guid) {
+  Download* download = Find(id);
+  if (download) download->restarting = false;
+  if (!download || download->data.state != DownloadState::kInProgress || download->data.paused) {
+    CancelInEngine(guid);
+    return;
+  }
+  download->guid = guid;
+}
+
+void EngineDownloads::OnRestartFailed(uint32_t id) {
+  Download* download = Find(id);
+  if (!download) return;
+  download->restarting = false;
+  if (download->data.state != DownloadState::kInProgress || download->data.paused) return;
+  download->data.state = DownloadState::kInterrupted;
+  download->data.interrupt_reason = CEF_DOWNLOAD_INTERRUPT_REASON_NETWORK_FAILED;
+  download->data.end_time = CefBaseTime::Now();
+  PostUpdate(id);
+}
+
+void EngineDownloads::CancelInEngine(const std::string& guid) {
+  CefRefPtr<CefDictionaryValue> params = CefDictionaryValue::Create();
+  params->SetString("guid", guid);
+  params->SetString("browserContextId", engine_.browser_context());
+  engine_.Send("Browser.cancelDownload", params);
 }
 
 void EngineDownloads::PostUpdate(uint32_t id) {
