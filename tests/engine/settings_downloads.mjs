@@ -37,10 +37,13 @@ const rowsOf = (page) => page.$$eval('.download-row', (rows) => rows.map((item) 
 
 const LISTED = [
   record('1', { state: 'completed', receivedBytes: 2048, totalBytes: 2048 }),
-  record('2', { state: 'cancelled', receivedBytes: 1024, totalBytes: 4096 }),
-  record('3', { state: 'interrupted', totalBytes: -1 }),
+  // Saved under another name, as one of that name was there.
+  record('2', { state: 'cancelled', receivedBytes: 1024, totalBytes: 4096,
+                path: 'C:\\Users\\deniz\\Downloads\\dosya-2 (1).zip' }),
+  record('3', { state: 'interrupted', totalBytes: -1, path: '' }),
   record('4', { state: 'started' }),
-  record('9', { fileName: HOSTILE, receivedBytes: MB, totalBytes: 4 * MB }),
+  record('9', { fileName: HOSTILE, path: `C:\\Users\\deniz\\Downloads\\${HOSTILE}`,
+                receivedBytes: MB, totalBytes: 4 * MB }),
   record('10', { paused: true, receivedBytes: 3 * MB, totalBytes: 4 * MB }),
 ];
 
@@ -50,7 +53,7 @@ const DRAWN = [
   ['9', HOSTILE, 'İndiriliyor', '1 MB / 4 MB · %25', ['Duraklat', 'İptal et'], true],
   ['4', 'dosya-4.zip', 'Başlıyor', '0 B indirildi', [], true],
   ['3', 'dosya-3.zip', 'Yarıda kesildi', '0 B indirildi', ['Yeniden dene'], false],
-  ['2', 'dosya-2.zip', 'İptal edildi', '1 KB / 4 KB', ['Yeniden dene'], false],
+  ['2', 'dosya-2 (1).zip', 'İptal edildi', '1 KB / 4 KB', ['Yeniden dene'], false],
   ['1', 'dosya-1.zip', 'Tamamlandı', '2 KB', ['Aç', 'Klasörde göster'], false],
 ];
 
@@ -238,7 +241,7 @@ export function settingsDownloadsChecks(shared) {
       await page.waitForSelector(row('1'));
       assert.equal(await page.textContent('#settingsNav [data-screen="downloads"]'), 'Downloads');
       assert.deepEqual(await rowsOf(page), [
-        ['2', 'dosya-2.zip', 'Cancelled', '1 KB of 4 KB', ['Retry'], false],
+        ['2', 'dosya-2 (1).zip', 'Cancelled', '1 KB of 4 KB', ['Retry'], false],
         ['1', 'dosya-1.zip', 'Completed', '2 KB', ['Open', 'Show in folder'], false],
       ]);
       await finish(page);

@@ -62,7 +62,13 @@ window.Tavrin = window.Tavrin || {};
   const reportedMeanwhile = new Set();
 
   const isRecord = (item) => Boolean(item) && typeof item.id === 'string' && item.id !== '';
-  const nameOf = (id) => isolate(String(records.get(id)?.fileName ?? ''));
+  // The name the file was saved under ("rapor (1).pdf" when a "rapor.pdf"
+  // was there), else the name the download came with.
+  const savedName = (record) => {
+    const path = String(record?.path ?? '');
+    return path.slice(path.lastIndexOf('\\') + 1) || String(record?.fileName ?? '');
+  };
+  const nameOf = (id) => isolate(savedName(records.get(id)));
   const count = (value) => Math.max(0, Number(value) || 0);
 
   function showPresence() {
@@ -136,14 +142,14 @@ window.Tavrin = window.Tavrin || {};
     const running = record.state === 'started' || record.state === 'progressing';
     const paused = record.state === 'progressing' && record.paused === true;
     row.item.dataset.state = paused ? 'paused' : String(record.state);
-    row.name.replaceChildren(isolate(String(record.fileName ?? '')));
+    row.name.replaceChildren(isolate(savedName(record)));
     row.state.replaceChildren(stateName(record, paused));
 
     const received = count(record.receivedBytes);
     const total = count(record.totalBytes);
     row.bar.hidden = !running;
     row.bar.classList.toggle('indeterminate', total === 0);
-    row.bar.setAttribute('aria-label', String(record.fileName ?? ''));
+    row.bar.setAttribute('aria-label', savedName(record));
     row.bar.setAttribute('aria-valuemin', '0');
     row.bar.setAttribute('aria-valuemax', String(total));
     row.bar.setAttribute('aria-valuenow', String(received));
