@@ -52,6 +52,7 @@ trap cleanup EXIT
 
 tavrin_display
 tavrin_wine_prefix
+tavrin_wine_user_folders_inside
 tavrin_wineserver
 
 cd "${TAVRIN_BUILD_DIR:-$root/build}"

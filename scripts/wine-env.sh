@@ -76,6 +76,20 @@ REG
   touch "$WINEPREFIX/.tavrin-ready"
 }
 
+# Wine links the prefix's user folders (Desktop, Documents, Downloads and
+# the rest) to the home folder. A prefix that tests run in gets folders of
+# its own in their place: what a test saves there stays in the prefix, out
+# of the home of whoever runs the tests.
+tavrin_wine_user_folders_inside() {
+  local folder
+  for folder in "$WINEPREFIX"/drive_c/users/*/*; do
+    if [[ -L "$folder" ]]; then
+      rm "$folder"
+      mkdir "$folder"
+    fi
+  done
+}
+
 winepath_of() { echo "Z:${1//\//\\}"; }
 
 # Starts Xvfb when no display is set.
