@@ -22,13 +22,16 @@ void TavrinHandler::OnAddressChange(CefRefPtr<CefBrowser> browser, CefRefPtr<Cef
   const std::string tab_id = TabIdForBrowser(browser);
   const auto found = tabs.find(tab_id);
   if (found == tabs.end()) return;
-  // The tab's error page shows the address that failed.
-  const bool error_page = !found->second.errorPageUrl.empty() && url == found->second.errorPageUrl;
-  found->second.url = StartOf(error_page ? found->second.failedUrl : url.ToString(), kMaxTabUrlBytes);
+  ShowTabAddress(found->second, url);
   // A new document has a new render widget to round.
   found->second.contentRounded = false;
   if (tab_id == activeTabId) LayoutTabViews();
   NotifyNavigationState(tab_id);
+}
+
+void TavrinHandler::ShowTabAddress(TabRecord& tab, const CefString& url) {
+  const bool error_page = !tab.errorPageUrl.empty() && url == tab.errorPageUrl;
+  tab.url = StartOf(error_page ? tab.failedUrl : url.ToString(), kMaxTabUrlBytes);
 }
 
 void TavrinHandler::OnTitleChange(CefRefPtr<CefBrowser> browser, const CefString& title) {

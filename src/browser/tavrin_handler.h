@@ -319,6 +319,9 @@ class TavrinHandler : public CefClient,
 
   // ---- Tabs, keyboard and downloads ----
   bool CreateTab(const std::string& tab_id, const std::string& url);
+  // The tab shows |url| of its main frame's document as its address: the
+  // address that failed while that document is its error page.
+  static void ShowTabAddress(TabRecord& tab, const CefString& url);
   // Carries out |shortcut| for the tab's |browser|; true when the key is
   // consumed.
   bool RunTabShortcut(CefRefPtr<CefBrowser> browser, const TabShortcutMatch& shortcut);

@@ -6,8 +6,8 @@
 // (raised by the runtime's test control) is listed and forgotten; clearing
 // data deletes the site's cookie; the update check finds the update host's
 // offer; a download asked for in the downloads screen is listed as it runs,
-// cancelled, retried and completed. settings_test.sh starts everything and
-// sets the environment.
+// paused, resumed, cancelled, retried and completed. settings_test.sh starts
+// everything and sets the environment.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { DevTools, waitFor } from './cdp.mjs';
@@ -212,8 +212,8 @@ test("the update check shows the update host's offer", async () => {
   assert.equal(await inUi("document.querySelectorAll('#updateStatus b').length"), 0);
 });
 
-test('a download asked for in the downloads screen runs, is cancelled, retried and completes',
-     async () => {
+test('a download asked for in the downloads screen runs, is paused, resumed, cancelled, retried ' +
+     'and completes', async () => {
   await openScreen('downloads');
   // Nothing was downloaded before; the screen has read that, and its form
   // stays where it is.
@@ -245,20 +245,33 @@ test('a download asked for in the downloads screen runs, is cancelled, retried a
   const status = (text) => waitFor(`"${text}"`, () => inUi(
     `document.getElementById('downloadsStatus').textContent === ${JSON.stringify(text)}`));
 
+  // Paused, it stays where it was; resumed, the file comes again from its
+  // start, and the server holds its second half once more.
+  await click(ui, button(first, 'pause'));
+  await status('fixture.bin duraklatıldı.');
+  const paused = [first, 'fixture.bin', 'Duraklatıldı', '146 KB / 293 KB · %50',
+                  ['Sürdür', 'İptal et']];
+  await rowsWhen('the paused download', (now) => same(now, [paused]));
+  await click(ui, button(first, 'resume'));
+  await status('fixture.bin sürdürülüyor.');
+  await rowsWhen('the resumed download', (now) => now.length === 1 && same(now[0], [first, ...half]));
+
   await click(ui, button(first, 'cancel'));
   await status('fixture.bin iptal ediliyor.');
   const cancelled = [first, 'fixture.bin', 'İptal edildi', '146 KB / 293 KB', ['Yeniden dene']];
   await rowsWhen('the cancelled download', (now) => same(now, [cancelled]));
 
-  // The retry is a new download of the same address, in the active tab.
+  // The retry is a new download of the same address, in the active tab,
+  // saved beside the name the cancelled one still holds.
   await click(ui, button(first, 'retry'));
   await status('fixture.bin yeniden indiriliyor.');
+  const again = ['fixture (1).bin', ...half.slice(1)];
   const [[second]] = await rowsWhen('the retried download',
-    (now) => now.length === 2 && same(now[0].slice(1), half) && same(now[1], cancelled));
+    (now) => now.length === 2 && same(now[0].slice(1), again) && same(now[1], cancelled));
   assert.ok(Number(second) > Number(first), `${second} after ${first}`);
   await devtools.evaluate(tab, "fetch('/release?name=ekran').then(() => true)");
   await rowsWhen('the completed download', (now) => same(now, [
-    [second, 'fixture.bin', 'Tamamlandı', '293 KB', ['Aç', 'Klasörde göster']], cancelled]));
+    [second, 'fixture (1).bin', 'Tamamlandı', '293 KB', ['Aç', 'Klasörde göster']], cancelled]));
   assert.deepEqual((await ask('listDownloads')).map((item) => [item.id, item.state]),
                    [[first, 'cancelled'], [second, 'completed']]);
 });

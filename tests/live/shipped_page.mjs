@@ -2,7 +2,7 @@
 // user uses it through the X display: the keys go where the keyboard focus
 // is (xdotool types into the display, Wine hands the keys to the focused
 // window), the title bar is dragged with the pointer, a download link is
-// clicked, the pointer leaves the interface page for a tab, back and
+// clicked and a download's address typed, the pointer leaves the interface page for a tab, back and
 // forward repaint the toolbar on screen by themselves (with nothing else
 // moving on the page), and further `run.sh URL` starts hand their URLs
 // over. Once its "hello" has been answered through the bridge the page says
@@ -159,6 +159,21 @@ test("a download link's tab stops loading once its file is saved", async () => {
     (item) => item.fileName.startsWith('fixture') && item.state === 'completed'));
   await waitFor('the tab to stop loading', async () => (await activeTabBusy()) === 'false');
   assert.equal(await address(), page);
+
+  // A typed address that turns out to be a download leaves the page, and
+  // the address field shows the page's address again.
+  const saved = (await ask('listDownloads')).length;
+  await pressKeys('ctrl+l');
+  await waitFor('the address field to take the keyboard', addressFocused);
+  await typeKeys(`${WEB}/download?bytes=5000`);
+  await pressKeys('Return');
+  await waitFor('the typed file to be saved', async () => {
+    const downloads = await ask('listDownloads');
+    return downloads.length > saved && downloads.at(-1).state === 'completed';
+  });
+  await waitFor('the tab to stop loading', async () => (await activeTabBusy()) === 'false');
+  await waitFor('the address field to show the page again', async () => (await address()) === page);
+  assert.equal(await devtools.evaluate(tab, 'location.href'), page);
 });
 
 // The active tab shows a page (the download link's) over the interface page.
