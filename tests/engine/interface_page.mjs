@@ -598,6 +598,11 @@ export function interfacePageChecks(shared) {
     test('typing offers address suggestions that the keys and the popover choose', async () => {
       const page = await openWithTab(shared.browser, 'https://first.example/');
       await raise(page, navigation('tab-1', { url: 'https://news.example/today', title: 'Haberler' }));
+      // An address on its way is reported with the title of the page before
+      // it; this one turned out to be a download, and the tab went back to
+      // its page. Only pages that have loaded are remembered.
+      await raise(page, navigation('tab-1', {
+        url: 'https://news.example/arsiv.zip', title: 'Haberler', isLoading: true }));
       await raise(page, navigation('tab-1', { url: 'https://first.example/', title: 'First' }));
       let from = await requestCount(page);
       await page.click('#address');

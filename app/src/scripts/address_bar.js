@@ -36,8 +36,11 @@ window.Tavrin = window.Tavrin || {};
     notice.hidden = !key;
   }
 
+  // A page that has loaded, under its own title: while a load is on its
+  // way the title is still the page's before it, and the address may turn
+  // out to be a download.
   function remember(detail) {
-    if (!/^(https?|file):/i.test(detail.url || '')) return;
+    if (detail.isLoading === true || !/^(https?|file):/i.test(detail.url || '')) return;
     const at = history.findIndex((page) => page.url === detail.url);
     if (at >= 0) history.splice(at, 1);
     history.unshift({ url: detail.url, title: detail.title || '' });
