@@ -214,7 +214,6 @@ void EngineDownloads::Pause(uint32_t id) {
   // The engine drops what it wrote; resuming fetches the file again.
   if (!download->guid.empty()) CancelInEngine(download->guid);
   download->guid.clear();
-  download->written = false;
   download->data.paused = true;
   PostUpdate(id);
 }
