@@ -54,6 +54,12 @@ tavrin_display
 tavrin_wine_prefix
 tavrin_wine_user_folders_inside
 tavrin_wineserver
+# The prefix as it is before any test runs, its files linked: the checks
+# that run Wine in prefixes of their own make them from it
+# (tests/fixtures/check_prefix.sh).
+TAVRIN_TEST_CLEAN_PREFIX=$TAVRIN_TEST_SCRATCH/clean-prefix
+cp -al "$WINEPREFIX" "$TAVRIN_TEST_CLEAN_PREFIX"
+export TAVRIN_TEST_CLEAN_PREFIX
 
 cd "${TAVRIN_BUILD_DIR:-$root/build}"
 # A failed test is run once more, so that one odd failure does not fail the
