@@ -61,6 +61,8 @@ std::optional<unsigned> EngineWindowColourAt(CefRefPtr<CefBrowser> browser, int 
 
 void SetEngineFrameAckDelay(int delay_ms) { engine::FrameAckDelayMs() = delay_ms; }
 
+void SetEngineExtensionScriptDelay(int delay_ms) { engine::ExtensionScriptDelayMs() = delay_ms; }
+
 std::optional<std::string> EvaluateInPage(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                                           const std::string& expression, int timeout_ms) {
   BrowserImpl* impl = ImplOf(browser);

@@ -51,4 +51,17 @@ TEST_F(EngineTest, AMuteAskedBeforeThePageExistsIsAppliedOnceItDoes) {
   EXPECT_TRUE(WaitForEngineMute(browser, true));
 }
 
+// On a busy machine the worker's script may run after the runtime has
+// reached the worker: a mute asked meanwhile waits for it.
+TEST_F(EngineTest, AMuteAskedBeforeTheExtensionsScriptHasRunIsApplied) {
+  cef_test::SetEngineExtensionScriptDelay(1500);
+  struct Reset {
+    ~Reset() { cef_test::SetEngineExtensionScriptDelay(0); }
+  } reset;
+  CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/sound.html"));
+  ASSERT_TRUE(WaitForLoad(browser));
+  browser->GetHost()->SetAudioMuted(true);
+  EXPECT_TRUE(WaitForEngineMute(browser, true));
+}
+
 }  // namespace

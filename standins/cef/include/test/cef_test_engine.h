@@ -42,6 +42,12 @@ std::optional<unsigned> EngineWindowColourAt(CefRefPtr<CefBrowser> browser, int 
 // until set again, also across CefShutdown. Any thread.
 void SetEngineFrameAckDelay(int delay_ms);
 
+// Plays a machine too busy to run the script of the runtime's extension in
+// the engine at once: the script of each extension loaded later runs
+// |delay_ms| after its worker starts (0, the default, at once). Kept until
+// set again, also across CefShutdown. Any thread.
+void SetEngineExtensionScriptDelay(int delay_ms);
+
 // The URLs (as the engine names them) of the engine's page targets in this
 // runtime's browser context, in the engine's order; nothing on error.
 std::vector<std::string> EngineTargets(int timeout_ms);

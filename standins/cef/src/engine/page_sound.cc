@@ -5,6 +5,7 @@
 
 #include "engine/sound_extension_manifest.h"
 #include "engine/sound_extension_worker.h"
+#include "include/wrapper/cef_closure_task.h"
 #include "src/engine/engine.h"
 #include "src/engine/own_temp_folder.h"
 #include "src/engine/script_literal.h"
@@ -20,6 +21,22 @@ bool WriteFile(const std::filesystem::path& path, std::string_view text) {
   return static_cast<bool>(file);
 }
 
+// The worker's script, run |delay_ms| late when a test plays a busy machine.
+std::string WorkerScript(int delay_ms) {
+  if (delay_ms <= 0) return std::string(kSoundExtensionWorker);
+  return "setTimeout(() => {\n" + std::string(kSoundExtensionWorker) + "\n}, " +
+         std::to_string(delay_ms) + ");\n";
+}
+
+// Whether the worker's script has run, as its functions say: the engine
+// runs the first evaluation in a worker that has just started before its
+// script.
+constexpr char kScriptHasRun[] = "typeof self.isTargetMuted === 'function'";
+// How often, and how far apart, the worker is asked before it counts as
+// failed.
+constexpr int kScriptChecks = 200;
+constexpr int64_t kScriptCheckIntervalMs = 50;
+
 // A folder of its own for the extension's files, written there; empty when
 // it cannot be made.
 std::filesystem::path WriteExtension() {
@@ -27,7 +44,7 @@ std::filesystem::path WriteExtension() {
   if (folder.empty()) return {};
   std::error_code error;
   if (!WriteFile(folder / L"manifest.json", kSoundExtensionManifest) ||
-      !WriteFile(folder / L"worker.js", kSoundExtensionWorker)) {
+      !WriteFile(folder / L"worker.js", WorkerScript(ExtensionScriptDelayMs()))) {
     std::filesystem::remove_all(folder, error);
     return {};
   }
@@ -158,14 +175,31 @@ void PageSound::AttachWorker(const std::string& target_id) {
 
 void PageSound::OnWorkerAttached(const std::string& session_id) {
   worker_session_ = session_id;
-  // The worker answers a call of the extension's functions only once its
-  // own script has run, which a first plain evaluation waits for.
+  CheckScriptHasRun(kScriptChecks);
+}
+
+void PageSound::CheckScriptHasRun(int checks_left) {
   CefRefPtr<CefDictionaryValue> probe = Params();
-  probe->SetString("expression", "0");
+  probe->SetString("expression", kScriptHasRun);
+  probe->SetBool("returnByValue", true);
+  std::weak_ptr<bool> alive = alive_;
   engine_.Send("Runtime.evaluate", probe, worker_session_,
-               [this](CefRefPtr<CefDictionaryValue>, const std::string& error) {
-                 if (error.empty()) {
+               [this, alive, checks_left](CefRefPtr<CefDictionaryValue> result,
+                                          const std::string& error) {
+                 if (!alive.lock()) return;
+                 CefRefPtr<CefDictionaryValue> value =
+                     error.empty() ? result->GetDictionary("result") : nullptr;
+                 if (value && value->GetBool("value")) {
                    OnReady();
+                 } else if (value && checks_left > 1) {
+                   CefPostDelayedTask(TID_UI,
+                                      base::BindOnce(
+                                          [](std::weak_ptr<bool> still, PageSound* sound,
+                                             int left) {
+                                            if (still.lock()) sound->CheckScriptHasRun(left);
+                                          },
+                                          alive, this, checks_left - 1),
+                                      kScriptCheckIntervalMs);
                  } else {
                    Fail();
                  }
@@ -202,6 +236,11 @@ void PageSound::Run(Call call) {
                      done(result->GetDictionary("result")->GetValue("value"));
                    });
   if (sent == 0) done(nullptr);
+}
+
+std::atomic<int>& ExtensionScriptDelayMs() {
+  static std::atomic<int> delay{0};
+  return delay;
 }
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #ifndef CEF_SRC_ENGINE_PAGE_SOUND_H_
 #define CEF_SRC_ENGINE_PAGE_SOUND_H_
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +53,9 @@ class PageSound {
   bool IsWorker(CefRefPtr<CefDictionaryValue> info) const;
   void AttachWorker(const std::string& target_id);
   void OnWorkerAttached(const std::string& session_id);
+  // Asks the worker whether its script has run, again a little later while
+  // it has not, |checks_left| times at most.
+  void CheckScriptHasRun(int checks_left);
   void OnReady();
   void Fail();
   void Run(Call call);
@@ -61,7 +66,12 @@ class PageSound {
   std::string extension_id_;
   std::string worker_session_;
   std::vector<Call> waiting_;  // calls made before the worker was ready
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
+
+// Tests: the extension's worker runs its script this long after it starts
+// (0: at once), as on a machine too busy to run it at once.
+std::atomic<int>& ExtensionScriptDelayMs();
 
 }  // namespace engine
 
