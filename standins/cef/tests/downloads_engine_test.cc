@@ -46,17 +46,35 @@ std::string FileBytes(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
+// Whether |bytes| are the fixture server's download of kSize bytes.
+testing::AssertionResult IsWholeFixtureDownload(const std::string& bytes) {
+  if (bytes.size() != size_t{kSize}) {
+    return testing::AssertionFailure() << bytes.size() << " bytes";
+  }
+  for (size_t i = 0; i < bytes.size(); i += 4999) {
+    if (static_cast<unsigned char>(bytes[i]) != i % 251) {
+      return testing::AssertionFailure() << "byte " << i << " differs";
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
 class DownloadTest : public EngineTest {
  protected:
+  // A browser on |url| whose downloads go to |file_name| in the test's
+  // temporary folder; false when the page did not load.
+  bool OpenWithDownloads(const std::string& file_name, const std::string& url) {
+    downloads = new DownloadClient(&log);
+    downloads->target = Environment("TAVRIN_TEST_TMP") + "\\" + file_name;
+    client = downloads;
+    browser = OpenBrowser(url);
+    return WaitForLoad(browser);
+  }
   // A browser on a fixture page whose download of kSize bytes sends its
   // first half and then waits for Release(); asked for again, its server
   // answers or, with |once|, closes without an answer.
   CefRefPtr<CefBrowser> StartHeldDownload(const std::string& file_name, bool once = false) {
-    downloads = new DownloadClient(&log);
-    downloads->target = Environment("TAVRIN_TEST_TMP") + "\\" + file_name;
-    client = downloads;
-    browser = OpenBrowser(FixtureUrl("/echo?title=downloads"));
-    if (!WaitForLoad(browser)) return nullptr;
+    if (!OpenWithDownloads(file_name, FixtureUrl("/echo?title=downloads"))) return nullptr;
     download_url = FixtureUrl("/download?bytes=" + std::to_string(kSize) + "&hold=" + file_name +
                               (once ? "&once=1" : ""));
     browser->GetMainFrame()->LoadURL(download_url);
@@ -90,11 +108,7 @@ TEST_F(DownloadTest, ADownloadsBytesLandWhereTheHandlerSaysAsTheyCome) {
   const std::string whole = std::to_string(kSize) + "/" + std::to_string(kSize);
   EXPECT_EQ(downloads->updates.back(), "complete " + whole);
   EXPECT_EQ(FilesTheEngineHolds(), 0);
-  const std::string bytes = FileBytes(downloads->target);
-  ASSERT_EQ(bytes.size(), size_t{kSize});
-  for (size_t i = 0; i < bytes.size(); i += 4999) {
-    ASSERT_EQ(static_cast<unsigned char>(bytes[i]), i % 251) << i;
-  }
+  EXPECT_TRUE(IsWholeFixtureDownload(FileBytes(downloads->target)));
   // The page stays where it was.
   EXPECT_EQ(Evaluate(browser, "document.title"), "\"downloads\"");
 }
@@ -102,11 +116,7 @@ TEST_F(DownloadTest, ADownloadsBytesLandWhereTheHandlerSaysAsTheyCome) {
 // A link with the download attribute starts a load that becomes a
 // download: the load ends, aborted, and the page stays as it was.
 TEST_F(DownloadTest, ALoadThatBecomesADownloadEndsAndLeavesThePage) {
-  downloads = new DownloadClient(&log);
-  downloads->target = Environment("TAVRIN_TEST_TMP") + "\\bağlantı.bin";
-  client = downloads;
-  browser = OpenBrowser(FixtureUrl("/download_link.html"));
-  ASSERT_TRUE(WaitForLoad(browser));
+  ASSERT_TRUE(OpenWithDownloads("bağlantı.bin", FixtureUrl("/download_link.html")));
   const size_t mark = log.size();
   const auto since_click = [&] {
     return std::vector<std::string>(log.begin() + static_cast<std::ptrdiff_t>(mark), log.end());
@@ -170,11 +180,7 @@ TEST_F(DownloadTest, APausedDownloadStopsAndResumesFromItsStart) {
       << testing::PrintToString(downloads->updates);
   // Reported running again from its start.
   EXPECT_EQ(downloads->updates[resumed], "running 0/" + std::to_string(kSize));
-  const std::string bytes = FileBytes(downloads->target);
-  ASSERT_EQ(bytes.size(), size_t{kSize});
-  for (size_t i = 0; i < bytes.size(); i += 4999) {
-    ASSERT_EQ(static_cast<unsigned char>(bytes[i]), i % 251) << i;
-  }
+  EXPECT_TRUE(IsWholeFixtureDownload(FileBytes(downloads->target)));
   EXPECT_EQ(FilesTheEngineHolds(), 0);
 }
 
@@ -206,11 +212,7 @@ TEST_F(DownloadTest, APausedDownloadCancelledOrNoLongerServedEnds) {
 }
 
 TEST_F(DownloadTest, ALocalFilesDownloadIsNamedByItsDriveUrl) {
-  downloads = new DownloadClient(&log);
-  downloads->target = Environment("TAVRIN_TEST_TMP") + "\\yerel.bin";
-  client = downloads;
-  browser = OpenBrowser(FixtureUrl("/echo?title=downloads"));
-  ASSERT_TRUE(WaitForLoad(browser));
+  ASSERT_TRUE(OpenWithDownloads("yerel.bin", FixtureUrl("/echo?title=downloads")));
   browser->GetMainFrame()->LoadURL(engine_test::FixtureFileUrl("download.bin"));
   ASSERT_TRUE(cef_test::RunUntil([&] { return downloads->Ended("complete"); }, kWaitMs))
       << testing::PrintToString(downloads->updates);
@@ -219,11 +221,7 @@ TEST_F(DownloadTest, ALocalFilesDownloadIsNamedByItsDriveUrl) {
 }
 
 TEST_F(DownloadTest, StartDownloadSavesEvenAPageAndLeavesTheBrowserAlone) {
-  downloads = new DownloadClient(&log);
-  downloads->target = Environment("TAVRIN_TEST_TMP") + "\\sayfa.html";
-  client = downloads;
-  browser = OpenBrowser(FixtureUrl("/echo?title=downloads"));
-  ASSERT_TRUE(WaitForLoad(browser));
+  ASSERT_TRUE(OpenWithDownloads("sayfa.html", FixtureUrl("/echo?title=downloads")));
   const size_t mark = log.size();
   const std::string page = FixtureUrl("/echo?title=kaydedilen&body=metin");
   browser->GetHost()->StartDownload(page);
@@ -244,11 +242,7 @@ TEST_F(DownloadTest, StartDownloadSavesEvenAPageAndLeavesTheBrowserAlone) {
 // The answer is made an attachment under the name its server gives it, as
 // a download that a link starts would be.
 TEST_F(DownloadTest, StartDownloadKeepsTheNameTheServerGives) {
-  downloads = new DownloadClient(&log);
-  downloads->target = Environment("TAVRIN_TEST_TMP") + "\\adlı.bin";
-  client = downloads;
-  browser = OpenBrowser(FixtureUrl("/echo?title=downloads"));
-  ASSERT_TRUE(WaitForLoad(browser));
+  ASSERT_TRUE(OpenWithDownloads("adlı.bin", FixtureUrl("/echo?title=downloads")));
   browser->GetHost()->StartDownload(FixtureUrl("/download?bytes=5000"));
   ASSERT_TRUE(cef_test::RunUntil([&] { return downloads->Ended("complete"); }, kWaitMs))
       << testing::PrintToString(downloads->updates);
