@@ -189,6 +189,19 @@ TEST_F(PermissionTest, WhatTheHandlerDoesNotTakeIsDenied) {
   EXPECT_EQ(Asked().size(), 2u);
 }
 
+TEST_F(PermissionTest, APageAllowedItsPositionHearsThatThereIsNone) {
+  permissions->accept_prompts = true;
+  CefRefPtr<CefBrowser> browser = OpenPermissionsPage();
+  ASSERT_EQ(Evaluate(browser, "window.early"), "\"NotAllowedError\"");
+  log.clear();
+  // No time-out: the answer must come by itself (2: the position is unavailable).
+  EXPECT_EQ(Evaluate(browser,
+                     "new Promise((done) => navigator.geolocation.getCurrentPosition("
+                     "() => done('position'), (error) => done(error.code)))"),
+            "2");
+  EXPECT_EQ(Asked(), std::vector<std::string>{"prompt " + Origin() + " 256"});
+}
+
 TEST_F(PermissionTest, NoFrameOrOtherWayGetsMoreThanTheHandlerAllowed) {
   CefRefPtr<CefBrowser> browser = OpenPermissionsPage();
   // What the handler has not allowed, the engine denies.

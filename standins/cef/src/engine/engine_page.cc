@@ -160,6 +160,10 @@ void EnginePage::SetUpSession() {
     formatting->SetString("locale", engine_.locale());
     SendNow("Emulation.setLocaleOverride", formatting);
   }
+  // Nothing here tells the engine where the machine is: a page that may
+  // know its position learns at once that none is available, as on a
+  // desktop whose location services are off, instead of waiting for good.
+  SendNow("Emulation.setGeolocationOverride", Params());
   // Every document request waits for OnBeforeBrowse.
   CefRefPtr<CefDictionaryValue> pattern = Params();
   pattern->SetString("urlPattern", "*");
