@@ -2,7 +2,8 @@
 // user uses it through the X display: the keys go where the keyboard focus
 // is (xdotool types into the display, Wine hands the keys to the focused
 // window), the title bar is dragged with the pointer, a download link is
-// clicked and a download's address typed, the pointer leaves the interface page for a tab, back and
+// clicked and a download's address typed, a page goes fullscreen and back
+// with Escape, the pointer leaves the interface page for a tab, back and
 // forward repaint the toolbar on screen by themselves (with nothing else
 // moving on the page), and further `run.sh URL` starts hand their URLs
 // over. Once its "hello" has been answered through the bridge the page says
@@ -42,15 +43,15 @@ const ask = async (action) => JSON.parse(await inUi(`new Promise((resolve, rejec
                     onFailure: reject }))`));
 
 // The point in the middle of the page element |selector| of the interface
-// page, in screen pixels.
-async function screenPointOf(selector) {
+// page, or |offset| (CSS pixels) from its top left corner, in screen pixels.
+async function screenPointOf(selector, offset = null) {
   const [left, top] = (await drive('rect'))[0].split(' ').map(Number);
   const point = await waitFor(`${selector} on screen`, () => inUi(`(() => {
     const box = document.querySelector(${JSON.stringify(selector)})?.getBoundingClientRect();
     if (!box || box.width === 0) return null;
     const scale = window.devicePixelRatio;
-    return [Math.round((box.left + box.width / 2) * scale),
-            Math.round((box.top + box.height / 2) * scale)];
+    const [x, y] = ${JSON.stringify(offset)} ?? [box.width / 2, box.height / 2];
+    return [Math.round((box.left + x) * scale), Math.round((box.top + y) * scale)];
   })()`));
   return [left + point[0], top + point[1]];
 }
@@ -174,6 +175,34 @@ test("a download link's tab stops loading once its file is saved", async () => {
   await waitFor('the tab to stop loading', async () => (await activeTabBusy()) === 'false');
   await waitFor('the address field to show the page again', async () => (await address()) === page);
   assert.equal(await devtools.evaluate(tab, 'location.href'), page);
+});
+
+test("a page's fullscreen fills the window and lasts until Escape", async () => {
+  const page = `${WEB}/fullscreen.html`;
+  await pressKeys('ctrl+l');
+  const tab = await typeAddress(page);
+  await waitFor('the fullscreen page', () => devtools.evaluate(tab,
+    "document.readyState === 'complete' && !!document.getElementById('full')"));
+  const width = Number(await devtools.evaluate(tab, 'innerWidth'));
+  const fullscreen = () => devtools.evaluate(tab, '[!!document.fullscreenElement, innerWidth]');
+  // The page's button, at 20 to 220 by 20 to 60 of it.
+  const [x, y] = await screenPointOf('#content', [100, 40]);
+  await xdotool('mousemove', String(x), String(y), 'click', '1');
+  await waitFor('the page fullscreen in the whole window', async () => {
+    const [full, now] = await fullscreen();
+    return full && now > width;
+  });
+  // It lasts: the engine ended it as the window grew.
+  for (let look = 0; look < 15; look += 1) {
+    await new Promise((done) => setTimeout(done, 100));
+    const [full, now] = await fullscreen();
+    assert.ok(full && now > width, `fullscreen ${full}, ${now} wide, after ${look * 100} ms`);
+  }
+  await pressKeys('Escape');
+  await waitFor('the page back in its tab', async () => {
+    const [full, now] = await fullscreen();
+    return !full && now === width;
+  });
 });
 
 // The active tab shows a page (the download link's) over the interface page.

@@ -18,7 +18,10 @@
 // (through the X server's test input) for the popups the engine shows as
 // windows of their own (a <select>'s list), which the protocol's input does
 // not reach: presses and releases of the mouse's first button, wheel turns,
-// and where the pointer rests between them.
+// and where the pointer rests between them. In the same queue come the
+// sizes the runtime gives page windows that the protocol cannot resize: a
+// page's window while the engine holds the page fullscreen, which the
+// protocol's resizing would end.
 //
 // After the pointer queue come the two clipboard areas, which make the
 // engine's clipboard (the CLIPBOARD selection of its X display) and the
@@ -33,7 +36,7 @@
 namespace pixel_file {
 
 inline constexpr std::uint32_t kMagic = 0x54504958;  // "XIPT"
-inline constexpr std::uint32_t kVersion = 4;
+inline constexpr std::uint32_t kVersion = 5;
 
 // What a slot's window is.
 enum WindowKind : std::uint32_t {
@@ -72,12 +75,15 @@ enum PointerKind : std::uint32_t {
   kRelease = 2,  // moves the pointer to the point, releases, and moves it off every window
   kMove = 3,     // moves the pointer to the point
   kLeave = 4,    // moves the pointer off every window
+  kResize = 5,   // not the pointer: the page window placed at the point takes the event's size
 };
 
 struct PointerEvent {
   std::int32_t x;  // on the X screen
   std::int32_t y;
   std::uint32_t kind;  // PointerKind
+  std::uint32_t width;   // with kResize, in the X screen's pixels
+  std::uint32_t height;
   std::uint32_t reserved;
 };
 
@@ -125,8 +131,8 @@ static_assert(std::atomic<std::uint32_t>::is_always_lock_free);
 static_assert(sizeof(Header) == 32);
 static_assert(sizeof(BufferHeader) == 24);
 static_assert(sizeof(Slot) == 56);
-static_assert(sizeof(PointerPlace) == 24);
-static_assert(sizeof(PointerQueue) == 8 + 16 * kPointerEvents + 24);
+static_assert(sizeof(PointerPlace) == 32);
+static_assert(sizeof(PointerQueue) == 8 + 24 * kPointerEvents + 32);
 static_assert(sizeof(ClipboardArea) == 16 + kClipboardTextBytes);
 
 inline std::size_t BufferBytes(const Header& header) {

@@ -95,9 +95,14 @@ class Helper {
   // or the wheel turns there. After a release, and when the runtime's
   // pointer leaves the popups, the pointer leaves every window (to the
   // screen's far corner, where no window lies), so that the engine's pages,
-  // whose pointer comes over the protocol, see no other.
+  // whose pointer comes over the protocol, see no other. A size for a page
+  // window, queued among them, is given in its turn.
   void MakePointerEvents() {
     for (const pixel_file::PointerEvent& event : pointer_.Take(file_.pointer_queue())) {
+      if (event.kind == pixel_file::kResize) {
+        ResizePageWindowAt(event.x, event.y, event.width, event.height);
+        continue;
+      }
       if (event.kind == pixel_file::kLeave) {
         LeaveWindows();
         continue;
@@ -112,6 +117,15 @@ class Helper {
         default:
           break;
       }
+    }
+  }
+
+  // Gives the page window placed at (|x|, |y|) a new size. With no window
+  // manager on this display the engine takes the size as it comes, also
+  // for a window it holds fullscreen, which the protocol cannot resize.
+  void ResizePageWindowAt(int x, int y, std::uint32_t width, std::uint32_t height) {
+    for (const auto& [window, capture] : windows_) {
+      if (capture->IsPageWindowAt(x, y)) XResizeWindow(display_, window, width, height);
     }
   }
 

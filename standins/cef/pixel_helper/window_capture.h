@@ -22,6 +22,10 @@ class WindowCapture {
 
   std::uint32_t slot() const { return slot_; }
   Damage damage() const { return damage_.get(); }
+  // Whether this is a page's window (not a popup) placed at (|x|, |y|).
+  bool IsPageWindowAt(int x, int y) const {
+    return kind_ == pixel_file::kPageWindow && x == x_ && y == y_;
+  }
   // The window moved or changed its size.
   void Configure(int x, int y, int width, int height);
   // Reads the window's pixels and publishes them. A window that cannot be

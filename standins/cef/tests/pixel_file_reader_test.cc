@@ -257,6 +257,14 @@ TEST_F(PixelFileTest, PointerEventsAreQueuedInOrderAroundTheRing) {
     EXPECT_EQ(event.y, static_cast<std::int32_t>(7 * n)) << n;
     EXPECT_EQ(event.kind, n % 2 ? pixel_file::kRelease : pixel_file::kPress) << n;
   }
+  // A window's new size comes in its turn among them.
+  reader->ResizeWindow(8, 4, 552, 393);
+  EXPECT_EQ(queue.written.load(), count + 1);
+  const pixel_file::PointerEvent& resize = queue.events[count % pixel_file::kPointerEvents];
+  EXPECT_EQ(std::vector<std::uint32_t>({static_cast<std::uint32_t>(resize.x),
+                                        static_cast<std::uint32_t>(resize.y), resize.kind,
+                                        resize.width, resize.height}),
+            std::vector<std::uint32_t>({8, 4, pixel_file::kResize, 552, 393}));
   // The pictures after the queue are untouched by it.
   Publish(0, pixel_file::kPageWindow, 5, 6, 2, 2, 0x33);
   WindowPicture picture;

@@ -422,6 +422,13 @@ std::shared_ptr<const WindowPicture> Engine::WindowOf(const EnginePage& page) co
   return nullptr;
 }
 
+void Engine::ResizeWindowOf(const EnginePage& page, SIZE size) {
+  const std::shared_ptr<const WindowPicture> picture = WindowOf(page);
+  if (!pictures_ || !picture || size.cx <= 0 || size.cy <= 0) return;
+  pictures_->ResizeWindow(picture->x, picture->y, static_cast<std::uint32_t>(size.cx),
+                          static_cast<std::uint32_t>(size.cy));
+}
+
 std::vector<std::shared_ptr<const WindowPicture>> Engine::Popups() const {
   std::vector<std::shared_ptr<const WindowPicture>> popups;
   for (const auto& [slot, picture] : windows_) {

@@ -82,6 +82,10 @@ class Engine {
   // The next page window's place on the engine's screen, in its DIP: each
   // page's window has a place of its own, by which its pictures are known.
   POINT NextWindowPlace();
+  // Gives |page|'s window |size| (in the engine's screen pixels) through
+  // the pixel helper, for a window the protocol cannot resize; nothing
+  // before the window's first picture.
+  void ResizeWindowOf(const EnginePage& page, SIZE size);
   // The newest picture of |page|'s window, shown or not, if there is one.
   std::shared_ptr<const WindowPicture> WindowOf(const EnginePage& page) const;
   // The popups the engine shows (a <select>'s list): drawn over the page

@@ -288,6 +288,12 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   void OnBindingCalled(CefRefPtr<CefDictionaryValue> params);
   void AddPageScripts();
   void OnWatcherReport(const std::string& payload);
+  // The page entered or left fullscreen (engine_page_view.cc).
+  void OnPageFullscreen(bool fullscreen);
+  // Reads whether the engine holds the page's window fullscreen, again a
+  // little later while that is not yet as the page reported, at most
+  // |tries| times; the window is then sized anew.
+  void ReadWindowFullscreen(int serial, int tries);
 
   // engine_page_ui.cc: context menus, the pointer's cursor and tooltips,
   // page dialogs and file choosers.
@@ -322,6 +328,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   std::string target_url_;               // and the address it was told with
   std::string page_title_;               // the main document's own title
   bool has_regions_ = false;             // the main document declared draggable regions
+  bool page_fullscreen_ = false;         // as the page last reported
   bool ready_ = false;                   // the session is set up (and the window placed)
   bool adopted_ = false;                 // the engine opened the page for another
   std::string opener_target_id_;         // and that page's target
@@ -363,6 +370,13 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
     double scale = 0;    // the engine's device scale, 0 until measured
     SIZE chrome{};       // the engine's own tab strip and toolbar, in its DIP
     SIZE page{};         // the CSS size the page is laid out at
+    // The engine holds it fullscreen (for a fullscreen page): it shows none
+    // of its bars, and resizing it over the protocol would end that.
+    bool fullscreen = false;
+    // Its state is being read after the page's fullscreen changed: its size
+    // waits.
+    bool state_pending = false;
+    int state_reads = 0;  // counts the page's changes, to drop older reads
   };
   EngineWindow window_;
   PageWindowPictures window_pictures_;

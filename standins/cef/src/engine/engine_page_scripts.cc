@@ -154,7 +154,7 @@ void EnginePage::OnWatcherReport(const std::string& payload) {
     has_regions_ = !regions.empty();
     browser_->ReportDraggableRegions(regions);
   } else if (kind == "fullscreen") {
-    browser_->SetPageFullscreen(report->GetBool("fullscreen"));
+    OnPageFullscreen(report->GetBool("fullscreen"));
   }
 }
 

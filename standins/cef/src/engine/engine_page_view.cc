@@ -42,6 +42,11 @@ constexpr int kFramesSettleMs = 200;
 // none for good. So the start is asked for again, this much later, until
 // the engine takes it.
 constexpr int kScreencastRetryMs = 25;
+// The engine makes a page's window fullscreen some tens of milliseconds
+// after the page's own change: its state is read this often, for a second
+// at most (a window the engine does not hold active never becomes so).
+constexpr int kWindowStateRetryMs = 25;
+constexpr int kWindowStateTries = 40;
 
 // The signed coordinates of a mouse message's point.
 int PointX(LPARAM point) { return static_cast<short>(LOWORD(point)); }
@@ -132,6 +137,16 @@ bool EnginePage::ApplySize() {
   // (the engine keeps a window no smaller than its least size; the page
   // is laid out at the size above all the same).
   window_.page = {width, height};
+  if (window_.fullscreen) {
+    // The pixel helper gives the fullscreen window, which has no bars, the
+    // page's size on the engine's screen.
+    engine_.ResizeWindowOf(*this, {std::lround(width * window_.scale),
+                                   std::lround(height * window_.scale)});
+    return true;
+  }
+  // Until the window's state is known, the protocol's resizing could end
+  // the fullscreen the page has just entered.
+  if (window_.state_pending) return true;
   CefRefPtr<CefDictionaryValue> bounds = Params();
   bounds->SetInt("left", window_.place.x);
   bounds->SetInt("top", window_.place.y);
@@ -146,6 +161,49 @@ bool EnginePage::ApplySize() {
                  if (std::shared_ptr<EnginePage> page = weak.lock()) page->OnWindowPlaced();
                });
   return true;
+}
+
+void EnginePage::OnPageFullscreen(bool fullscreen) {
+  if (fullscreen != page_fullscreen_) {
+    page_fullscreen_ = fullscreen;
+    // The engine makes the page's window fullscreen, or not (a window it
+    // does not hold active keeps its bars), a moment after the page's own
+    // change.
+    if (engine_.paints_windows() && window_.id) {
+      window_.state_pending = true;
+      ReadWindowFullscreen(++window_.state_reads, kWindowStateTries);
+    }
+  }
+  browser_->SetPageFullscreen(fullscreen);
+}
+
+void EnginePage::ReadWindowFullscreen(int serial, int tries) {
+  CefRefPtr<CefDictionaryValue> params = CefDictionaryValue::Create();
+  params->SetInt("windowId", window_.id);
+  std::weak_ptr<EnginePage> weak = weak_from_this();
+  engine_.Send(
+      "Browser.getWindowBounds", params, std::string(),
+      [weak, serial, tries](CefRefPtr<CefDictionaryValue> result, const std::string&) {
+        std::shared_ptr<EnginePage> page = weak.lock();
+        if (!page || page->closed_ || serial != page->window_.state_reads) return;
+        CefRefPtr<CefDictionaryValue> bounds = result ? result->GetDictionary("bounds") : nullptr;
+        const bool fullscreen = bounds && bounds->GetString("windowState") == "fullscreen";
+        if (fullscreen != page->page_fullscreen_ && tries > 1) {
+          PostDelayedRuntimeTask(
+              [weak, serial, tries] {
+                if (std::shared_ptr<EnginePage> later = weak.lock()) {
+                  later->ReadWindowFullscreen(serial, tries - 1);
+                }
+              },
+              kWindowStateRetryMs);
+          return;
+        }
+        page->window_.state_pending = false;
+        page->window_.fullscreen = fullscreen;
+        page->view_size_ = {};
+        page->ApplySize();
+        if (HWND window = page->browser_->GetWindowHandle()) InvalidateRect(window, nullptr, FALSE);
+      });
 }
 
 void EnginePage::SetZoomLevel(double level) {

@@ -150,10 +150,12 @@ std::optional<EnginePage::PageWindowPlace> EnginePage::PlaceOf(
   if (!window_.scale || !picture) return std::nullopt;
   // The page's part: below the engine's own bars (and between its borders,
   // if it has any, taken as even), the CSS size it is laid out at, in the
-  // engine's pixels.
+  // engine's pixels. A fullscreen page's window shows no bars.
   PageWindowPlace place{std::move(picture)};
-  place.left = static_cast<int>(std::lround(window_.chrome.cx * window_.scale)) / 2;
-  place.top = static_cast<int>(std::lround(window_.chrome.cy * window_.scale));
+  if (!window_.fullscreen) {
+    place.left = static_cast<int>(std::lround(window_.chrome.cx * window_.scale)) / 2;
+    place.top = static_cast<int>(std::lround(window_.chrome.cy * window_.scale));
+  }
   // The window's pixels for each of the engine's: its DPI and the zoom.
   place.factor = view_size_.dpi * zoom_ / USER_DEFAULT_SCREEN_DPI / window_.scale;
   return place;

@@ -65,9 +65,13 @@ void PixelFileReader::PublishSystemCopy(std::optional<std::string_view> text) {
       text);
 }
 
-void PixelFileReader::SendPointer(pixel_file::PointerKind kind, std::int32_t x, std::int32_t y) {
-  auto& queue = *reinterpret_cast<pixel_file::PointerQueue*>(
+pixel_file::PointerQueue& PixelFileReader::pointer_queue() {
+  return *reinterpret_cast<pixel_file::PointerQueue*>(
       static_cast<char*>(const_cast<void*>(view_.get())) + pixel_file::PointerQueueOffset());
+}
+
+void PixelFileReader::SendPointer(pixel_file::PointerKind kind, std::int32_t x, std::int32_t y) {
+  auto& queue = pointer_queue();
   const std::uint32_t number = queue.written.load(std::memory_order_relaxed);
   if (kind == pixel_file::kMove || kind == pixel_file::kLeave) {
     // The newest place replaces the one before, made or not.
@@ -76,11 +80,22 @@ void PixelFileReader::SendPointer(pixel_file::PointerKind kind, std::int32_t x, 
     place.sequence.store(sequence + 1, std::memory_order_relaxed);
     std::atomic_thread_fence(std::memory_order_release);
     place.after = number;
-    place.event = {x, y, kind, 0};
+    place.event = {x, y, kind, 0, 0, 0};
     place.sequence.store(sequence + 2, std::memory_order_release);
     return;
   }
-  queue.events[number % pixel_file::kPointerEvents] = {x, y, kind, 0};
+  Queue({x, y, kind, 0, 0, 0});
+}
+
+void PixelFileReader::ResizeWindow(std::int32_t x, std::int32_t y, std::uint32_t width,
+                                   std::uint32_t height) {
+  Queue({x, y, pixel_file::kResize, width, height, 0});
+}
+
+void PixelFileReader::Queue(const pixel_file::PointerEvent& event) {
+  auto& queue = pointer_queue();
+  const std::uint32_t number = queue.written.load(std::memory_order_relaxed);
+  queue.events[number % pixel_file::kPointerEvents] = event;
   queue.written.store(number + 1, std::memory_order_release);
 }
 

@@ -52,6 +52,9 @@ class PixelFileReader {
   // at once; a move or a leave replaces the one before it, so moves never
   // fill the queue.
   void SendPointer(pixel_file::PointerKind kind, std::int32_t x, std::int32_t y);
+  // Asks the helper to give the page window placed at (|x|, |y|) the size
+  // |width| x |height|, queued with the presses and releases.
+  void ResizeWindow(std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height);
   // Changes whenever the helper publishes a copy the engine made.
   std::uint32_t EngineCopySequence() const;
   // The engine's newest copy, or nothing while the helper writes it.
@@ -67,6 +70,9 @@ class PixelFileReader {
                   const pixel_file::Header& header);
   const pixel_file::Slot& slot_at(std::uint32_t slot) const;
   const pixel_file::ClipboardArea& engine_clipboard() const;
+  pixel_file::PointerQueue& pointer_queue();
+  // Queues |event| after those written before it.
+  void Queue(const pixel_file::PointerEvent& event);
 
   UniqueFile file_;
   UniqueFile mapping_;

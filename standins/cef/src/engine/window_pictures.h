@@ -41,6 +41,11 @@ class WindowPictures {
   void SendPointer(pixel_file::PointerKind kind, std::int32_t x, std::int32_t y) {
     file_->SendPointer(kind, x, y);
   }
+  // A size for the page window placed at (|x|, |y|) on the engine's screen
+  // (UI thread).
+  void ResizeWindow(std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height) {
+    file_->ResizeWindow(x, y, width, height);
+  }
   // The system clipboard's text for the engine (UI thread).
   void PublishSystemCopy(std::optional<std::string_view> text) { file_->PublishSystemCopy(text); }
 
