@@ -44,7 +44,8 @@ constexpr int kFramesSettleMs = 200;
 constexpr int kScreencastRetryMs = 25;
 // The engine makes a page's window fullscreen some tens of milliseconds
 // after the page's own change: its state is read this often, for a second
-// at most (a window the engine does not hold active never becomes so).
+// at most (some windows never become so: the engine checks' stay as they
+// are).
 constexpr int kWindowStateRetryMs = 25;
 constexpr int kWindowStateTries = 40;
 
@@ -166,9 +167,8 @@ bool EnginePage::ApplySize() {
 void EnginePage::OnPageFullscreen(bool fullscreen) {
   if (fullscreen != page_fullscreen_) {
     page_fullscreen_ = fullscreen;
-    // The engine makes the page's window fullscreen, or not (a window it
-    // does not hold active keeps its bars), a moment after the page's own
-    // change.
+    // The engine makes the page's window fullscreen a moment after the
+    // page's own change, or leaves it as it is with its bars.
     if (engine_.paints_windows() && window_.id) {
       window_.state_pending = true;
       ReadWindowFullscreen(++window_.state_reads, kWindowStateTries);
