@@ -328,7 +328,6 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   std::string target_url_;               // and the address it was told with
   std::string page_title_;               // the main document's own title
   bool has_regions_ = false;             // the main document declared draggable regions
-  bool page_fullscreen_ = false;         // as the page last reported
   bool ready_ = false;                   // the session is set up (and the window placed)
   bool adopted_ = false;                 // the engine opened the page for another
   std::string opener_target_id_;         // and that page's target

@@ -138,6 +138,11 @@ bool EnginePage::ApplySize() {
   // (the engine keeps a window no smaller than its least size; the page
   // is laid out at the size above all the same).
   window_.page = {width, height};
+  // Until the window's state is known after the page's fullscreen changed,
+  // neither way of resizing it fits: the protocol's could end the
+  // fullscreen the page has just entered, and the helper's could come
+  // after the protocol's once the page has left it.
+  if (window_.state_pending) return true;
   if (window_.fullscreen) {
     // The pixel helper gives the fullscreen window, which has no bars, the
     // page's size on the engine's screen.
@@ -145,9 +150,6 @@ bool EnginePage::ApplySize() {
                                    std::lround(height * window_.scale)});
     return true;
   }
-  // Until the window's state is known, the protocol's resizing could end
-  // the fullscreen the page has just entered.
-  if (window_.state_pending) return true;
   CefRefPtr<CefDictionaryValue> bounds = Params();
   bounds->SetInt("left", window_.place.x);
   bounds->SetInt("top", window_.place.y);
@@ -165,14 +167,12 @@ bool EnginePage::ApplySize() {
 }
 
 void EnginePage::OnPageFullscreen(bool fullscreen) {
-  if (fullscreen != page_fullscreen_) {
-    page_fullscreen_ = fullscreen;
-    // The engine makes the page's window fullscreen a moment after the
-    // page's own change, or leaves it as it is with its bars.
-    if (engine_.paints_windows() && window_.id) {
-      window_.state_pending = true;
-      ReadWindowFullscreen(++window_.state_reads, kWindowStateTries);
-    }
+  // The engine makes the page's window fullscreen a moment after the page's
+  // own change, or leaves it as it is with its bars. Its size waits from
+  // before the handler hears of the change, which may resize the view.
+  if (fullscreen != browser_->IsFullscreen() && engine_.paints_windows() && window_.id) {
+    window_.state_pending = true;
+    ReadWindowFullscreen(++window_.state_reads, kWindowStateTries);
   }
   browser_->SetPageFullscreen(fullscreen);
 }
@@ -188,7 +188,7 @@ void EnginePage::ReadWindowFullscreen(int serial, int tries) {
         if (!page || page->closed_ || serial != page->window_.state_reads) return;
         CefRefPtr<CefDictionaryValue> bounds = result ? result->GetDictionary("bounds") : nullptr;
         const bool fullscreen = bounds && bounds->GetString("windowState") == "fullscreen";
-        if (fullscreen != page->page_fullscreen_ && tries > 1) {
+        if (fullscreen != page->browser_->IsFullscreen() && tries > 1) {
           PostDelayedRuntimeTask(
               [weak, serial, tries] {
                 if (std::shared_ptr<EnginePage> later = weak.lock()) {
