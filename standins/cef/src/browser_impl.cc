@@ -59,6 +59,11 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(BrowserViewImpl* view, Params params)
   if (auto delegate = view->delegate()) delegate->OnBrowserCreated(view, browser.get());
   if (engine::Engine* engine = engine::Engine::Get()) {
     browser->engine_page_ = std::make_shared<engine::EnginePage>(browser.get(), *engine);
+    // The render widget may have taken the keyboard already (handed over
+    // from its view, or from OnAfterCreated), before its page heard of it.
+    if (browser->render_widget_ && GetFocus() == browser->render_widget_.get()) {
+      browser->engine_page_->OnKeyboardFocus(true);
+    }
     if (browser->params_.engine_window) {
       // The engine's page loads what its opener asked for.
       browser->engine_page_->Adopt(*browser->params_.engine_window);

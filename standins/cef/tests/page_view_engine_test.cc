@@ -585,6 +585,28 @@ TEST_F(PixelPathViewTest, OnlyThePageWithTheKeyboardIsFocused) {
   EXPECT_TRUE(Focused(second, "[false,false]"));
 }
 
+// A page whose view took the keyboard as its browser was made (a new tab's
+// does) shows itself focused, also once another page of the window opened
+// its own window in the engine (as a popover's page does while the address
+// is typed), which the engine makes its active one.
+TEST_F(PixelPathViewTest, APageWithTheKeyboardFromItsStartIsFocused) {
+  client->on_after_created = [](CefRefPtr<CefBrowser> browser) {
+    browser->GetHost()->SetFocus(true);
+  };
+  CefRefPtr<CefBrowser> first = OpenBrowser(FixtureUrl("/input.html"), CefSize(400, 300));
+  client->on_after_created = nullptr;
+  ASSERT_TRUE(WaitForLoad(first));
+  ASSERT_EQ(GetFocus(), first->GetHost()->GetWindowHandle());
+  Evaluate(first, "field.focus()");
+  CefRefPtr<CefBrowserView> second_view = CefBrowserView::CreateBrowserView(
+      client, FixtureUrl("/input.html"), CefBrowserSettings(), nullptr, nullptr, nullptr);
+  windows_.back()->AddChildView(second_view);
+  ASSERT_TRUE(second_view->GetBrowser());
+  ASSERT_TRUE(WaitForLoad(second_view->GetBrowser()));
+  ASSERT_EQ(GetFocus(), first->GetHost()->GetWindowHandle());
+  EXPECT_TRUE(Focused(first, "[true,true]"));
+}
+
 // The pointer resting over a page without the keyboard (a tab while the
 // address is typed, or while a native popover has the keys) hovers it, and
 // that page shows no focus: no caret in its field, though the engine focuses

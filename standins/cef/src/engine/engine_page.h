@@ -93,6 +93,8 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   // |result| is the answer), false when the window goes on with it.
   bool HandleWindowMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                            LRESULT* result);
+  // The render widget took the keyboard or let it go.
+  void OnKeyboardFocus(bool focused);
   // Mutes or unmutes the page's sound in the engine; a page whose target
   // is not there yet takes the browser's setting once it is.
   void SetAudioMuted(bool muted);

@@ -511,23 +511,26 @@ bool EnginePage::HandleWindowMessage(HWND window, UINT message, WPARAM wparam, L
       *result = DLGC_WANTALLKEYS;
       return true;
     case WM_SETFOCUS:
-    case WM_KILLFOCUS: {
-      CefRefPtr<CefDictionaryValue> params = Params();
-      params->SetBool("enabled", message == WM_SETFOCUS);
-      Send("Emulation.setFocusEmulationEnabled", params);
-      // The headful engine keeps one focused window of its own, as a
-      // desktop does: the page that takes the keyboard is activated there,
-      // so the page that let it go shows no caret or focus ring. The
-      // headless engine counts every activated window as focused, but paints
-      // only the front page of each of its windows and a focused page; a
-      // new tab's popup shares its opener's window there, so the page that
-      // lets the focus go comes to the front of its window.
-      if ((message == WM_SETFOCUS) == engine_.paints_windows()) Activate();
+    case WM_KILLFOCUS:
+      OnKeyboardFocus(message == WM_SETFOCUS);
       return false;
-    }
     default:
       return false;
   }
+}
+
+void EnginePage::OnKeyboardFocus(bool focused) {
+  CefRefPtr<CefDictionaryValue> params = Params();
+  params->SetBool("enabled", focused);
+  Send("Emulation.setFocusEmulationEnabled", params);
+  // The headful engine keeps one focused window of its own, as a desktop
+  // does: the page that takes the keyboard is activated there, so the page
+  // that let it go shows no caret or focus ring. The headless engine counts
+  // every activated window as focused, but paints only the front page of
+  // each of its windows and a focused page; a new tab's popup shares its
+  // opener's window there, so the page that lets the focus go comes to the
+  // front of its window.
+  if (focused == engine_.paints_windows()) Activate();
 }
 
 }  // namespace engine
