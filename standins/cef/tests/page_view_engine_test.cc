@@ -269,45 +269,66 @@ TEST_F(ViewTest, ThePageHasTheViewsSizeAtTheWindowsDpi) {
 
 // A fullscreen page stays so while its view is resized (the application
 // makes its window fullscreen too), laid out and shown at the view's size,
-// and is sized with the view again once it has left.
+// and is sized with the view again once it has left. The engine keeps the
+// window of a page that asks with the keyboard as it is; one that asks after
+// its view let the keyboard go (a page's script a moment after a click, the
+// address typed meanwhile) gets its engine window made fullscreen too.
 TEST_F(ViewTest, AFullscreenPageFollowsItsViewsSizeAndStaysFullscreen) {
-  CefRefPtr<CefBrowser> browser = OpenBrowser(FixtureUrl("/fullscreen.html"), CefSize(400, 300));
-  ASSERT_TRUE(WaitForLoad(browser));
-  HWND widget = browser->GetHost()->GetWindowHandle();
-  // The page's red corner, 40 DIP square, in the view's bottom right.
-  const auto corner_shown = [&](int width, int height) {
-    return Near(PixelAt(widget, width - 5, height - 5), 0xd0, 0x10, 0x10) &&
-           Near(PixelAt(widget, width - 35, height - 35), 0xd0, 0x10, 0x10) &&
-           !Near(PixelAt(widget, width - 5, height - 45), 0xd0, 0x10, 0x10) &&
-           !Near(PixelAt(widget, width - 45, height - 5), 0xd0, 0x10, 0x10);
-  };
-  ASSERT_TRUE(cef_test::RunUntil([&] { return corner_shown(400, 300); }, kWaitMs));
-  const std::string entered = "OnFullscreenModeChange " + views_test::Tag(browser) + " 1";
-  const std::string left = "OnFullscreenModeChange " + views_test::Tag(browser) + " 0";
-  Mouse(widget, WM_LBUTTONDOWN, 100, 40, MK_LBUTTON);
-  Mouse(widget, WM_LBUTTONUP, 100, 40);
-  ASSERT_TRUE(cef_test::RunUntil([&] { return engine_test::LogHas(log, entered); }, kWaitMs));
+  for (const bool keyboard_in_page : {true, false}) {
+    SCOPED_TRACE(keyboard_in_page ? "asked with the keyboard" : "asked without the keyboard");
+    CefRefPtr<CefBrowser> browser =
+        OpenBrowser(FixtureUrl("/fullscreen.html"), CefSize(400, 300));
+    ASSERT_TRUE(WaitForLoad(browser));
+    HWND widget = browser->GetHost()->GetWindowHandle();
+    // The page's red corner, 40 DIP square, in the view's bottom right.
+    const auto corner_shown = [&](int width, int height) {
+      return Near(PixelAt(widget, width - 5, height - 5), 0xd0, 0x10, 0x10) &&
+             Near(PixelAt(widget, width - 35, height - 35), 0xd0, 0x10, 0x10) &&
+             !Near(PixelAt(widget, width - 5, height - 45), 0xd0, 0x10, 0x10) &&
+             !Near(PixelAt(widget, width - 45, height - 5), 0xd0, 0x10, 0x10);
+    };
+    ASSERT_TRUE(cef_test::RunUntil([&] { return corner_shown(400, 300); }, kWaitMs));
+    const std::string entered = "OnFullscreenModeChange " + views_test::Tag(browser) + " 1";
+    const std::string left = "OnFullscreenModeChange " + views_test::Tag(browser) + " 0";
+    UniqueWindow elsewhere;
+    if (keyboard_in_page) {
+      Mouse(widget, WM_LBUTTONDOWN, 100, 40, MK_LBUTTON);
+      Mouse(widget, WM_LBUTTONUP, 100, 40);
+    } else {
+      // The click beside the button is the user's gesture that the page's
+      // later request needs.
+      Mouse(widget, WM_LBUTTONDOWN, 300, 150, MK_LBUTTON);
+      Mouse(widget, WM_LBUTTONUP, 300, 150);
+      elsewhere.reset(CreateWindowExW(0, L"STATIC", L"elsewhere", WS_POPUP | WS_VISIBLE, 0, 0, 40,
+                                      40, nullptr, nullptr, nullptr, nullptr));
+      SetFocus(elsewhere.get());
+      ASSERT_EQ(GetFocus(), elsewhere.get());
+      Evaluate(browser, "document.documentElement.requestFullscreen(), true");
+    }
+    ASSERT_TRUE(cef_test::RunUntil([&] { return engine_test::LogHas(log, entered); }, kWaitMs));
 
-  windows_.back()->SetSize(CefSize(560, 420));
-  const RECT grown = views_test::ClientRectOf(widget);
-  const int width = MulDiv(grown.right, 96, GetDpiForWindow(widget));
-  const int height = MulDiv(grown.bottom, 96, GetDpiForWindow(widget));
-  EXPECT_TRUE(cef_test::RunUntil([&] { return corner_shown(width, height); }, kWaitMs))
-      << Evaluate(browser, "[innerWidth, innerHeight].join()");
-  EXPECT_EQ(Evaluate(browser, "document.fullscreenElement === document.documentElement"), "true");
-  EXPECT_FALSE(engine_test::LogHas(log, left));
-  EXPECT_TRUE(browser->GetHost()->IsFullscreen());
+    windows_.back()->SetSize(CefSize(560, 420));
+    const RECT grown = views_test::ClientRectOf(widget);
+    const int width = MulDiv(grown.right, 96, GetDpiForWindow(widget));
+    const int height = MulDiv(grown.bottom, 96, GetDpiForWindow(widget));
+    EXPECT_TRUE(cef_test::RunUntil([&] { return corner_shown(width, height); }, kWaitMs))
+        << Evaluate(browser, "[innerWidth, innerHeight].join()");
+    EXPECT_EQ(Evaluate(browser, "document.fullscreenElement === document.documentElement"),
+              "true");
+    EXPECT_FALSE(engine_test::LogHas(log, left));
+    EXPECT_TRUE(browser->GetHost()->IsFullscreen());
 
-  browser->GetHost()->ExitFullscreen(true);
-  ASSERT_TRUE(cef_test::RunUntil([&] { return engine_test::LogHas(log, left); }, kWaitMs));
-  windows_.back()->SetSize(CefSize(480, 360));
-  const RECT shrunk = views_test::ClientRectOf(widget);
-  EXPECT_TRUE(cef_test::RunUntil(
-      [&] {
-        return corner_shown(MulDiv(shrunk.right, 96, GetDpiForWindow(widget)),
-                            MulDiv(shrunk.bottom, 96, GetDpiForWindow(widget)));
-      },
-      kWaitMs));
+    browser->GetHost()->ExitFullscreen(true);
+    ASSERT_TRUE(cef_test::RunUntil([&] { return engine_test::LogHas(log, left); }, kWaitMs));
+    windows_.back()->SetSize(CefSize(480, 360));
+    const RECT shrunk = views_test::ClientRectOf(widget);
+    EXPECT_TRUE(cef_test::RunUntil(
+        [&] {
+          return corner_shown(MulDiv(shrunk.right, 96, GetDpiForWindow(widget)),
+                              MulDiv(shrunk.bottom, 96, GetDpiForWindow(widget)));
+        },
+        kWaitMs));
+  }
 }
 
 // A page is laid out at the view's size before any of it runs, not resized

@@ -44,8 +44,9 @@ constexpr int kFramesSettleMs = 200;
 constexpr int kScreencastRetryMs = 25;
 // The engine makes a page's window fullscreen some tens of milliseconds
 // after the page's own change: its state is read this often, for a second
-// at most (some windows never become so: the engine checks' stay as they
-// are).
+// at most (a page that asks while its focus emulation is on, as a page with
+// the keyboard does, is made fullscreen within a window that stays as it
+// is).
 constexpr int kWindowStateRetryMs = 25;
 constexpr int kWindowStateTries = 40;
 
