@@ -603,6 +603,9 @@ export function interfacePageChecks(shared) {
       // its page. Only pages that have loaded are remembered.
       await raise(page, navigation('tab-1', {
         url: 'https://news.example/arsiv.zip', title: 'Haberler', isLoading: true }));
+      // Nor is an address that failed to load, shown by the browser's error page.
+      await raise(page, navigation('tab-1', {
+        url: 'https://news.example/gone', title: 'Tavrin yükleme hatası' }));
       await raise(page, navigation('tab-1', { url: 'https://first.example/', title: 'First' }));
       let from = await requestCount(page);
       await page.click('#address');

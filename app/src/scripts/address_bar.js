@@ -22,6 +22,8 @@ window.Tavrin = window.Tavrin || {};
 
   const MAX_SUGGESTIONS = 7;
   const MAX_HISTORY = 200;
+  // The title of the browser's own page for a load that failed.
+  const ERROR_PAGE_TITLE = 'Tavrin yükleme hatası';
   // The suggestion page's list: 8 px padding and a 1 px border round rows of
   // 52 px.
   const SUGGESTION_ROW = 52;
@@ -38,9 +40,11 @@ window.Tavrin = window.Tavrin || {};
 
   // A page that has loaded, under its own title: while a load is on its
   // way the title is still the page's before it, and the address may turn
-  // out to be a download.
+  // out to be a download. An address that failed to load shows the
+  // browser's error page, which is no page to go back to.
   function remember(detail) {
     if (detail.isLoading === true || !/^(https?|file):/i.test(detail.url || '')) return;
+    if (detail.title === ERROR_PAGE_TITLE) return;
     const at = history.findIndex((page) => page.url === detail.url);
     if (at >= 0) history.splice(at, 1);
     history.unshift({ url: detail.url, title: detail.title || '' });
