@@ -21,6 +21,10 @@ export WINEPREFIX="${TAVRIN_RUN_PREFIX:-$root/build/wineprefix}"
 browser_pid=""
 build_pid=""
 cleanup() {
+  # A second Ctrl-C or kill would end the script halfway through, leaving
+  # the engine's X display, pixel helper and profile behind: the few seconds
+  # this takes are not cut short.
+  trap '' INT TERM HUP
   if [[ -n "$build_pid" ]]; then kill "$build_pid" 2>/dev/null || true; fi
   # An interrupted browser ends with the script, before its engine goes,
   # also when the prefix's Wine server was running before and stays.

@@ -84,8 +84,8 @@ live_start_run() {
   export TAVRIN_ENGINE_URL="ws://127.0.0.1:$port$path"
 }
 
-# Waits for run.sh to end with status $1, and for its chromium and the
-# chromium's profile to be gone.
+# Waits for run.sh to end with status $1, and for its chromium, the
+# chromium's profile and its pixel helper to be gone.
 live_expect_run_end() {
   local expected=$1 status=0
   run_ended() { ! kill -0 "$run_pid" 2>/dev/null; }
@@ -96,6 +96,8 @@ live_expect_run_end() {
   browser_gone() { ! pgrep -f -- "--user-data-dir=$engine_profile" >/dev/null; }
   wait_until "run.sh's chromium to stop" browser_gone
   [[ ! -e "$engine_profile" ]] || fail "run.sh left chromium's profile behind"
+  ! pgrep -f -- "$(basename "$engine_profile").pixels" >/dev/null ||
+    fail "run.sh left the pixel helper running"
 }
 
 # Runs the node checks in $1 against the running Tavrin, then closes its
