@@ -892,7 +892,7 @@ export function interfacePageChecks(shared) {
           result: 'Yerel model yanıt veremedi: generation-http-500' },
         { name: 'no service', context: JSON.stringify(page),
           model: [503, 'Local AI service is unavailable.'],
-          result: 'Yerel model yanıt veremedi: Local AI service is unavailable.' },
+          result: 'Yerel model yanıt veremedi: Yerel model hizmeti kullanılamıyor.' },
       ];
       const tab = await openWithTab(shared.browser, 'https://first.example/');
       for (const { name, context, model, result } of cases) {

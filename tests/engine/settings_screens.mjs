@@ -129,7 +129,7 @@ export function settingsScreensChecks(shared) {
       await page.click(`${row(first.id)} >> text=Kopyala`);
       await expectSent(page, from, [{ action: 'copyPassword', id: first.id }]);
       assert.deepEqual(await statusOf(page, `${row(first.id)} .request-status`),
-                       ['problem', 'Parola kopyalanamadı: Password record could not be copied.']);
+                       ['problem', 'Parola kopyalanamadı: Parola kaydı kopyalanamadı.']);
 
       // Deleting asks first; only the confirmation sends.
       from = await requestCount(page);
@@ -157,7 +157,7 @@ export function settingsScreensChecks(shared) {
         { action: 'savePassword', origin: 'https://ornek.com/', username: 'ali', password: 'p4ss' },
       ]);
       assert.deepEqual(await statusOf(page, '#passwordFormStatus'),
-                       ['problem', 'Parola kaydedilemedi: Invalid password record.']);
+                       ['problem', 'Parola kaydedilemedi: Parola kaydı geçersiz.']);
       assert.equal(await page.inputValue('#passwordValue'), 'p4ss');
       await setAnswers(page, { savePassword: STATUS });
       from = await requestCount(page);
@@ -250,7 +250,7 @@ export function settingsScreensChecks(shared) {
         ['{"ok":false,"runtime":"cef"}',
          ['problem', 'Veriler temizlenemedi: tarayıcı bu isteği şu an karşılayamıyor.']],
         [[404, 'Unknown Tavrin native action.'],
-         ['problem', 'Veriler temizlenemedi: Unknown Tavrin native action.']],
+         ['problem', 'Veriler temizlenemedi: Bilinmeyen Tavrin yerel işlemi.']],
       ];
       for (const [answer, shown] of cases) {
         const from = await requestCount(page);
@@ -296,7 +296,7 @@ export function settingsScreensChecks(shared) {
         [checked({ status: 'ok', ...offer, releaseName: 'Tavrin 0.8.0', channel: 'stable' }),
          ['done', 'Tavrin güncel (sürüm 0.8.1).']],
         [[503, 'Update check could not start.'],
-         ['problem', 'Güncellemeler denetlenemedi: Update check could not start.']],
+         ['problem', 'Güncellemeler denetlenemedi: Güncelleme denetimi başlatılamadı.']],
         [checked({ status: 'ok', available: true, ...offer, releaseName: HOSTILE, channel: 'beta' }),
          ['done', `Yeni bir sürüm var: ${HOSTILE}`]],
       ];
@@ -317,7 +317,7 @@ export function settingsScreensChecks(shared) {
         ['{"ok":false,"status":"validation-failed"}',
          ['problem', 'Güncelleme indirilemedi ya da doğrulanamadı. (validation-failed)']],
         [[400, 'The update request is invalid.'],
-         ['problem', 'Güncelleme kurulamadı: The update request is invalid.']],
+         ['problem', 'Güncelleme kurulamadı: Güncelleme isteği geçersiz.']],
         ['{"ok":true,"status":"install-started"}',
          ['done', 'Güncelleme doğrulandı ve kurulum programı başlatıldı. (install-started)']],
       ];
@@ -454,7 +454,7 @@ export function settingsScreensChecks(shared) {
         ['Açık', 'light', '{"ok":false,"runtime":"cef"}',
          ['problem', 'Tema uygulandı, ama pencerenin başlık çubuğu bu temaya geçirilemedi.']],
         ['Koyu', 'dark', [404, 'Unknown Tavrin native action.'],
-         ['problem', 'Tema pencereye bildirilemedi: Unknown Tavrin native action.']],
+         ['problem', 'Tema pencereye bildirilemedi: Bilinmeyen Tavrin yerel işlemi.']],
       ];
       for (const [label, theme, answer, shown] of themes) {
         await setAnswers(page, { setWindowTheme: answer });

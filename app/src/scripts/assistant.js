@@ -53,7 +53,7 @@ window.Tavrin = window.Tavrin || {};
       }
       return !status || status === 'not-ready-or-busy' ? text('aiNotReady') : text('aiFailed') + status;
     } catch (error) {
-      return text('aiFailed') + error.message;
+      return text('aiFailed') + Tavrin.texts.failure(error.message);
     }
   }
 

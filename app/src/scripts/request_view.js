@@ -57,9 +57,10 @@ window.Tavrin = window.Tavrin || {};
     status.hidden = true;
   }
 
-  // The failure as the native side worded it: its message, else its code.
+  // The failure as the native side worded it (in the interface's language):
+  // its message, else its code.
   function failureText(error) {
-    return error.message || String(error.code ?? '');
+    return Tavrin.texts.failure(error.message) || String(error.code ?? '');
   }
 
   // Sends |action| with |fields|. |options|:

@@ -521,6 +521,41 @@ window.Tavrin = window.Tavrin || {};
     },
   };
 
+  // The native side's failures, worded by it in English, in Turkish.
+  const FAILURES_TR = {
+    'Invalid JSON request.': 'İstek JSON olarak okunamadı.',
+    'AI command is empty or too large.': 'AI komutu boş ya da çok uzun.',
+    'Address suggestion index is invalid.': 'Adres önerisinin sırası geçersiz.',
+    'A valid active tab is required.': 'Geçerli bir etkin sekme gerekli.',
+    'Local AI prompt is invalid.': 'Yerel modele verilen istem geçersiz.',
+    'The update request is invalid.': 'Güncelleme isteği geçersiz.',
+    'Invalid password record.': 'Parola kaydı geçersiz.',
+    'Tavrin native bridge requires a main frame.': 'Tavrin yerel köprüsü yalnızca ana çerçeveden kullanılabilir.',
+    'Toolbar popover action is not allowed.': 'Bu açılır pencere işlemine izin verilmiyor.',
+    'Tavrin native bridge is UI-only.': 'Tavrin yerel köprüsü yalnızca arayüz içindir.',
+    'AI result was not authorized.': 'AI sonucuna izin verilmedi.',
+    'Page context request was not authorized.': 'Sayfa içeriği isteğine izin verilmedi.',
+    'Credential offer was not authorized.': 'Parola kaydetme önerisine izin verilmedi.',
+    'Unknown Tavrin native action.': 'Bilinmeyen Tavrin yerel işlemi.',
+    'Media device request has expired.': 'Cihaz isteğinin süresi doldu.',
+    'Credential offer has expired.': 'Parola kaydetme önerisinin süresi doldu.',
+    'Password record was not found.': 'Parola kaydı bulunamadı.',
+    'Password record could not be copied.': 'Parola kaydı kopyalanamadı.',
+    'AI command timed out.': 'AI komutu zaman aşımına uğradı.',
+    'Active page did not return context in time.': 'Etkin sayfa içeriğini zamanında vermedi.',
+    'No active web page is available.': 'Etkin bir web sayfası yok.',
+    'The requested tab was closed.': 'İstenen sekme kapatıldı.',
+    'Page context is too large.': 'Sayfa içeriği çok büyük.',
+    'Too many AI commands are running.': 'Aynı anda çalışan AI komutu çok fazla.',
+    'Too many page context requests.': 'Sayfa içeriği isteği çok fazla.',
+    'Too many credential offers are pending.': 'Bekleyen parola kaydetme önerisi çok fazla.',
+    'Password vault could not be saved.': 'Parola kasası kaydedilemedi.',
+    'Local AI service is unavailable.': 'Yerel model hizmeti kullanılamıyor.',
+    'Update check could not start.': 'Güncelleme denetimi başlatılamadı.',
+    'Update download could not start.': 'Güncelleme indirmesi başlatılamadı.',
+    'Update staging could not start.': 'Güncelleme kuruluma hazırlanamadı.',
+  };
+
   // English when the browser's first preferred language is English, else
   // Turkish.
   function preferredLanguage() {
@@ -534,6 +569,12 @@ window.Tavrin = window.Tavrin || {};
   function text(key, values = {}) {
     return TEXTS[language][key].replace(/\{(\w+)\}/g, (match, name) =>
       (name in values ? String(values[name]) : match));
+  }
+
+  // A failure's message from the native side in the interface's language
+  // (a message it does not know, as it came).
+  function failure(message) {
+    return (language === 'tr' && FAILURES_TR[message]) || message;
   }
 
   // Fills every element that names a text: data-text its content, data-label
@@ -564,5 +605,5 @@ window.Tavrin = window.Tavrin || {};
     });
   }
 
-  Tavrin.texts = { text, apply, follow, language: () => language };
+  Tavrin.texts = { text, failure, apply, follow, language: () => language };
 })();
