@@ -192,7 +192,8 @@ test("a page's fullscreen fills the window and lasts until Escape", async () => 
     const [full, now] = await fullscreen();
     return full && now > width;
   });
-  // It lasts: the engine ended it as the window grew.
+  // It lasts as the window grows with it (a fullscreen engine window resized
+  // over the protocol once left fullscreen a tenth of a second in).
   for (let look = 0; look < 15; look += 1) {
     await new Promise((done) => setTimeout(done, 100));
     const [full, now] = await fullscreen();

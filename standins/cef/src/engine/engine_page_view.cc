@@ -179,7 +179,7 @@ void EnginePage::OnPageFullscreen(bool fullscreen) {
 }
 
 void EnginePage::ReadWindowFullscreen(int serial, int tries) {
-  CefRefPtr<CefDictionaryValue> params = CefDictionaryValue::Create();
+  CefRefPtr<CefDictionaryValue> params = Params();
   params->SetInt("windowId", window_.id);
   std::weak_ptr<EnginePage> weak = weak_from_this();
   engine_.Send(
